@@ -1,0 +1,46 @@
+# Thin wrapper: the build is CMake. `make run` plays the bundled presentation,
+# `make test` runs every test (normal and sanitizer builds, then the fuzzers briefly).
+JOBS ?= $(shell nproc)
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_SECONDS ?= 20
+CMAKE_FLAGS ?=
+
+.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd demo && ../$(BUILD)/talpa $(ARGS)
+
+test: test-normal test-asan fuzz
+
+test-normal: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	  -DTALPA_SANITIZE=ON -DTALPA_FUZZ=ON -DTALPA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# Each fuzzer runs briefly on a copy of its committed seed corpus.
+fuzz: test-asan
+	@scripts/run-fuzzers $(ASAN_BUILD) $(FUZZ_SECONDS)
+
+bench: build
+	@scripts/run-benchmarks $(BUILD)
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

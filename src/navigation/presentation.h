@@ -1,0 +1,12 @@
+#pragma once
+// The screen list, the navigation loop and resume.
+
+#include <string_view>
+
+namespace talpa {
+
+struct Session;
+
+void RunPresentation(Session& s, std::string_view list_file_name);
+
+}  // namespace talpa

@@ -1,0 +1,46 @@
+#pragma once
+// The one polymorphic seam: what differs between a real window and the
+// headless run. Everything else in platform/ is shared by both.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/input_devices.h"
+#include "platform/video_memory.h"
+
+namespace talpa {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens the display (window, audio). False when no display can be had.
+  virtual bool Open(const std::string& title) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+
+  // Milliseconds since the run started (virtual in headless).
+  virtual uint64_t NowMs() = 0;
+  // Lets `ms` pass without busy waiting: headless advances the clock at once;
+  // the window sleeps while it keeps presenting and collecting events.
+  virtual void Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) = 0;
+  // A poll found no input and will poll again: headless advances the clock by
+  // 1 ms; the window presents and blocks until an event or the deadline.
+  virtual void Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) = 0;
+  // Moves pending window events into the devices (keys, mouse, close).
+  virtual void Pump(InputDevices& devices) = 0;
+  // Shows the frame if it changed since the last present.
+  virtual void Present(const VideoMemory& video) = 0;
+
+  // The speaker: a square wave of `hz`, or silence for 0, from `at_ms` on.
+  virtual void Tone(uint32_t hz, uint64_t at_ms) = 0;
+
+  // The mouse driver's own cursor (drawn over the frame, never into it).
+  virtual void SetMouseCursor(bool visible, int x, int y) = 0;
+  // Moves the real pointer, if the backend has one.
+  virtual void WarpMouse(int x, int y) = 0;
+
+  // Called once before the process ends.
+  virtual void Close() = 0;
+};
+
+}  // namespace talpa

@@ -1,0 +1,35 @@
+#include "platform/dos_file.h"
+
+#include <sys/stat.h>
+
+#include "platform/platform.h"
+
+namespace talpa {
+
+bool DosFile::Open(std::string_view dos_name) {
+  Close();
+  const std::string path = ResolveDosPath(dos_name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  return file_ != nullptr;
+}
+
+int64_t DosFile::Size() const {
+  if (!file_) return 0;
+  struct stat st {};
+  if (::fstat(fileno(file_.get()), &st) != 0) return 0;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool DosFile::Seek(int64_t offset) {
+  if (!file_ || offset < 0) return false;
+  return ::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+std::size_t DosFile::Read(uint8_t* out, std::size_t n) {
+  if (!file_ || n == 0) return 0;
+  return std::fread(out, 1, n, file_.get());
+}
+
+}  // namespace talpa

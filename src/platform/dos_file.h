@@ -1,0 +1,33 @@
+#pragma once
+// A file opened by its DOS name, read as bytes (the script reader, the Live
+// Text viewer and the word search read through it).
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace talpa {
+
+class DosFile {
+ public:
+  // Opens for reading; false (and closed) when the name cannot be opened as a
+  // regular file.
+  bool Open(std::string_view dos_name);
+  void Close() { file_.reset(); }
+  bool IsOpen() const { return file_ != nullptr; }
+  // Size in bytes at the time of the call; 0 when closed.
+  int64_t Size() const;
+  bool Seek(int64_t offset);
+  // Reads up to `n` bytes; returns how many were read (0 at the end or on error).
+  std::size_t Read(uint8_t* out, std::size_t n);
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+};
+
+}  // namespace talpa

@@ -1,0 +1,44 @@
+#pragma once
+// The keyboard buffer and the mouse device as the BIOS and the mouse driver
+// kept them. Backends and the scripted input fill them; the poll reads them.
+
+#include <cstdint>
+#include <deque>
+
+namespace talpa {
+
+// BIOS scan codes of the extended keys (read as 0 followed by the code).
+namespace scan {
+inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                         kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
+}  // namespace scan
+
+struct KeyboardBuffer {
+  std::deque<uint8_t> bytes;  // a normal key is its character; an extended key 0 then scan code
+
+  void PushChar(uint8_t ch) { bytes.push_back(ch); }
+  void PushExtended(uint8_t scan_code) {
+    bytes.push_back(0);
+    bytes.push_back(scan_code);
+  }
+};
+
+struct MouseDevice {
+  bool present = true;  // --no-mouse: false
+  int x = 0;
+  int y = 0;
+  uint8_t buttons = 0;  // bit 0 left, 1 right, 2 middle
+  // A scripted click: exactly one mouse read sees these buttons, the next sees none.
+  uint8_t one_shot_buttons = 0;
+  bool has_one_shot = false;
+  int range_x = 639;  // the driver clamps to the mode's screen
+  int range_y = 349;
+};
+
+struct InputDevices {
+  KeyboardBuffer keyboard;
+  MouseDevice mouse;
+  bool close_requested = false;  // the window was closed
+};
+
+}  // namespace talpa

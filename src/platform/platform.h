@@ -1,0 +1,98 @@
+#pragma once
+// What DOS and the PC BIOS gave the original program. Every service is a free
+// function on the one `Platform`; the backend underneath is a window or headless.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/input_devices.h"
+#include "platform/options.h"
+#include "platform/scripted_input.h"
+#include "platform/video_memory.h"
+
+namespace talpa {
+
+struct Platform {
+  Options options;
+  std::unique_ptr<Backend> backend;
+  VideoMemory video;
+  InputDevices devices;
+  ScriptedInput scripted;
+  // Ends the run through the program's one exit; never returns. Set by the
+  // program at start-up; the default ends the process with status 0.
+  std::function<void()> exit_routine;
+  // Set when the scripted input is used up and --linger has run out.
+  bool linger_expired = false;
+  uint32_t last_tone_hz = 0;
+  uint64_t last_present_generation = ~0ull;
+};
+
+// Makes the platform for the options: the headless or the window backend.
+std::unique_ptr<Platform> MakePlatform(const Options& options);
+// Ends the process through `exit_routine` (or at once with status 0).
+[[noreturn]] void EndRun(Platform& p);
+
+// --- clock ---
+uint64_t NowMs(Platform& p);
+void PauseMs(Platform& p, uint32_t ms);  // never a busy wait
+uint32_t TimeOfDaySeed(Platform& p);     // --seed, else the time of day
+
+// --- keyboard (BIOS terms) ---
+bool KeyWaiting(Platform& p);  // the poll's check; scripted input may deliver here
+uint8_t ReadKeyByte(Platform& p);  // direct read: waits for a key, skips mouse events
+void DiscardKeys(Platform& p);     // the flush; never pulls scripted input
+
+// --- mouse device ---
+struct MouseReading {
+  int x = 0;
+  int y = 0;
+  uint8_t buttons = 0;
+};
+bool MousePresent(const Platform& p);
+MouseReading ReadMouse(Platform& p);  // also a delivery point for scripted input
+void SetMousePosition(Platform& p, int x, int y);
+void SetMouseRange(Platform& p, int max_x, int max_y);
+void SetMouseCursorVisible(Platform& p, bool visible);
+
+// A poll found nothing: lets time pass (1 ms headless) and presents.
+void IdlePoll(Platform& p);
+
+// --- speaker ---
+void SpeakerTone(Platform& p, uint32_t hz);  // 0: silence
+void SpeakerOff(Platform& p);
+
+// --- console text (text mode) ---
+void ConsoleSetColors(Platform& p, uint8_t foreground, uint8_t background);
+void ConsoleWrite(Platform& p, std::string_view text);  // "\n" ends a line
+void ConsoleClear(Platform& p);
+
+// --- files: DOS names on a Unix file system ---
+// The existing path a DOS name refers to (case-insensitive, `\` as `/`), or
+// the name as written with `\` turned to `/` when nothing matches.
+std::string ResolveDosPath(std::string_view dos_name);
+// The whole file, or nothing when it cannot be opened or is not a regular file.
+std::optional<std::string> ReadDosFile(std::string_view dos_name);
+
+// --- programs ---
+// Searches the current directory, then PATH; runs without a shell; returns the
+// DOS error code of the attempt (0 started, 2 not found, 5 refused by --safe,
+// 8 no memory, 11 invalid format).
+int RunProgram(Platform& p, std::string_view name, std::string_view tail);
+
+// --- printer (first parallel port) ---
+enum class PrinterStatus { kReady, kOutOfPaper, kProblem };
+PrinterStatus PrinterPortStatus(Platform& p);
+bool PrinterWrite(Platform& p, std::string_view bytes);
+
+// --- snapshots ---
+// Writes the frame as an 8-bit indexed PNG (text modes rendered with the ROM font).
+bool WriteSnapshot(const VideoMemory& video, const std::string& path);
+// Presents the frame if it changed.
+void PresentIfChanged(Platform& p);
+
+}  // namespace talpa

@@ -1,0 +1,17 @@
+#pragma once
+// Programs, pictures, sound and speech.
+
+#include <string_view>
+
+namespace talpa {
+
+struct Session;
+
+bool RunFile(Session& s, std::string_view text, bool show_errors);
+void ShowPicture(Session& s, std::string_view name, bool use_palette, int x, int y);
+
+// Command handlers: H, and h/s/z/v/i (the letter picks the prefix and E).
+void PictureCommand(Session& s);
+void ProgramCommand(Session& s, char letter);
+
+}  // namespace talpa

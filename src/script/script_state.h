@@ -1,0 +1,56 @@
+#pragma once
+// State of the screen script player: the reader, the drawing state, the text
+// state and the hot spots of the current screen.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/capped_string.h"
+#include "platform/dos_file.h"
+
+namespace talpa {
+
+inline constexpr int kScriptBufferSize = 16384;
+
+struct ReaderState {
+  CappedString<60> ScreenName;
+  CappedString<100> CommandLine;
+  uint8_t ParsePos = 1;
+  std::array<int16_t, 7> Args{};  // 1..6 used
+  DosFile ScriptFile;
+  int64_t file_size = 0;
+  std::vector<uint8_t> ScriptBuffer;  // kScriptBufferSize bytes while allocated
+  bool buffer_allocated = false;
+  uint16_t BufferPos = kScriptBufferSize;
+  int32_t BytesLeft = 0;
+  bool LoopMode = false;
+  CappedString<60> ReturnName;
+  int32_t ReturnBytesLeft = 0;
+};
+
+struct HotSpot {
+  int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  CappedString<18> target;
+};
+
+struct ScriptState {
+  ReaderState reader;
+  // Drawing.
+  uint8_t PenWidth = 1;
+  int16_t CurrentColor = 15;
+  bool KeepScreen = false;
+  // Text and fonts.
+  CappedString<8> CurrentFont{"DEFAULT"};
+  bool FontLoaded = false;
+  uint8_t FontLineHeight = 0;
+  bool BoldStroke = false;
+  // Hot spots and chaining.
+  std::array<HotSpot, 31> HotSpots{};  // 1..30 used
+  uint8_t HotSpotCount = 0;
+  bool JumpPending = false;
+  bool NoEndWait = false;
+  CappedString<60> ScreenFile;  // the name the screen file handle is associated with
+};
+
+}  // namespace talpa

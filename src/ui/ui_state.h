@@ -1,0 +1,70 @@
+#pragma once
+// State of the interaction services: input poll, pointer, status line,
+// message boxes and text entry.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/capped_string.h"
+
+namespace talpa {
+
+struct DrawState {
+  uint8_t color = 0;
+  int16_t justify_x = 0;
+  int16_t justify_y = 0;
+  int16_t pointer_x = 0;
+  int16_t pointer_y = 0;
+};
+
+struct SpriteSave {
+  std::array<uint8_t, 16 * 12> pixels{};
+  int cols = 0;
+  int rows = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+struct InputState {
+  uint8_t LastKey = 255;
+  uint8_t KeyKind = 0;  // 0 none, 1 normal, 2 extended
+  bool LeftClick = false;
+  bool RightClick = false;
+  bool MiddleClick = false;
+  int16_t PointerX = 0;
+  int16_t PointerY = 0;
+  int16_t MouseButtons = 0;
+  bool PointerShown = false;
+  SpriteSave Sprite;
+  bool SpriteDrawn = false;
+  DrawState SharedDrawState;
+  int16_t JustifyX = 0;
+  int16_t JustifyY = 0;
+};
+
+struct BoxSave {
+  std::vector<uint8_t> block;
+  bool saved = false;
+  int width_bytes = 0;
+  int height = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+struct StatusState {
+  // Status line save-under.
+  std::vector<uint8_t> StatusSave;
+  bool status_saved = false;
+  // Message boxes.
+  std::array<CappedString<81>, 21> MessageLines{};  // 1..20 used
+  uint8_t MessageCount = 0;
+  int16_t MessageWidth = 0;
+  bool CenterMessages = true;
+  int16_t BoxLeft = 0, BoxTop = 0, BoxRight = 0, BoxBottom = 0;
+  std::array<BoxSave, 5> BoxSaves{};  // 1..4 used
+  uint8_t BoxDepth = 0;
+  CappedString<80> TextBuffer;
+};
+
+}  // namespace talpa

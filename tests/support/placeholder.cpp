@@ -1,0 +1,2 @@
+// Shared helpers for the tests live in this folder.
+namespace talpa::test {}
