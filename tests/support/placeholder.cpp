@@ -1,2 +1,0 @@
-// Shared helpers for the tests live in this folder.
-namespace talpa::test {}

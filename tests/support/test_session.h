@@ -1,0 +1,30 @@
+#pragma once
+// Test helpers: a fresh headless session, and running the talpa binary.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "program/session.h"
+
+namespace talpa::test {
+
+// A fresh session on the headless backend (no window, virtual clock).
+// `keys` is scripted input in the --keys syntax.
+std::unique_ptr<Session> MakeTestSession(Options options = {}, const std::string& keys = "");
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+// Runs the talpa binary with `args` in directory `cwd` (no shell involved).
+RunResult RunTalpa(const std::vector<std::string>& args, const std::string& cwd = ".");
+
+// A fresh empty directory under the test temp dir, removed by the caller or left for inspection.
+std::string MakeTempDir(const std::string& tag);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+}  // namespace talpa::test
