@@ -1,8 +1,125 @@
-// Placeholder until Find lands; replaced by its implementation.
 #include "navigation/find.h"
+
+#include <cmath>
+#include <string>
+
+#include "gfx/gfx.h"
+#include "program/session.h"
+#include "script/play_screen.h"
+#include "script/reader.h"
+#include "ui/input.h"
+#include "ui/messages.h"
 
 namespace talpa {
 
-void FindPhrase(Session&) {}
+namespace {
+
+constexpr std::size_t kPhraseChars = 25;
+
+std::string UpperCased(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+bool StopRequested(const Session& s) {
+  return s.input.RightClick || s.input.LastKey == 27;
+}
+
+void ShowFindProgress(Session& s) {
+  GfxErase(s.gfx);
+  ShowStatus(s, FindProgressText(s.nav.CurrentScreen, s.nav.ScreenCount));
+}
+
+void ShowFindHit(Session& s, std::string_view phrase) {
+  s.program.CancelFlag = false;
+  PlayScreen(s, phrase);
+  ShowStatus(s, "[Enter] to continue, [Esc] to quit");
+  if (phrase.empty()) WaitForKey(s);
+}
+
+// The file name of a tv command's second line, as the tv command takes it.
+std::string LiveTextFileName(Session& s) {
+  ReadLine(s);
+  ReaderState& r = s.script.reader;
+  r.ParsePos = 1;
+  ReadNumber(s);
+  const std::string line = r.CommandLine.str();
+  const std::size_t cut = std::min<std::size_t>(r.ParsePos - 1u, line.size());
+  return line.substr(cut);
+}
+
+void SearchScreen(Session& s, const std::string& phrase) {
+  ReaderState& r = s.script.reader;
+  OpenScript(s);
+  while (r.BytesLeft > 0) {
+    ReadLine(s);
+    if (r.CommandLine.empty()) r.CommandLine = " ";
+    if (r.CommandLine.view().substr(0, 2) == "tv") {
+      const std::string file_name = LiveTextFileName(s);
+      if (ScanLiveTextFile(file_name, phrase)) {
+        CloseScript(s);
+        ShowFindHit(s, phrase);
+        return;
+      }
+    }
+    if (UpperCased(r.CommandLine.view()).find(phrase) != std::string::npos) {
+      CloseScript(s);
+      ShowFindHit(s, "");
+      if (StopRequested(s)) s.program.CancelFlag = true;
+      return;
+    }
+    if (StopRequested(s)) {
+      s.program.CancelFlag = true;
+      CloseScript(s);
+      return;
+    }
+  }
+  CloseScript(s);
+}
+
+}  // namespace
+
+std::string FindProgressText(int current_screen, int screen_count) {
+  if (current_screen <= 0 || screen_count <= 0) return "0 %";
+  const double percent = 100.0 / (static_cast<double>(screen_count) / current_screen);
+  const long rounded = static_cast<long>(std::floor(percent + 0.5));
+  return (std::to_string(rounded) + " %").substr(0, 10);
+}
+
+bool SkippedByExtension(std::string_view entry) {
+  if (entry.size() <= 4) return false;
+  const std::string ext = UpperCased(entry.substr(entry.size() - 4));
+  return ext == ".EXE" || ext == ".BAT" || ext == ".COM" || ext == ".PCX";
+}
+
+void FindPhrase(Session& s) {
+  ClearMessageLines(s);
+  s.status.MessageLines[1] = "What are you looking for?";
+  PromptText(s, -1, -1);
+  const std::string phrase = UpperCased(s.status.TextBuffer.view().substr(0, kPhraseChars));
+  if (phrase.empty()) return;
+  GfxErase(s.gfx);
+  s.program.CancelFlag = false;
+  NavigationState& nav = s.nav;
+  // CurrentScreen is the loop index and is left where the search stopped.
+  for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
+    const auto& entry = nav.ScreenList[nav.CurrentScreen];
+    if (SkippedByExtension(entry.view())) continue;
+    s.script.reader.ScreenName = entry.view();
+    ShowFindProgress(s);
+    SearchScreen(s, phrase);
+    if (s.program.CancelFlag) {
+      s.program.CancelFlag = false;
+      FlushInput(s);
+      ClearStatus(s);
+      return;
+    }
+  }
+  ClearStatus(s);
+  FlushInput(s);
+}
 
 }  // namespace talpa
