@@ -1,0 +1,19 @@
+#pragma once
+// Small helpers shared by the authoring tools.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talpa::tools {
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// True when both paths name the same existing file (so an output would
+// overwrite an input).
+bool SameFile(const std::string& a, const std::string& b);
+// Prints "TOOL: message" on stderr and returns 1, for `return Fail(...)`.
+int Fail(const std::string& tool, const std::string& message);
+
+}  // namespace talpa::tools
