@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "platform/video_memory.h"
 
 namespace talpa {
 
@@ -28,6 +31,11 @@ struct ProgramState {
   bool AutoDemo = false;  // the auto demonstration runs: nothing waits for the viewer
   std::array<uint16_t, 16> DefaultPalette{};
   std::array<uint8_t, 256 * 3> SavedDacs{};
+  // For the exit snapshot: a graphics mode was set at least once, and the
+  // last graphics frame when the display has since gone to text.
+  bool GraphicsModeSet = false;
+  std::optional<VideoMemory> LastGraphicsFrame;
+  bool Exiting = false;  // ExitProgram has begun
 };
 
 }  // namespace talpa

@@ -50,12 +50,15 @@ struct BoxSave {
   int height = 0;
   int16_t x = 0;
   int16_t y = 0;
+  DrawState caller;  // the opener's drawing state, put back when this box closes
 };
 
 struct StatusState {
   // Status line save-under.
   std::vector<uint8_t> StatusSave;
   bool status_saved = false;
+  int status_width_bytes = 0;
+  int status_height = 0;
   // Message boxes.
   std::array<CappedString<81>, 21> MessageLines{};  // 1..20 used
   uint8_t MessageCount = 0;

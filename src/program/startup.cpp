@@ -1,0 +1,112 @@
+// Start-up in its fixed order, the decision on the system's parameters, and
+// the one exit every run ends through.
+#include "program/startup.h"
+
+#include "navigation/presentation.h"
+#include "platform/platform.h"
+#include "program/session.h"
+#include "program/video_mode.h"
+#include "script/play_screen.h"
+#include "ui/input.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr std::string_view kBannerProduct = "TALPA 0.1.0 - presentation player";
+constexpr std::string_view kBannerPublisher = "Copyright (c) 2026 The TALPA developers";
+constexpr std::string_view kDefaultList = "talpa.cfg";
+
+char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+void WriteExitSnapshot(Session& s) {
+  const std::string& path = s.platform.options.snapshot_path;
+  if (path.empty() || !s.program.GraphicsModeSet) return;
+  if (s.platform.video.graphics) {
+    WriteSnapshot(s.platform.video, path);
+  } else if (s.program.LastGraphicsFrame) {
+    WriteSnapshot(*s.program.LastGraphicsFrame, path);
+  }
+}
+
+}  // namespace
+
+void StartSession(Session& s) {
+  // The run-time support for files, keyboard and console is the platform,
+  // ready once it is made.
+  s.script.CurrentFont = "DEFAULT";
+  s.nav.MenuBox.MenuX = 10;
+  s.nav.MenuBox.MenuY = 10;
+  s.script.FontLoaded = false;
+
+  s.program.VideoMode = 3;
+  SetJustify(s, 0, 0);
+  s.input.MouseButtons = 0;
+
+  // The printer port is the platform's: its target is chosen by the options
+  // and opened in raw mode on first use.
+  InitSession(s);
+}
+
+void InitSession(Session& s) {
+  s.nav.MenuBox.MenuPointerDX = 70;
+  s.nav.MenuBox.MenuPointerDY = 10;
+  bool opened = false;
+  for (const int mode : {16, 4, 6, 11}) {
+    if (SetVideoMode(s, mode)) {
+      opened = true;
+      break;
+    }
+  }
+  if (!opened) ExitProgram(s);
+  s.program.AutoDemo = false;
+  s.status.TextBuffer.Clear();
+  s.script.KeepScreen = false;
+  SetColorScheme(s);
+}
+
+void RunFromCommandLine(Session& s, const std::vector<std::string>& params) {
+  if (params.empty()) {
+    RunPresentation(s, kDefaultList);
+    ExitProgram(s);
+  }
+  const std::string& first = params[0];
+  if (params.size() > 1) s.nav.GotoScreenName = params[1];
+
+  std::string upper = first;
+  for (char& c : upper) c = UpperCase(c);
+  s.status.TextBuffer = upper;
+  const std::size_t found = s.status.TextBuffer.view().find(".CFG");
+  if (found != std::string_view::npos && found >= 1) {
+    RunPresentation(s, first);
+    ExitProgram(s);
+  }
+
+  s.script.reader.ScreenName = first;
+  PlayScreen(s, "");
+  // A jump or hot spot that led elsewhere, or a name cut to 60 characters,
+  // makes the names differ: then the run ends without the final wait.
+  if (!s.script.NoEndWait && s.script.reader.ScreenName.view() == first) WaitForKey(s);
+  ExitProgram(s);
+}
+
+void ExitProgram(Session& s) {
+  Platform& p = s.platform;
+  // A second way in (the platform's exit routine called from within the
+  // exit) goes straight to the end of the process.
+  if (s.program.Exiting) EndRun(p);
+  s.program.Exiting = true;
+
+  HidePointer(s);
+  WriteExitSnapshot(s);
+  SetVideoMode(s, 3);
+  ConsoleSetColors(p, 4, 0);
+  ConsoleWrite(p, std::string(kBannerProduct) + "\n");
+  ConsoleWrite(p, std::string(kBannerPublisher) + "\n");
+  ConsoleSetColors(p, 7, 0);
+  EndRun(p);
+}
+
+}  // namespace talpa

@@ -1,0 +1,85 @@
+// Prompts built on the message box: accept or abandon, any key, one line of text.
+
+#include "gfx/gfx.h"
+#include "program/session.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr int kMaxLines = 20;
+
+uint8_t UpperCase(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key;
+}
+
+void DrawEntryRow(Session& s, int x, int y) {
+  Gfx& g = s.gfx;
+  const StatusState& st = s.status;
+  GfxSetColor(g, s.program.Scheme.BarBack);
+  GfxFillRect(g, st.BoxLeft + 4, st.BoxRight - 4, y, y + s.program.LineHeight);
+  GfxSetColor(g, s.program.Scheme.BarText);
+  GfxMoveTo(g, x, y);
+  GfxText(g, st.TextBuffer.view(), static_cast<int>(st.TextBuffer.size()));
+}
+
+}  // namespace
+
+void AcceptOrAbandon(Session& s) {
+  InputState& in = s.input;
+  FlushInput(s);
+  HidePointer(s);
+  ShowStatus(s, in.MouseButtons > 0 ? "L=Accept R=Abandon" : "[Enter]=Accept [Esc]=Abandon");
+  do {
+    PollInput(s);
+    in.LastKey = UpperCase(in.LastKey);
+    if (in.LeftClick) in.LastKey = 'Y';
+    if (in.RightClick) in.LastKey = 'N';
+  } while (in.LastKey != 'Y' && in.LastKey != 'N');
+  if (in.LastKey == 'Y') in.LeftClick = true;
+  if (in.LastKey == 'N') in.RightClick = true;
+  ClearStatus(s);
+}
+
+void PromptAccept(Session& s, int x, int y) {
+  OpenMessageBox(s, x, y);
+  AcceptOrAbandon(s);
+  CloseMessageBox(s);
+}
+
+void PromptKey(Session& s, int x, int y) {
+  FlushInput(s);
+  OpenMessageBox(s, x, y);
+  WaitForKey(s);
+  CloseMessageBox(s);
+}
+
+void PromptText(Session& s, int x, int y) {
+  StatusState& st = s.status;
+  InputState& in = s.input;
+  MeasureMessages(s);
+  if (st.MessageCount < kMaxLines) st.MessageLines[st.MessageCount + 1] = " ";
+  OpenMessageBox(s, x, y);
+
+  SetJustify(s, 0, 1);
+  st.TextBuffer.Clear();
+  const int entry_x = st.BoxLeft + 8 + st.MessageWidth / 2;
+  const int entry_y = MessageLineY(s, st.MessageCount);
+  const int char_width = MessageCharWidth(s);
+  do {
+    FlushInput(s);
+    do {
+      PollInput(s);
+    } while (in.LastKey == 255);
+    if (in.LastKey > 31 && static_cast<int>(st.TextBuffer.size()) * char_width < st.MessageWidth) {
+      st.TextBuffer.Push(static_cast<char>(in.LastKey));
+    }
+    if (in.LastKey == 8) st.TextBuffer.PopBack();
+    DrawEntryRow(s, entry_x, entry_y);
+  } while (in.LastKey != 13 && in.LastKey != 27);
+  CloseMessageBox(s);
+}
+
+}  // namespace talpa

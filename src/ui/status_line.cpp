@@ -1,0 +1,68 @@
+// The status line across the top of the screen, over a save of the strip.
+#include <new>
+
+#include "gfx/gfx.h"
+#include "program/session.h"
+#include "program/video_mode.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+
+namespace talpa {
+
+void ShowStatus(Session& s, std::string_view text) {
+  ClearStatus(s);
+  Gfx& g = s.gfx;
+  StatusState& st = s.status;
+  const int line_height = s.program.LineHeight;
+  const int32_t size = GfxImageSize(g, GfxMaxX(g) + 1, line_height + 1);
+  if (size <= 0) return;
+  try {
+    st.StatusSave.assign(static_cast<std::size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    st.StatusSave.clear();
+    return;  // no memory: the message is not shown
+  }
+  // The block's lower-left corner is (0, LineHeight): it covers rows 0..LineHeight.
+  GfxMoveTo(g, 0, line_height);
+  st.status_width_bytes = ImageRowBytes(s, GfxMaxX(g) + 1);
+  st.status_height = line_height + 1;
+  GfxGetImage(g, st.StatusSave, st.status_width_bytes, st.status_height);
+  st.status_saved = true;
+
+  // The message draws in its own colours and leaves the caller's state as it was.
+  DrawState caller;
+  SaveDrawState(s, caller);
+  GfxSetColor(g, s.program.Scheme.BarBack);
+  GfxFillRect(g, 0, GfxMaxX(g), 0, line_height);
+  GfxSetColor(g, s.program.Scheme.BarText);
+  SetJustify(s, -1, 1);
+  GfxMoveTo(g, 4, 1);
+  GfxText(g, text, static_cast<int>(text.size()));
+  RestoreDrawState(s, caller);
+}
+
+void ClearStatus(Session& s) {
+  Gfx& g = s.gfx;
+  StatusState& st = s.status;
+  if (!st.status_saved) return;
+  // The strip goes back as it was taken, even if the mode has changed since.
+  GfxMoveTo(g, 0, st.status_height - 1);
+  GfxPutImage(g, st.StatusSave, st.status_width_bytes, st.status_height);
+  DiscardStatus(s);
+}
+
+void DiscardStatus(Session& s) {
+  s.status.StatusSave.clear();
+  s.status.StatusSave.shrink_to_fit();
+  s.status.status_saved = false;
+}
+
+void Chirp(Session& s) {
+  for (const uint32_t hz : {1000u, 2000u, 4000u}) {
+    SpeakerTone(s.platform, hz);
+    PauseMs(s.platform, 80);
+  }
+  SpeakerOff(s.platform);
+}
+
+}  // namespace talpa
