@@ -1,0 +1,270 @@
+#include "program/check_mode.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
+#include <ostream>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr std::size_t kLineChars = 100;
+constexpr std::size_t kListEntries = 132;
+constexpr std::size_t kListEntryChars = 12;
+constexpr int kHotSpots = 30;
+constexpr std::string_view kCommandLetters = "CDEFHIJKLOPQRSTUVWZfhijlmnstuvwz";
+
+struct Line {
+  std::string text;  // the first 100 characters
+  std::size_t length = 0;
+};
+
+// Script lines: CR ends a line, LF is ignored.
+std::vector<Line> SplitScript(const std::string& bytes) {
+  std::vector<Line> lines(1);
+  for (char c : bytes) {
+    if (c == '\n') continue;
+    if (c == '\r') {
+      lines.emplace_back();
+      continue;
+    }
+    if (lines.back().text.size() < kLineChars) lines.back().text.push_back(c);
+    ++lines.back().length;
+  }
+  if (lines.back().length == 0) lines.pop_back();
+  return lines;
+}
+
+// Screen-list entries as the list reader takes them: CR ends a line, LF after
+// CR skipped, Ctrl-Z ends the file, empty lines skipped, 12 characters kept.
+std::vector<std::string> SplitList(const std::string& bytes, std::size_t& total) {
+  std::vector<std::string> entries;
+  std::string line;
+  bool empty = true;
+  total = 0;
+  auto finish = [&] {
+    if (!empty) {
+      ++total;
+      if (entries.size() < kListEntries) entries.push_back(line.substr(0, kListEntryChars));
+    }
+    line.clear();
+    empty = true;
+  };
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == 26) break;
+    if (c == '\r') {
+      finish();
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    line.push_back(c);
+    empty = false;
+  }
+  finish();
+  return entries;
+}
+
+bool Exists(std::string_view dos_name) {
+  struct stat st {};
+  return !dos_name.empty() && ::stat(ResolveDosPath(dos_name).c_str(), &st) == 0 &&
+         S_ISREG(st.st_mode);
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+std::string Extension(std::string_view name) {
+  return name.size() > 4 ? Upper(name.substr(name.size() - 4)) : std::string();
+}
+
+bool IsProgram(std::string_view name) {
+  const std::string ext = Extension(name);
+  return ext == ".EXE" || ext == ".BAT" || ext == ".COM";
+}
+
+bool IsPicture(std::string_view name) {
+  const std::string ext = Extension(name);
+  return ext == ".PCX" || ext == ".GIF";
+}
+
+// The text after the first `count` blank-separated numbers that start at `from`.
+std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
+  std::size_t pos = from;
+  for (int i = 0; i < count && pos <= line.size(); ++i) {
+    const std::size_t blank = line.find(' ', pos);
+    pos = blank == std::string::npos ? line.size() + 1 : blank + 1;
+  }
+  return pos <= line.size() ? line.substr(pos) : std::string();
+}
+
+class Checker {
+ public:
+  explicit Checker(std::ostream& out) : out_(out) {}
+
+  void Report(const std::string& where, const std::string& what) {
+    out_ << where << ": " << what << '\n';
+    ++findings_;
+  }
+  int findings() const { return findings_; }
+
+  // Screens are checked once each, in the order they are reached.
+  void Enqueue(const std::string& name) {
+    if (seen_.insert(name).second) pending_.push_back(name);
+  }
+  void Run() {
+    while (!pending_.empty()) {
+      const std::string name = pending_.front();
+      pending_.pop_front();
+      CheckScreen(name);
+    }
+  }
+
+ private:
+  void CheckScreen(const std::string& name);
+  void CheckLine(const std::string& where, const std::vector<Line>& lines, std::size_t& i,
+                 int& hot_spots);
+  void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
+    if (!Exists(name)) Report(where, kind + " " + name + " not found");
+  }
+
+  std::ostream& out_;
+  int findings_ = 0;
+  std::set<std::string> seen_;
+  std::deque<std::string> pending_;
+};
+
+void Checker::CheckScreen(const std::string& name) {
+  const std::string first = name.substr(0, name.find(' ', 3));
+  if (IsProgram(first) || IsPicture(first)) {
+    if (IsPicture(first)) NeedFile(name, "picture", first);
+    return;
+  }
+  if (name == "STOP") return;
+  const auto bytes = ReadDosFile(name);
+  if (!bytes) {
+    Report(name, "screen not found");
+    return;
+  }
+  const std::vector<Line> lines = SplitScript(*bytes);
+  int hot_spots = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    CheckLine(name + ":" + std::to_string(i + 1), lines, i, hot_spots);
+  }
+  if (hot_spots > kHotSpots) {
+    Report(name, std::to_string(hot_spots) + " hot spots; only the first 30 work");
+  }
+}
+
+void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines, std::size_t& i,
+                        int& hot_spots) {
+  const Line& line = lines[i];
+  if (line.length > kLineChars) {
+    Report(where, "line of " + std::to_string(line.length) + " characters cut at 100");
+  }
+  const std::string& t = line.text;
+  if (t.empty()) return;
+  const char c = t[0];
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (!letter) return;  // comments
+  if (kCommandLetters.find(c) == std::string_view::npos) {
+    Report(where, std::string("unknown command letter '") + c + "'");
+    return;
+  }
+  const std::string rest = t.size() > 2 ? t.substr(2) : std::string();
+  switch (c) {
+    case 'I':
+      if (!rest.empty()) NeedFile(where, "included script", rest);
+      break;
+    case 'J':
+      if (!rest.empty()) Enqueue(rest);
+      break;
+    case 'j': {
+      ++hot_spots;
+      const std::string target = AfterNumbers(t, 1, 4).substr(0, 18);
+      if (!target.empty()) Enqueue(target);
+      break;
+    }
+    case 'H': {
+      const std::string o = t.size() > 1 ? t.substr(1, 1) : " ";
+      if (std::string_view(" YNyn").find(o[0]) == std::string_view::npos) break;
+      const std::size_t blank = rest.find(' ', 1);
+      NeedFile(where, "picture", rest.substr(0, blank));
+      break;
+    }
+    case 'h':
+    case 's':
+    case 'z': {
+      const std::string target = rest.substr(0, rest.find(' ', 3));
+      if (IsPicture(target)) NeedFile(where, "picture", target);
+      break;
+    }
+    case 't': {
+      const char kind = t.size() > 1 ? t[1] : ' ';
+      const int numbers = kind == 'v' ? 4 : 2;
+      if (kind != 'i' && kind != 'l' && kind != 'e' && kind != 'v') break;
+      const std::string font = AfterNumbers(t, 2, numbers);
+      if (font.size() > 8) {
+        Report(where, "font name " + font + " is longer than 8 characters");
+      } else if (!font.empty() && font != "DEFAULT") {
+        NeedFile(where, "font", font + ".GLY");
+      }
+      if (kind == 'v' && i + 1 < lines.size()) {
+        const std::string& next = lines[i + 1].text;
+        const std::size_t blank = next.find(' ');
+        const std::string file = blank == std::string::npos ? "" : next.substr(blank + 1);
+        if (file.empty()) {
+          Report(where, "Live Text command without a file name on its next line");
+        } else {
+          NeedFile(where, "Live Text file", file);
+        }
+        ++i;
+      } else if (kind == 'i' || kind == 'l') {
+        ++i;
+      } else if (kind == 'e') {
+        while (i + 1 < lines.size() && lines[i + 1].text != "~") ++i;
+        ++i;
+      }
+      break;
+    }
+    case 'Q':
+      i += 2;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int CheckPresentation(const std::string& list_file, std::ostream& out) {
+  Checker checker(out);
+  const auto bytes = ReadDosFile(list_file);
+  if (!bytes) {
+    checker.Report(list_file, "screen list not found");
+    return checker.findings();
+  }
+  std::size_t total = 0;
+  const std::vector<std::string> entries = SplitList(*bytes, total);
+  if (entries.empty()) checker.Report(list_file, "screen list holds no names");
+  if (total > kListEntries) {
+    checker.Report(list_file, std::to_string(total) + " entries; only the first 132 are played");
+  }
+  for (const auto& e : entries) checker.Enqueue(e);
+  checker.Run();
+  return checker.findings();
+}
+
+}  // namespace talpa

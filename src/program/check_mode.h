@@ -1,0 +1,14 @@
+#pragma once
+// --check: reads a presentation without playing it and reports what would
+// silently fail when it plays.
+
+#include <iosfwd>
+#include <string>
+
+namespace talpa {
+
+// Checks the screen list `list_file` and every screen it reaches. Writes one
+// line a finding to `out` and returns the number of findings.
+int CheckPresentation(const std::string& list_file, std::ostream& out);
+
+}  // namespace talpa
