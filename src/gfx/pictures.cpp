@@ -1,9 +1,68 @@
-// Placeholder until the picture decoders land; replaced by their implementation.
-#include "gfx/gfx.h"
+// Palette loading and row output shared by the PCX and GIF display.
+#include <algorithm>
+#include <array>
 
-namespace talpa {
+#include "gfx/picture_output.h"
 
-int GfxShowPcx(Gfx&, std::string_view, int) { return 1; }
-int GfxShowGif(Gfx&, std::string_view, int) { return 1; }
+namespace talpa::picture {
 
-}  // namespace talpa
+namespace {
+
+bool UsesDac(const Gfx& g) {
+  return g.colours >= 256 || g.mode == 18;
+}
+bool UsesEgaRegisters(const Gfx& g) {
+  return g.mode == 14 || g.mode == 16;
+}
+
+// 0, 0x55, 0xAA, 0xFF: the two bits of one EGA colour component.
+int EgaLevel(uint8_t v) {
+  return (v + 42) / 85;
+}
+
+}  // namespace
+
+uint8_t NearestEgaRegister(PictureRgb c) {
+  const int r = EgaLevel(c.r), gr = EgaLevel(c.g), b = EgaLevel(c.b);
+  // High bit of a level is the primary (RGB), low bit the secondary (rgb).
+  return static_cast<uint8_t>(((r >> 1) << 2) | ((gr >> 1) << 1) | (b >> 1) | ((r & 1) << 5) |
+                              ((gr & 1) << 4) | ((b & 1) << 3));
+}
+
+void LoadPalette(Gfx& g, std::span<const PictureRgb> colours) {
+  if (UsesEgaRegisters(g)) {
+    const std::size_t n = std::min<std::size_t>(colours.size(), 16);
+    for (std::size_t i = 0; i < n; ++i) {
+      GfxSetPalette(g, static_cast<int>(i), NearestEgaRegister(colours[i]));
+    }
+  } else if (g.mode == 18) {
+    const std::size_t n = std::min<std::size_t>(colours.size(), 16);
+    for (std::size_t i = 0; i < n; ++i) {
+      GfxSetRgb(g, static_cast<int>(i), colours[i].r >> 2, colours[i].g >> 2, colours[i].b >> 2);
+    }
+  } else if (UsesDac(g)) {
+    const std::size_t n = std::min<std::size_t>(colours.size(), 256);
+    std::array<uint8_t, 256 * 3> dacs{};
+    for (std::size_t i = 0; i < n; ++i) {
+      dacs[3 * i] = colours[i].r >> 2;
+      dacs[3 * i + 1] = colours[i].g >> 2;
+      dacs[3 * i + 2] = colours[i].b >> 2;
+    }
+    if (n > 0) GfxSetDacs(g, 0, static_cast<int>(n), dacs.data());
+  }
+}
+
+void PutRow(Gfx& g, int x, int y, std::span<const uint8_t> pixels) {
+  VideoMemory& video = g.platform->video;
+  if (!video.graphics || video.width_px <= 0 || y < 0 || y >= video.height_px) return;
+  if (video.pixels.size() != static_cast<std::size_t>(video.width_px) * video.height_px) return;
+  const uint8_t mask = g.colours >= 256 ? 0xFF : static_cast<uint8_t>(std::max(g.colours, 2) - 1);
+  const int64_t first = std::max<int64_t>(0, -static_cast<int64_t>(x));
+  const int64_t last =
+      std::min<int64_t>(static_cast<int64_t>(pixels.size()), int64_t{video.width_px} - x);
+  uint8_t* row = video.Row(y);
+  for (int64_t i = first; i < last; ++i) row[x + i] = pixels[i] & mask;
+  video.Touch();
+}
+
+}  // namespace talpa::picture

@@ -1,11 +1,138 @@
-// Placeholder until programs and pictures land; replaced by their implementation.
+// Programs, batch files and pictures named by a command text or a screen name.
 #include "script/run_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "gfx/gfx.h"
+#include "platform/capped_string.h"
+#include "platform/platform.h"
+#include "program/session.h"
+#include "program/video_mode.h"
+#include "script/reader.h"
+#include "ui/input.h"
 
 namespace talpa {
 
-bool RunFile(Session&, std::string_view, bool) { return false; }
-void ShowPicture(Session&, std::string_view, bool, int, int) {}
-void PictureCommand(Session&) {}
-void ProgramCommand(Session&, char) {}
+namespace {
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+std::string DosErrorText(int error) {
+  switch (error) {
+    case 8:
+      return "Dos error #8, not enough memory\nor file not found\n";
+    case 2:
+    case 3:
+      return "Dos error #2, file not found\n";
+    case 11:
+      return "Dos error #11, invalid format\n";
+    default:
+      return "Dos error #Undefined memory or file error\n";
+  }
+}
+
+void RunProgramFile(Session& s, const std::string& name, const std::string& args,
+                    const std::string& ext, bool show_errors) {
+  const int remembered_mode = s.program.VideoMode;
+  if (show_errors) SetVideoMode(s, 3);
+  int error = 0;
+  if (ext == ".BAT") {
+    // The interpreter finds the batch file itself.
+    error = RunProgram(s.platform, "COMMAND.COM", "/c " + name + (args.empty() ? "" : " " + args));
+  } else {
+    error = RunProgram(s.platform, name, args);
+  }
+  if (error != 0 && show_errors) {
+    ConsoleWrite(s.platform, DosErrorText(error));
+    if (!s.program.AutoDemo) WaitForKey(s);
+  }
+  if (show_errors) SetVideoMode(s, remembered_mode);
+}
+
+// The rest of the command line from the 1-based position `from`.
+std::string LineFrom(const Session& s, std::size_t from) {
+  const std::string_view line = s.script.reader.CommandLine.view();
+  return from >= 1 && from <= line.size() ? std::string(line.substr(from - 1)) : std::string();
+}
+
+}  // namespace
+
+bool RunFile(Session& s, std::string_view text, bool show_errors) {
+  s.status.TextBuffer.Clear();
+  const CappedString<80> command(text);
+  const std::string_view t = command.view();
+  std::string name(t);
+  const std::size_t blank = t.size() > 3 ? t.find(' ', 3) : std::string_view::npos;
+  if (blank != std::string_view::npos) {
+    name = std::string(t.substr(0, blank));
+    s.status.TextBuffer = t.substr(blank + 1);
+  }
+  const std::string args = s.status.TextBuffer.str();
+  const std::string ext = name.size() > 4 ? Upper(name.substr(name.size() - 4)) : std::string();
+
+  bool handled = false;
+  if (ext == ".EXE" || ext == ".BAT" || ext == ".COM") {
+    handled = true;
+    RunProgramFile(s, name, args, ext, show_errors);
+  } else if (ext == ".PCX" || ext == ".GIF") {
+    handled = true;
+    ShowPicture(s, name, true, 0, 0);
+  }
+  s.script.reader.CommandLine = "  ";
+  FlushInput(s);
+  GfxSetColor(s.gfx, s.script.CurrentColor);
+  return handled;
+}
+
+void ShowPicture(Session& s, std::string_view name, bool use_palette, int x, int y) {
+  const std::string upper = Upper(name);
+  GfxMoveTo(s.gfx, x, y);
+  const int flags = use_palette ? 2 : 3;
+  // Whether it showed is not acted upon: a picture that cannot be read shows nothing.
+  if (upper.find(".GIF") != std::string::npos) {
+    GfxShowGif(s.gfx, upper, flags);
+  } else {
+    GfxShowPcx(s.gfx, upper, flags);
+  }
+}
+
+void PictureCommand(Session& s) {
+  ReaderState& r = s.script.reader;
+  const char option = r.CommandLine.At1(2);
+  const bool own = option == ' ' || option == 'Y' || option == 'N';
+  const bool keep = option == 'y' || option == 'n';
+  if (own || keep) {
+    const std::string rest = LineFrom(s, 3);
+    const std::size_t blank = rest.size() > 1 ? rest.find(' ', 1) : std::string::npos;
+    std::string name = rest;
+    int x = 0, y = 0;
+    if (blank != std::string::npos) {
+      name = rest.substr(0, blank);
+      r.ParsePos = static_cast<uint8_t>(3 + blank + 1);  // just after the blank
+      x = ReadNumber(s);
+      y = ReadNumber(s);
+    }
+    ShowPicture(s, name, own, x, y);
+  }
+  s.input.LastKey = 255;
+  r.CommandLine = "  ";
+}
+
+void ProgramCommand(Session& s, char letter) {
+  std::string text = LineFrom(s, 3);
+  if (letter == 'v') text = "VPLAY.EXE /q " + text;
+  if (letter == 'i') text = "PC-TALK.EXE " + text;
+  const CappedString<80> command(text);
+  ReleaseScriptBuffer(s);
+  RunFile(s, command, letter == 'h');
+  ReclaimScriptBuffer(s);
+}
 
 }  // namespace talpa

@@ -1,16 +1,103 @@
-// Placeholder until the text commands land; replaced by their implementation.
+// The t commands: one text line, a text block, the text viewer.
 #include "script/text_commands.h"
 
+#include <string>
+
+#include "gfx/gfx.h"
+#include "livetext/live_text.h"
+#include "platform/capped_string.h"
+#include "program/session.h"
+#include "script/reader.h"
 #include "script/text.h"
+#include "ui/input.h"
 
 namespace talpa {
 
-void TextCommand(Session&, std::string_view) {}
-void StrokeCommand(Session&) {}
-void DrawText(Session&, std::string_view, std::string_view) {}
-int TextWidth(Session&, std::string_view text) { return static_cast<int>(text.size()) * 8; }
-void MeasureLineHeight(Session&) {}
-void ReleaseFont(Session&) {}
-void DrawStrokeText(Session&) {}
+namespace {
+
+constexpr std::string_view kBlockEnd = "~";
+
+// The rest of the command line from `ParsePos`.
+std::string Rest(const Session& s) {
+  const ReaderState& r = s.script.reader;
+  const std::string_view line = r.CommandLine.view();
+  return r.ParsePos >= 1 && r.ParsePos <= line.size() ? std::string(line.substr(r.ParsePos - 1))
+                                                      : std::string();
+}
+
+void TextLine(Session& s, int justify_x) {
+  const int x = ReadNumber(s);
+  const int y = ReadNumber(s);
+  const CappedString<80> font(Rest(s));
+  SetJustify(s, justify_x, 0);
+  ReadLine(s);
+  GfxMoveTo(s.gfx, x, y);
+  const std::string text = s.script.reader.CommandLine.str();
+  DrawText(s, text, font);
+  s.script.reader.CommandLine = "  ";
+}
+
+void TextBlock(Session& s) {
+  ReaderState& r = s.script.reader;
+  const int x = ReadNumber(s);
+  const int y = ReadNumber(s);
+  const CappedString<80> font(Rest(s));
+  SetJustify(s, -1, 1);
+  // A looping script never runs out of bytes; the block then ends after one
+  // pass over the buffer at most.
+  const int64_t max_lines = std::max<int64_t>(r.BytesLeft, 0) + kScriptBufferSize + 1;
+  for (int64_t i = 0; i < max_lines; ++i) {
+    MeasureLineHeight(s);
+    ReadLine(s);
+    GfxMoveTo(s.gfx, x, y + s.script.FontLineHeight * static_cast<int>(i));
+    if (r.CommandLine == kBlockEnd) break;
+    const std::string text = r.CommandLine.str();
+    DrawText(s, text, font);
+    if (r.BytesLeft <= 0) break;
+  }
+}
+
+void TextViewer(Session& s, std::string_view search_phrase) {
+  ReaderState& r = s.script.reader;
+  for (int i = 1; i <= 4; ++i) r.Args[i] = ReadNumber(s);
+  DrawText(s, "", Rest(s));
+  ReadLine(s);
+  r.ParsePos = 1;
+  const int16_t mode = ReadNumber(s);
+  const std::string file = Rest(s);
+  LiveText(s, r.Args[1], r.Args[2], r.Args[3], r.Args[4], file, search_phrase,
+           static_cast<uint8_t>(mode & 0xFF));
+  r.CommandLine = "  ";
+}
+
+}  // namespace
+
+void TextCommand(Session& s, std::string_view search_phrase) {
+  ReaderState& r = s.script.reader;
+  r.ParsePos = 3;
+  switch (r.CommandLine.At1(2)) {
+    case 'i':
+      TextLine(s, 0);
+      break;
+    case 'l':
+      TextLine(s, -1);
+      break;
+    case 'e':
+      TextBlock(s);
+      break;
+    case 'v':
+      TextViewer(s, search_phrase);
+      break;
+    default:
+      ReadNumber(s);
+      ReadNumber(s);
+      break;
+  }
+  ReleaseFont(s);
+}
+
+void StrokeCommand(Session& s) {
+  DrawStrokeText(s);
+}
 
 }  // namespace talpa
