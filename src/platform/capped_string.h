@@ -38,7 +38,9 @@ class CappedString {
   bool full() const { return text_.size() >= N; }
   char operator[](std::size_t i) const { return text_[i]; }
   // 1-based character access as the system counts; 0 past the end.
-  char At1(std::size_t pos) const { return pos >= 1 && pos <= text_.size() ? text_[pos - 1] : '\0'; }
+  char At1(std::size_t pos) const {
+    return pos >= 1 && pos <= text_.size() ? text_[pos - 1] : '\0';
+  }
 
   operator std::string_view() const { return text_; }  // NOLINT
   friend bool operator==(const CappedString& a, std::string_view b) { return a.text_ == b; }

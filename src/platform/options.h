@@ -28,8 +28,8 @@ struct Options {
   int scale = 0;  // 0: pick a size that fits the display
   bool fullscreen = false;
   bool square_pixels = false;
-  std::string export_dir;  // --export DIR
-  bool check = false;      // --check
+  std::string export_dir;           // --export DIR
+  bool check = false;               // --check
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
 };
 

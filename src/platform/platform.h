@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/input_devices.h"
+#include "platform/log_file.h"
 #include "platform/options.h"
 #include "platform/scripted_input.h"
 #include "platform/video_memory.h"
@@ -28,14 +29,27 @@ struct Platform {
   std::function<void()> exit_routine;
   // Set when the scripted input is used up and --linger has run out.
   bool linger_expired = false;
+  // The exit routine is running: a second EndRun ends the process at once.
+  bool ending = false;
   uint32_t last_tone_hz = 0;
   uint64_t last_present_generation = ~0ull;
+  // No window could be opened: the platform runs on the headless backend and
+  // the program ends as when no graphics mode can be set.
+  bool display_failed = false;
+  // Console text is also written to standard output (the headless backend).
+  bool echo_console = false;
+  // When the window last delivered input of its own (linger counts from it).
+  uint64_t last_real_input_ms = 0;
+  LogFile sound_log;  // --sound-log
+  LogFile exec_log;   // --exec-log
 };
 
 // Makes the platform for the options: the headless or the window backend.
 std::unique_ptr<Platform> MakePlatform(const Options& options);
 // Ends the process through `exit_routine` (or at once with status 0).
 [[noreturn]] void EndRun(Platform& p);
+// Makes the platform on the headless backend whatever the options say.
+std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options);
 
 // --- clock ---
 uint64_t NowMs(Platform& p);
@@ -43,7 +57,7 @@ void PauseMs(Platform& p, uint32_t ms);  // never a busy wait
 uint32_t TimeOfDaySeed(Platform& p);     // --seed, else the time of day
 
 // --- keyboard (BIOS terms) ---
-bool KeyWaiting(Platform& p);  // the poll's check; scripted input may deliver here
+bool KeyWaiting(Platform& p);      // the poll's check; scripted input may deliver here
 uint8_t ReadKeyByte(Platform& p);  // direct read: waits for a key, skips mouse events
 void DiscardKeys(Platform& p);     // the flush; never pulls scripted input
 
@@ -59,7 +73,8 @@ void SetMousePosition(Platform& p, int x, int y);
 void SetMouseRange(Platform& p, int max_x, int max_y);
 void SetMouseCursorVisible(Platform& p, bool visible);
 
-// A poll found nothing: lets time pass (1 ms headless) and presents.
+// A poll found nothing: lets time pass (1 ms headless) and presents. Ends the
+// run through `EndRun` once the scripted input is used up and --linger ran out.
 void IdlePoll(Platform& p);
 
 // --- speaker ---
@@ -87,10 +102,15 @@ int RunProgram(Platform& p, std::string_view name, std::string_view tail);
 // --- printer (first parallel port) ---
 enum class PrinterStatus { kReady, kOutOfPaper, kProblem };
 PrinterStatus PrinterPortStatus(Platform& p);
+// Appends to --printer FILE, else hands the bytes to the spooler (`lp`) as one
+// job per call: give a whole printout at once. False when nothing took them.
 bool PrinterWrite(Platform& p, std::string_view bytes);
 
 // --- snapshots ---
-// Writes the frame as an 8-bit indexed PNG (text modes rendered with the ROM font).
+// Writes the frame as an 8-bit indexed PNG (colour type 3). Graphics: one PNG
+// pixel per kit pixel, PLTE the 256 palette entries. Text: the 80x25 screen
+// drawn with the 8x16 ROM font into 640x400, PLTE the 16 text colours (grey
+// shades on a monochrome screen). False when the file cannot be written.
 bool WriteSnapshot(const VideoMemory& video, const std::string& path);
 // Presents the frame if it changed.
 void PresentIfChanged(Platform& p);

@@ -19,7 +19,8 @@ struct ScriptedEvent {
   friend bool operator==(const ScriptedEvent&, const ScriptedEvent&) = default;
 };
 
-// Parses the scripted-input syntax. On a bad token returns false and sets `error`.
+// Parses the scripted-input syntax. On a bad token returns false and sets
+// `error` to one line naming the token and its position (1-based).
 bool ParseScriptedInput(std::string_view text, std::vector<ScriptedEvent>& events,
                         std::string& error);
 
@@ -28,7 +29,8 @@ struct ScriptedInput {
   std::size_t next = 0;
   uint64_t last_delivery_ms = 0;  // the start of the run counts as a delivery
   uint32_t pending_wait_ms = 0;
-  bool active = false;
+  bool active = false;     // headless always; a window only with --keys
+  bool exhausted = false;  // every event used
   uint64_t exhausted_since_ms = 0;
 };
 

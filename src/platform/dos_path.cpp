@@ -1,0 +1,87 @@
+// DOS names on a Unix file system: `\` separates directories like `/`, and a
+// name that does not exist as written is matched case-insensitively, one
+// component at a time.
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/platform.h"
+
+namespace talpa {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> FindInDirectory(const std::string& dir, std::string_view name) {
+  struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
+  if (!d) return std::nullopt;
+  // Several entries may differ only in case: take the first in byte order so
+  // that the choice does not depend on the directory's order.
+  std::optional<std::string> best;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (SameNameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
+  }
+  return best;
+}
+
+std::string ResolveDosPath(std::string_view dos_name) {
+  std::string written(dos_name);
+  std::replace(written.begin(), written.end(), '\\', '/');
+  if (written.empty() || PathExists(written)) return written;
+
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i <= written.size();) {
+    const std::size_t slash = std::min(written.find('/', i), written.size());
+    if (slash > i) parts.push_back(written.substr(i, slash - i));
+    i = slash + 1;
+  }
+  std::string path = written.front() == '/' ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::string next = path + part;
+    if (part != "." && part != ".." && !PathExists(next)) {
+      const auto match = FindInDirectory(path, part);
+      if (!match) return written;  // nothing matches: the name as written
+      next = path + *match;
+    }
+    path = next;
+    if (i + 1 < parts.size()) path += '/';
+  }
+  return path;
+}
+
+std::optional<std::string> ReadDosFile(std::string_view dos_name) {
+  const std::string path = ResolveDosPath(dos_name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace talpa

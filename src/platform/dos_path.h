@@ -1,0 +1,27 @@
+#pragma once
+// Helpers behind the DOS name resolution, shared with the program search.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talpa {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+bool PathExists(const std::string& path);
+// The entry of `dir` ("" is the current directory) whose name equals `name`
+// ignoring case; the first in byte order when several do.
+std::optional<std::string> FindInDirectory(const std::string& dir, std::string_view name);
+
+}  // namespace talpa
+
+namespace talpa {
+
+// The file that starting the program `name` would run: a name with a
+// directory is looked up there; a bare name in the current directory, then
+// in each PATH directory (`;` or `:` between them). Case does not matter; a
+// bare name also finds NAME.COM, NAME.EXE or NAME.BAT, and NAME.EXE or
+// NAME.COM also finds the extensionless Unix program NAME.
+std::optional<std::string> FindProgram(std::string_view name);
+
+}  // namespace talpa

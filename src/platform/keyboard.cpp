@@ -1,0 +1,52 @@
+// The keyboard buffer in BIOS terms: the poll's check, the direct read and
+// the flush, with scripted input delivered at the first two.
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "platform/scripted_delivery.h"
+
+namespace talpa {
+
+bool KeyWaiting(Platform& p) {
+  PumpBackend(p);
+  DeliverScriptedEvent(p, DeliveryPoint::kKeyCheck);
+  return !p.devices.keyboard.bytes.empty();
+}
+
+uint8_t ReadKeyByte(Platform& p) {
+  // Bounded by time: the scripted input runs out and --linger ends the run,
+  // or a window delivers a key or its close.
+  for (;;) {
+    PumpBackend(p);
+    auto& bytes = p.devices.keyboard.bytes;
+    if (bytes.empty()) DeliverScriptedEvent(p, DeliveryPoint::kDirectRead);
+    if (!bytes.empty()) {
+      const uint8_t b = bytes.front();
+      bytes.pop_front();
+      return b;
+    }
+    PresentIfChanged(p);
+    CheckLinger(p);
+    const uint64_t now = NowMs(p);
+    uint64_t deadline = now + 10;
+    if (const uint64_t due = NextScriptedDueMs(p); due > now) deadline = std::min(deadline, due);
+    p.backend->Idle(deadline, p.devices, p.video);
+  }
+}
+
+void DiscardKeys(Platform& p) {
+  PumpBackend(p);
+  p.devices.keyboard.bytes.clear();
+}
+
+void IdlePoll(Platform& p) {
+  PresentIfChanged(p);
+  CheckLinger(p);
+  const uint64_t now = NowMs(p);
+  uint64_t deadline = now + 10;
+  if (const uint64_t due = NextScriptedDueMs(p); due > now) deadline = std::min(deadline, due);
+  p.backend->Idle(deadline, p.devices, p.video);
+}
+
+}  // namespace talpa

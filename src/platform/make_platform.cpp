@@ -1,0 +1,62 @@
+// Building the platform for the options, and its one way out.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+#include "platform/window_backend.h"
+
+namespace talpa {
+namespace {
+
+std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backend> backend) {
+  auto p = std::make_unique<Platform>();
+  p->options = options;
+  p->backend = std::move(backend);
+  p->devices.mouse.present = !options.no_mouse;
+  if (options.has_keys) {
+    std::string error;
+    // The command line has already refused a bad script; here it only loses it.
+    if (!ParseScriptedInput(options.keys, p->scripted.events, error)) p->scripted.events.clear();
+  }
+  p->sound_log.Open(options.sound_log_path);
+  p->exec_log.Open(options.exec_log_path);
+  return p;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options) {
+  auto p = MakeWith(options, std::make_unique<HeadlessBackend>());
+  p->backend->Open("TALPA");
+  p->echo_console = true;
+  p->scripted.active = true;  // no keys: an empty script, so --linger ends the run
+  return p;
+}
+
+std::unique_ptr<Platform> MakePlatform(const Options& options) {
+  if (options.headless) return MakeHeadlessPlatform(options);
+  std::unique_ptr<Backend> window = MakeWindowBackend(options);
+  if (window && window->Open("TALPA")) {
+    auto p = MakeWith(options, std::move(window));
+    p->scripted.active = options.has_keys;
+    return p;
+  }
+  std::fprintf(stderr, "talpa: no display is available (use --headless to play without one)\n");
+  auto p = MakeHeadlessPlatform(options);
+  p->display_failed = true;
+  return p;
+}
+
+void EndRun(Platform& p) {
+  if (!p.ending && p.exit_routine) {
+    p.ending = true;
+    p.exit_routine();
+  }
+  std::fflush(nullptr);
+  if (p.backend) p.backend->Close();
+  std::exit(0);
+}
+
+}  // namespace talpa

@@ -1,0 +1,174 @@
+// Starting outside programs: the current directory, then PATH, matched
+// without regard to case; started without a shell, the command tail split on
+// blanks; the outcome as a DOS error code.
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace talpa {
+namespace {
+
+constexpr int kDosNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosAccessDenied = 5;
+constexpr int kDosNoMemory = 8;
+constexpr int kDosBadFormat = 11;
+constexpr int kDosGeneralFailure = 31;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The names a program may have on disk. DOS tries .COM, .EXE and .BAT after a
+// bare name; a Unix program has no extension, so "VPLAY.EXE" also finds "vplay".
+std::vector<std::string> CandidateNames(std::string_view name) {
+  std::vector<std::string> names{std::string(name)};
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) {
+    for (const char* ext : {".COM", ".EXE", ".BAT"}) names.push_back(std::string(name) + ext);
+  } else if (const std::string ext = Upper(name.substr(dot)); ext == ".EXE" || ext == ".COM") {
+    if (dot > 0) names.emplace_back(name.substr(0, dot));
+  }
+  return names;
+}
+
+std::vector<std::string> SearchDirectories() {
+  std::vector<std::string> dirs{""};
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find_first_of(";:");
+    const std::string_view dir = rest.substr(0, sep);
+    if (!dir.empty()) {
+      std::string d = ResolveDosPath(dir);
+      if (d.back() != '/') d += '/';
+      dirs.push_back(std::move(d));
+    }
+    if (sep == std::string_view::npos) break;
+    rest.remove_prefix(sep + 1);
+  }
+  return dirs;
+}
+
+std::vector<std::string> SplitTail(std::string_view tail) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    while (i < tail.size() && (tail[i] == ' ' || tail[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < tail.size() && tail[j] != ' ' && tail[j] != '\t') ++j;
+    if (j > i) words.emplace_back(tail.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+int DosCodeForErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return kDosNotFound;
+    case ENOTDIR:
+      return kDosPathNotFound;
+    case ENOEXEC:
+    case EACCES:
+      return kDosBadFormat;
+    case EPERM:
+      return kDosAccessDenied;
+    case ENOMEM:
+    case E2BIG:
+    case EAGAIN:
+      return kDosNoMemory;
+    default:
+      return kDosGeneralFailure;
+  }
+}
+
+int Spawn(const std::string& path, std::string_view tail) {
+  if (::access(path.c_str(), X_OK) != 0) return kDosBadFormat;
+  std::vector<std::string> args{path};
+  for (auto& w : SplitTail(tail)) args.push_back(std::move(w));
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);  // the child's output follows ours
+  pid_t pid = 0;
+  const int err = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (err != 0) return DosCodeForErrno(err);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return 0;  // started: the program's own exit status is not a DOS error
+}
+
+std::string ForLog(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgram(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  std::string written(name);
+  for (char& c : written) {
+    if (c == '\\') c = '/';
+  }
+  if (written.find('/') != std::string::npos) {
+    // A path names its directory: no search, but the same name matching.
+    const std::size_t slash = written.rfind('/');
+    const std::string dir = ResolveDosPath(written.substr(0, slash + 1));
+    for (const auto& candidate : CandidateNames(std::string_view(written).substr(slash + 1))) {
+      const std::string in_dir = (dir.empty() || dir.back() == '/') ? dir : dir + "/";
+      if (IsRegularFile(in_dir + candidate)) return in_dir + candidate;
+      if (auto m = FindInDirectory(in_dir, candidate); m && IsRegularFile(in_dir + *m))
+        return in_dir + *m;
+    }
+    return std::nullopt;
+  }
+  for (const std::string& dir : SearchDirectories()) {
+    for (const auto& candidate : CandidateNames(written)) {
+      const std::string exact = dir.empty() ? "./" + candidate : dir + candidate;
+      if (IsRegularFile(exact)) return exact;
+      if (auto m = FindInDirectory(dir, candidate)) {
+        const std::string found = dir.empty() ? "./" + *m : dir + *m;
+        if (IsRegularFile(found)) return found;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
+  int code = kDosAccessDenied;
+  if (!p.options.safe) {
+    const auto path = FindProgram(name);
+    code = path ? Spawn(*path, tail) : kDosNotFound;
+  }
+  p.exec_log.Line(ForLog(name) + "\t" + ForLog(tail) + "\t" + std::to_string(code));
+  return code;
+}
+
+}  // namespace talpa

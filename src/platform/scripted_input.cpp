@@ -1,0 +1,213 @@
+// The scripted-input syntax: printable characters are keys, `<...>` tokens
+// name other keys, mouse events, waits and snapshots; `<<` is the key `<`.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input_devices.h"
+#include "platform/scripted_input.h"
+
+namespace talpa {
+namespace {
+
+using Kind = ScriptedEvent::Kind;
+
+struct NamedKey {
+  std::string_view name;
+  Kind kind;
+  uint8_t code;
+};
+
+constexpr std::array<NamedKey, 24> kNamedKeys = {{
+    {"enter", Kind::kChar, 13},
+    {"esc", Kind::kChar, 27},
+    {"bksp", Kind::kChar, 8},
+    {"tab", Kind::kChar, 9},
+    {"f1", Kind::kExtended, 59},
+    {"f2", Kind::kExtended, 60},
+    {"f3", Kind::kExtended, 61},
+    {"f4", Kind::kExtended, 62},
+    {"f5", Kind::kExtended, 63},
+    {"f6", Kind::kExtended, 64},
+    {"f7", Kind::kExtended, 65},
+    {"f8", Kind::kExtended, 66},
+    {"f9", Kind::kExtended, 67},
+    {"f10", Kind::kExtended, 68},
+    {"up", Kind::kExtended, scan::kUp},
+    {"down", Kind::kExtended, scan::kDown},
+    {"left", Kind::kExtended, scan::kLeft},
+    {"right", Kind::kExtended, scan::kRight},
+    {"home", Kind::kExtended, scan::kHome},
+    {"end", Kind::kExtended, scan::kEnd},
+    {"pgup", Kind::kExtended, scan::kPgUp},
+    {"pgdn", Kind::kExtended, scan::kPgDn},
+    {"ins", Kind::kExtended, scan::kIns},
+    {"del", Kind::kExtended, scan::kDel},
+}};
+
+ScriptedEvent KeyEvent(uint8_t ch) {
+  ScriptedEvent ev;
+  ev.kind = Kind::kChar;
+  ev.code = ch;
+  return ev;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::vector<std::string_view> SplitBlanks(std::string_view s) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+    if (j > i) words.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+bool ParseInt(std::string_view s, long lo, long hi, long& out) {
+  if (s.empty() || s.size() > 12) return false;
+  long v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// Coordinates are kit pixels; the mouse driver clamps them to its range.
+constexpr long kMaxCoord = 32767;
+constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
+
+// Parses the inside of one `<...>` token. Returns an empty string on success,
+// otherwise what is wrong with it.
+std::string ParseToken(std::string_view body, ScriptedEvent& ev) {
+  const auto words = SplitBlanks(body);
+  if (words.empty()) return "empty token";
+  const std::string name = Lower(words[0]);
+  const std::size_t args = words.size() - 1;
+  for (const NamedKey& key : kNamedKeys) {
+    if (name == key.name) {
+      if (args != 0) return "takes no values";
+      ev.kind = key.kind;
+      ev.code = key.code;
+      return {};
+    }
+  }
+  long a = 0, b = 0, c = 0;
+  if (name == "key" || name == "ext") {
+    if (args != 1 || !ParseInt(words[1], 1, 255, a)) return "needs one code from 1 to 255";
+    ev.kind = name == "key" ? Kind::kChar : Kind::kExtended;
+    ev.code = static_cast<uint8_t>(a);
+    return {};
+  }
+  if (name == "click" || name == "rclick" || name == "mclick" || name == "move") {
+    if (args != 2 || !ParseInt(words[1], -kMaxCoord, kMaxCoord, a) ||
+        !ParseInt(words[2], -kMaxCoord, kMaxCoord, b)) {
+      return "needs two coordinates X Y";
+    }
+    ev.kind = name == "move" ? Kind::kMove : Kind::kClick;
+    ev.code = name == "click" ? 1 : name == "rclick" ? 2 : name == "mclick" ? 4 : 0;
+    ev.x = static_cast<int>(a);
+    ev.y = static_cast<int>(b);
+    return {};
+  }
+  if (name == "buttons") {
+    if (args != 3 || !ParseInt(words[1], -kMaxCoord, kMaxCoord, a) ||
+        !ParseInt(words[2], -kMaxCoord, kMaxCoord, b) || !ParseInt(words[3], 0, 7, c)) {
+      return "needs X Y and a button mask from 0 to 7";
+    }
+    ev.kind = Kind::kButtons;
+    ev.x = static_cast<int>(a);
+    ev.y = static_cast<int>(b);
+    ev.code = static_cast<uint8_t>(c);
+    return {};
+  }
+  if (name == "wait") {
+    if (args != 1 || !ParseInt(words[1], 0, kMaxWaitMs, a)) return "needs a time in ms";
+    ev.kind = Kind::kWait;
+    ev.wait_ms = static_cast<uint32_t>(a);
+    return {};
+  }
+  if (name == "snap") {
+    // The file name is everything after the word, blanks trimmed at both ends.
+    std::string_view rest = body;
+    rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
+    rest.remove_prefix(words[0].size());
+    const std::size_t first = rest.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "needs a file name";
+    rest.remove_prefix(first);
+    rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
+    ev.kind = Kind::kSnap;
+    ev.path = std::string(rest);
+    return {};
+  }
+  return "unknown token";
+}
+
+}  // namespace
+
+bool ParseScriptedInput(std::string_view text, std::vector<ScriptedEvent>& events,
+                        std::string& error) {
+  events.clear();
+  error.clear();
+  std::string clean;
+  clean.reserve(text.size());
+  std::vector<std::size_t> origin;  // 1-based position in `text` of each kept character
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') continue;
+    clean.push_back(text[i]);
+    origin.push_back(i + 1);
+  }
+  std::size_t i = 0;
+  while (i < clean.size()) {
+    const unsigned char c = static_cast<unsigned char>(clean[i]);
+    const std::size_t pos = origin[i];
+    if (c == '<') {
+      if (i + 1 < clean.size() && clean[i + 1] == '<') {
+        events.push_back(KeyEvent('<'));
+        i += 2;
+        continue;
+      }
+      const std::size_t close = clean.find('>', i + 1);
+      if (close == std::string::npos) {
+        error = "unterminated '<' at position " + std::to_string(pos) + " (write << for the key <)";
+        events.clear();
+        return false;
+      }
+      const std::string_view body = std::string_view(clean).substr(i + 1, close - i - 1);
+      ScriptedEvent ev;
+      const std::string why = ParseToken(body, ev);
+      if (!why.empty()) {
+        error = "bad token '<" + std::string(body) + ">' at position " + std::to_string(pos) +
+                ": " + why;
+        events.clear();
+        return false;
+      }
+      events.push_back(std::move(ev));
+      i = close + 1;
+      continue;
+    }
+    if (c < 0x20 || c > 0x7E) {
+      error = "character code " + std::to_string(c) + " at position " + std::to_string(pos) +
+              " is not a printable key (use <key N>)";
+      events.clear();
+      return false;
+    }
+    events.push_back(KeyEvent(static_cast<uint8_t>(c)));
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace talpa

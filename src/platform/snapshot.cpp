@@ -1,0 +1,108 @@
+// Snapshots: the frame as an 8-bit indexed PNG, and presenting a changed frame.
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/rom_font.h"
+#include "platform/text_colors.h"
+
+namespace talpa {
+namespace {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  std::vector<Rgb8> palette;
+};
+
+Image RenderText(const TextScreen& text) {
+  constexpr int kCellW = 8, kCellH = 16;
+  Image img;
+  img.width = TextScreen::kCols * kCellW;
+  img.height = TextScreen::kRows * kCellH;
+  img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
+  const auto& colours = text.mono ? kMonoTextColors : kCgaTextColors;
+  img.palette.assign(colours.begin(), colours.end());
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int col = 0; col < TextScreen::kCols; ++col) {
+      const TextCell cell = text.cells[static_cast<std::size_t>(row) * TextScreen::kCols + col];
+      const uint8_t fg = cell.attr & 0x0F;
+      const uint8_t bg = (cell.attr >> 4) & 0x07;  // bit 7 blinks; a still image shows it off
+      const uint8_t* glyph = RomGlyph(kCellH, cell.ch);
+      for (int y = 0; y < kCellH; ++y) {
+        uint8_t* out = img.pixels.data() + static_cast<std::size_t>(row * kCellH + y) * img.width +
+                       col * kCellW;
+        for (int x = 0; x < kCellW; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  return img;
+}
+
+bool WritePng(const Image& img, const std::string& path) {
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<png_color> plte(img.palette.size());
+  for (std::size_t i = 0; i < plte.size(); ++i) {
+    plte[i] = {img.palette[i].r, img.palette[i].g, img.palette[i].b};
+  }
+  std::vector<png_const_bytep> rows(static_cast<std::size_t>(img.height));
+  for (int y = 0; y < img.height; ++y) {
+    rows[static_cast<std::size_t>(y)] = img.pixels.data() + static_cast<std::size_t>(y) * img.width;
+  }
+  // libpng reports errors by longjmp; nothing here owns resources that the
+  // jump would leak beyond the two structures destroyed below.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height),
+               8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, plte.data(), static_cast<int>(plte.size()));
+  png_write_info(png, info);
+  png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(rows.size()));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
+}
+
+}  // namespace
+
+bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
+  if (!video.graphics) return WritePng(RenderText(video.text), path);
+  if (video.width_px <= 0 || video.height_px <= 0 ||
+      video.pixels.size() != static_cast<std::size_t>(video.width_px) * video.height_px) {
+    return false;
+  }
+  Image img;
+  img.width = video.width_px;
+  img.height = video.height_px;
+  img.pixels = video.pixels;
+  img.palette.assign(video.palette.begin(), video.palette.end());
+  return WritePng(img, path);
+}
+
+void PresentIfChanged(Platform& p) {
+  if (p.video.generation == p.last_present_generation) return;
+  p.last_present_generation = p.video.generation;
+  p.backend->Present(p.video);
+}
+
+}  // namespace talpa
