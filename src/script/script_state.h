@@ -27,6 +27,15 @@ struct ReaderState {
   bool LoopMode = false;
   CappedString<60> ReturnName;
   int32_t ReturnBytesLeft = 0;
+  // Bookkeeping of the held block, so that a loop replays only bytes that
+  // were read and a reclaimed buffer can be refilled with the same block.
+  int64_t buffer_offset = 0;     // file offset of the buffer's first byte
+  uint16_t buffer_fill = 0;      // bytes of the buffer that hold file data
+  uint16_t loop_resume_pos = 0;  // BufferPos just after the l line
+  // A cap on the lines read (the fuzz build sets it); when it runs out the
+  // script ends as if its bytes were used up.
+  bool line_budget_on = false;
+  uint32_t line_budget = 0;
 };
 
 struct HotSpot {

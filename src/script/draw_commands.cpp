@@ -1,0 +1,126 @@
+// The simple drawing commands: points, fills, circles, ellipses, boxes,
+// lines, colour, pen width, pauses, the viewer wait and the mode switch.
+#include <algorithm>
+#include <cstdlib>
+
+#include "program/session.h"
+#include "program/video_mode.h"
+#include "script/commands.h"
+#include "script/reader.h"
+#include "ui/input.h"
+
+namespace talpa {
+
+namespace {
+
+// Reads `count` numbers into Args[1..count].
+void ReadArgs(Session& s, int count) {
+  for (int i = 1; i <= count; ++i) s.script.reader.Args[i] = ReadNumber(s);
+}
+
+}  // namespace
+
+void FillOnScreen(Session& s, int x1, int x2, int y1, int y2) {
+  const int max_x = GfxMaxX(s.gfx);
+  const int max_y = GfxMaxY(s.gfx);
+  if (std::max(x1, x2) < 0 || std::min(x1, x2) > max_x) return;
+  if (std::max(y1, y2) < 0 || std::min(y1, y2) > max_y) return;
+  GfxFillRect(s.gfx, std::clamp(x1, 0, max_x), std::clamp(x2, 0, max_x), std::clamp(y1, 0, max_y),
+              std::clamp(y2, 0, max_y));
+}
+
+void PointCommand(Session& s) {
+  const int x = ReadNumber(s);
+  const int y = ReadNumber(s);
+  GfxPoint(s.gfx, x, y);
+}
+
+void PaintCommand(Session& s) {
+  const int x = ReadNumber(s);
+  const int y = ReadNumber(s);
+  GfxPaint(s.gfx, x, y);
+}
+
+void CircleCommand(Session& s) {
+  const int x = ReadNumber(s);
+  const int y = ReadNumber(s);
+  const int r = ReadNumber(s);
+  GfxMoveTo(s.gfx, x, y);
+  for (int i = 1; i <= s.script.PenWidth; ++i) GfxCircle(s.gfx, r + i - 1);
+}
+
+void EllipseCommand(Session& s) {
+  const int x = ReadNumber(s);
+  const int y = ReadNumber(s);
+  auto& args = s.script.reader.Args;
+  args[1] = ReadNumber(s);
+  args[2] = ReadNumber(s);
+  GfxMoveTo(s.gfx, x, y);
+  for (int i = 1; i <= s.script.PenWidth; ++i) GfxEllipse(s.gfx, args[1] + i - 1, args[2] + i - 1);
+}
+
+void BoxCommand(Session& s) {
+  const bool filled = s.script.reader.CommandLine.At1(2) == 'F';
+  s.script.reader.ParsePos = 3;
+  const int x1 = ReadNumber(s);
+  const int y1 = ReadNumber(s);
+  const int x2 = ReadNumber(s);
+  const int y2 = ReadNumber(s);
+  GfxSetBoxDepth(s.gfx, s.script.PenWidth, s.script.PenWidth);
+  if (filled) {
+    FillOnScreen(s, x1, x2, y1, y2);
+  } else {
+    GfxDrawBox(s.gfx, x1, x2, y1, y2);
+  }
+}
+
+void LineCommand(Session& s) {
+  ReadArgs(s, 4);
+  const auto& a = s.script.reader.Args;
+  const int x1 = a[1], y1 = a[2], x2 = a[3], y2 = a[4];
+  GfxMoveTo(s.gfx, x1, y1);
+  GfxDrawTo(s.gfx, x2, y2);
+  if (s.script.PenWidth <= 1) return;
+  const bool steep = std::abs(y1 - y2) > std::abs(x1 - x2);
+  for (int i = 1; i <= s.script.PenWidth / 2; ++i) {
+    const int dx = steep ? i : 0;
+    const int dy = steep ? 0 : i;
+    GfxMoveTo(s.gfx, x1 - dx, y1 - dy);
+    GfxDrawTo(s.gfx, x2 - dx, y2 - dy);
+    GfxMoveTo(s.gfx, x1 + dx, y1 + dy);
+    GfxDrawTo(s.gfx, x2 + dx, y2 + dy);
+  }
+}
+
+void ColorCommand(Session& s) {
+  const int16_t c = ReadNumber(s);
+  s.script.CurrentColor = c;
+  const int mode = s.program.VideoMode;
+  if (mode == 6 || mode == 11) s.script.CurrentColor = c < 8 ? 0 : 15;
+  GfxSetColor(s.gfx, s.script.CurrentColor);
+}
+
+void PenWidthCommand(Session& s) {
+  s.script.PenWidth = static_cast<uint8_t>(static_cast<uint16_t>(ReadNumber(s)));
+}
+
+void DelayCommand(Session& s) {
+  ScriptPause(s, ReadNumber(s));
+}
+
+void WaitCommand(Session& s) {
+  if (s.program.AutoDemo) return;
+  FlushInput(s);
+  do {
+    PollInput(s);
+  } while (s.input.LastKey == 255 && !InputExhausted(s));
+}
+
+void ModeCommand(Session& s) {
+  s.script.reader.ParsePos = 5;
+  // The code is a byte: only the low 8 bits of the number count.
+  const int code = static_cast<uint8_t>(static_cast<uint16_t>(ReadNumber(s)));
+  SetVideoMode(s, ModeForCode(code));
+}
+
+}  // namespace talpa

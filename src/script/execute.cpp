@@ -1,0 +1,148 @@
+// Executing a script: the per-screen reset, line execution with tone runs,
+// includes, the loop command and the skip command.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "program/session.h"
+#include "program/video_mode.h"
+#include "script/commands.h"
+#include "script/reader.h"
+#include "script/run_file.h"
+#include "ui/input.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr uint32_t kTimerHz = 1193181;
+
+bool LineIsTone(const Session& s) {
+  return s.script.reader.CommandLine.At1(1) == 'S';
+}
+
+void ReadCommandLine(Session& s) {
+  ReadLine(s);
+  if (s.script.reader.CommandLine.empty()) s.script.reader.CommandLine = "  ";
+}
+
+void ExecuteAll(Session& s, std::string_view search_phrase) {
+  while (s.script.reader.BytesLeft > 0) ExecuteLine(s, search_phrase);
+  CloseScript(s);
+}
+
+}  // namespace
+
+bool InputExhausted(const Session& s) {
+  return s.platform.linger_expired;
+}
+
+void ScriptPause(Session& s, int16_t ms) {
+  PauseMs(s.platform, static_cast<uint16_t>(ms));
+}
+
+void PlayTone(Session& s, int16_t hz) {
+  if (hz > 0) {
+    // The timer divisor must fit 16 bits; lower frequencies leave the speaker as it is.
+    if (kTimerHz / static_cast<uint32_t>(hz) <= 0xFFFF) SpeakerTone(s.platform, hz);
+  } else {
+    SpeakerOff(s.platform);
+  }
+}
+
+void ResetScreenState(Session& s) {
+  ScriptState& st = s.script;
+  st.reader.ReturnName.Clear();
+  st.NoEndWait = false;
+  if (!st.KeepScreen) RestoreModePalette(s);
+  HidePointer(s);
+  st.JumpPending = false;
+  s.program.CancelFlag = false;
+  st.HotSpotCount = 0;
+  st.KeepScreen = false;
+  st.PenWidth = 1;
+  GfxSetBoxDepth(s.gfx, 1, 1);
+  st.CurrentFont = "DEFAULT";
+  st.CurrentColor = 15;
+  GfxSetColor(s.gfx, 15);
+  st.reader.LoopMode = false;
+}
+
+void ExecuteLine(Session& s, std::string_view search_phrase) {
+  ReaderState& r = s.script.reader;
+  if (LineIsTone(s)) {
+    do {
+      r.ParsePos = 2;
+      PlayTone(s, ReadNumber(s));
+      ScriptPause(s, ReadNumber(s));
+      ReadCommandLine(s);
+    } while (LineIsTone(s));
+    SpeakerOff(s.platform);
+  } else {
+    ReadCommandLine(s);
+  }
+  r.ParsePos = 2;
+  DispatchCommand(s, search_phrase);
+}
+
+void RunScript(Session& s, std::string_view search_phrase) {
+  ReaderState& r = s.script.reader;
+  ResetScreenState(s);
+  const std::string screen_name = r.ScreenName.str();
+  if (RunFile(s, screen_name, true)) return;
+  OpenScript(s);
+  // Includes that include each other could resume the same place forever;
+  // a place resumed twice ends the screen.
+  std::set<std::pair<std::string, int32_t>> resumed;
+  for (;;) {
+    ExecuteAll(s, search_phrase);
+    if (s.script.JumpPending || r.ReturnName.empty()) return;
+    OpenScript(s);
+    ExecuteAll(s, search_phrase);
+    if (s.script.JumpPending) return;
+    r.ScreenName = r.ReturnName.view();
+    r.ReturnName.Clear();
+    if (!resumed.emplace(r.ScreenName.str(), r.ReturnBytesLeft).second) return;
+    OpenScript(s);
+    r.BytesLeft = static_cast<int32_t>(std::clamp<int64_t>(r.ReturnBytesLeft, 0, r.file_size));
+    r.ScriptFile.Seek(r.file_size - r.BytesLeft);
+    r.BufferPos = kScriptBufferSize;
+    if (r.BytesLeft <= 0) {
+      CloseScript(s);
+      return;
+    }
+  }
+}
+
+void IncludeCommand(Session& s) {
+  ReaderState& r = s.script.reader;
+  r.ReturnBytesLeft = r.BytesLeft;
+  r.ReturnName = r.ScreenName.view();
+  r.BytesLeft = 0;
+  const std::string name(RestOfLine(s, 3));
+  r.ScreenName = name;
+}
+
+void LoopCommand(Session& s) {
+  ReaderState& r = s.script.reader;
+  if (!r.LoopMode) FlushInput(s);
+  r.LoopMode = true;
+  PollInput(s);
+  const InputState& in = s.input;
+  const bool got_input = in.LastKey != 255 || in.LeftClick || in.RightClick || in.MiddleClick;
+  if (got_input || InputExhausted(s)) {
+    r.LoopMode = false;
+    return;
+  }
+  r.loop_resume_pos = r.BufferPos;
+  r.BufferPos = 0;
+}
+
+void SkipCommand(Session& s) {
+  ReadLine(s);
+  ReadLine(s);
+  s.script.reader.CommandLine = "  ";
+}
+
+}  // namespace talpa

@@ -1,0 +1,38 @@
+// Hot spots (j), the jump to another screen (J) and no final wait (u).
+#include <string>
+
+#include "program/session.h"
+#include "script/commands.h"
+#include "script/reader.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr uint8_t kMaxHotSpots = 30;
+
+}  // namespace
+
+void HotSpotCommand(Session& s) {
+  ScriptState& st = s.script;
+  if (st.HotSpotCount >= kMaxHotSpots) return;
+  ++st.HotSpotCount;
+  HotSpot& spot = st.HotSpots[st.HotSpotCount];
+  spot.x1 = ReadNumber(s);
+  spot.y1 = ReadNumber(s);
+  spot.x2 = ReadNumber(s);
+  spot.y2 = ReadNumber(s);
+  spot.target = RestOfLine(s, st.reader.ParsePos);
+}
+
+void JumpCommand(Session& s) {
+  const std::string name(RestOfLine(s, 3));
+  s.script.reader.ScreenName = name;
+  s.script.JumpPending = true;
+}
+
+void NoEndWaitCommand(Session& s) {
+  s.script.NoEndWait = true;
+}
+
+}  // namespace talpa

@@ -1,0 +1,71 @@
+// Palette commands: one palette entry (n), the mode's palette back (Z) and
+// the fade to black (W).
+#include <array>
+
+#include "program/session.h"
+#include "program/video_mode.h"
+#include "script/commands.h"
+#include "script/reader.h"
+
+namespace talpa {
+
+void PaletteEntryCommand(Session& s) {
+  switch (s.program.VideoMode) {
+    case 18:
+    case 20:
+    case 23:
+    case 25: {
+      const int i = ReadNumber(s);
+      const int r = ReadNumber(s);
+      const int g = ReadNumber(s);
+      const int b = ReadNumber(s);
+      GfxSetRgb(s.gfx, i, r, g, b);
+      break;
+    }
+    case 14:
+    case 16: {
+      const int i = ReadNumber(s);
+      const int v = ReadNumber(s);
+      GfxSetPalette(s.gfx, i, v);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void RestorePaletteCommand(Session& s) {
+  RestoreModePalette(s);
+}
+
+void FadeToBlack(Session& s) {
+  const int16_t delay_ms = ReadNumber(s);
+  int count = 0;
+  switch (s.program.VideoMode) {
+    case 18:
+      count = 16;
+      break;
+    case 20:
+    case 23:
+    case 25:
+      count = 256;
+      break;
+    default:
+      return;
+  }
+  std::array<uint8_t, 256 * 3> saved{};
+  std::array<uint8_t, 256 * 3> working{};
+  GfxGetDacs(s.gfx, 0, count, saved.data());
+  GfxGetDacs(s.gfx, 0, count, working.data());
+  for (int round = 0; round < 64; ++round) {
+    for (int i = 0; i < count * 3; ++i) {
+      if (working[i] != 0) --working[i];
+    }
+    ScriptPause(s, delay_ms);
+    GfxSetDacs(s.gfx, 0, count, working.data());
+  }
+  GfxErase(s.gfx);
+  GfxSetDacs(s.gfx, 0, count, saved.data());
+}
+
+}  // namespace talpa

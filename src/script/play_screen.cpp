@@ -1,0 +1,63 @@
+// Playing a screen: erase, run its script, wait on its hot spots and follow
+// jumps until a screen ends without one.
+#include "script/play_screen.h"
+
+#include "program/session.h"
+#include "script/commands.h"
+#include "script/reader.h"
+#include "ui/input.h"
+
+namespace talpa {
+
+namespace {
+
+bool Inside(const HotSpot& spot, int x, int y) {
+  return spot.x1 <= x && x <= spot.x2 && spot.y1 <= y && y <= spot.y2;
+}
+
+// Waits for a click (or Enter/Esc) inside a hot spot; the spot defined last
+// wins where spots overlap. False when input ran out before any spot was chosen.
+bool WaitOnHotSpots(Session& s) {
+  ScriptState& st = s.script;
+  InputState& in = s.input;
+  in.PointerX = static_cast<int16_t>(GfxMaxX(s.gfx) / 2);
+  in.PointerY = static_cast<int16_t>(GfxMaxY(s.gfx) / 2);
+  MovePointer(s);
+  ShowPointer(s);
+  for (;;) {
+    FlushInput(s);
+    do {
+      if (InputExhausted(s)) return false;
+      PollInput(s);
+    } while (!in.LeftClick && !in.RightClick);
+    bool chosen = false;
+    for (int i = 1; i <= st.HotSpotCount; ++i) {
+      if (Inside(st.HotSpots[i], in.PointerX, in.PointerY)) {
+        st.reader.ScreenName = st.HotSpots[i].target.view();
+        st.JumpPending = true;
+        chosen = true;
+      }
+    }
+    if (chosen) return true;
+  }
+}
+
+}  // namespace
+
+void PlayScreen(Session& s, std::string_view search_phrase) {
+  ScriptState& st = s.script;
+  for (;;) {
+    FlushInput(s);
+    HidePointer(s);
+    if (!st.KeepScreen) GfxErase(s.gfx);
+    if (st.reader.ScreenName == "STOP") return;
+    RunScript(s, search_phrase);
+    if (s.program.AutoDemo) return;
+    if (st.HotSpotCount > 0 && !WaitOnHotSpots(s)) break;
+    if (!st.JumpPending || InputExhausted(s)) break;
+  }
+  FlushInput(s);
+  st.ScreenFile = st.reader.ScreenName.view();
+}
+
+}  // namespace talpa

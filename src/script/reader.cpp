@@ -1,0 +1,138 @@
+// The script file through its 16384-byte buffer: opening, closing, giving the
+// buffer away and back, and splitting the bytes into lines.
+#include "script/reader.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "program/session.h"
+#include "ui/messages.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr uint16_t kFullBuffer = kScriptBufferSize;
+
+bool AllocateBuffer(ReaderState& r) {
+  if (r.buffer_allocated) return true;
+  try {
+    r.ScriptBuffer.assign(kScriptBufferSize, 0);
+  } catch (const std::bad_alloc&) {
+    r.ScriptBuffer.clear();
+    return false;
+  }
+  r.buffer_allocated = true;
+  return true;
+}
+
+void FreeBuffer(ReaderState& r) {
+  r.ScriptBuffer.clear();
+  r.ScriptBuffer.shrink_to_fit();
+  r.buffer_allocated = false;
+}
+
+// Reads the next block of the file; a short read leaves the rest unusable.
+void ReadBlock(ReaderState& r) {
+  r.buffer_offset = r.file_size - std::max<int64_t>(r.BytesLeft + 1, 0);
+  const std::size_t got = r.ScriptFile.Read(r.ScriptBuffer.data(), kScriptBufferSize);
+  r.buffer_fill = static_cast<uint16_t>(got);
+}
+
+}  // namespace
+
+void OpenScript(Session& s) {
+  ReaderState& r = s.script.reader;
+  DiscardStatus(s);
+  // A new file's bytes are not in the buffer, so a replay cannot go on.
+  r.LoopMode = false;
+  const bool opened = r.ScriptFile.Open(r.ScreenName.view());
+  const bool allocated = AllocateBuffer(r);
+  r.buffer_fill = 0;
+  r.buffer_offset = 0;
+  if (!opened || !allocated) {
+    // No memory for the buffer: the screen plays as an empty script.
+    r.BytesLeft = 0;
+    r.file_size = 0;
+    return;
+  }
+  r.file_size = r.ScriptFile.Size();
+  r.BytesLeft =
+      static_cast<int32_t>(std::min<int64_t>(r.file_size, std::numeric_limits<int32_t>::max()));
+  r.BufferPos = kFullBuffer;
+  r.ScriptFile.Seek(0);
+  r.CommandLine = "  ";
+  GfxSetColor(s.gfx, 15);
+}
+
+void CloseScript(Session& s) {
+  ReaderState& r = s.script.reader;
+  r.ScriptFile.Close();
+  if (r.buffer_allocated) FreeBuffer(r);
+}
+
+void ReleaseScriptBuffer(Session& s) {
+  ReaderState& r = s.script.reader;
+  if (r.buffer_allocated) FreeBuffer(r);
+}
+
+void ReclaimScriptBuffer(Session& s) {
+  ReaderState& r = s.script.reader;
+  if (!r.buffer_allocated && !AllocateBuffer(r)) {
+    r.BytesLeft = 0;
+    return;
+  }
+  if (r.LoopMode) {
+    // A replay needs the block it was replaying: read that block again and
+    // keep the place within it.
+    r.ScriptFile.Seek(r.buffer_offset);
+    const std::size_t got = r.ScriptFile.Read(r.ScriptBuffer.data(), r.buffer_fill);
+    r.buffer_fill = static_cast<uint16_t>(got);
+    return;
+  }
+  r.ScriptFile.Seek(r.file_size - std::clamp<int64_t>(r.BytesLeft, 0, r.file_size));
+  r.BufferPos = kFullBuffer;
+}
+
+void ReadLine(Session& s) {
+  ReaderState& r = s.script.reader;
+  r.CommandLine.Clear();
+  if (r.BytesLeft <= 0) return;
+  if (r.line_budget_on) {
+    if (r.line_budget == 0) {
+      r.BytesLeft = 0;
+      r.LoopMode = false;
+      return;
+    }
+    --r.line_budget;
+  }
+  if (!r.buffer_allocated) ReclaimScriptBuffer(s);
+  if (!r.buffer_allocated) return;
+  for (;;) {
+    ++r.BufferPos;
+    if (!r.LoopMode) --r.BytesLeft;
+    if (r.BufferPos > kFullBuffer) {
+      if (!r.LoopMode) ReadBlock(r);
+      r.BufferPos = 1;
+    }
+    if (r.BufferPos > r.buffer_fill) {
+      if (r.LoopMode) {
+        // The replay ran past the held bytes without meeting its l line again
+        // (the line began in an earlier block): the loop ends there.
+        r.LoopMode = false;
+        r.BufferPos = r.loop_resume_pos;
+      } else {
+        // The file ended early (it shrank, or a read failed): the script ends.
+        r.BytesLeft = 0;
+      }
+      return;
+    }
+    const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];
+    if (byte == 13) return;
+    if (byte != 10) r.CommandLine.Push(static_cast<char>(byte));
+    if (r.BytesLeft <= 0) return;
+  }
+}
+
+}  // namespace talpa
