@@ -1,0 +1,316 @@
+#include "program/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/scripted_input.h"
+
+namespace talpa {
+namespace {
+
+enum class Opt {
+  kHeadless,
+  kKeys,
+  kKeysFile,
+  kSnapshot,
+  kNoMouse,
+  kAdapter,
+  kSeed,
+  kSoundLog,
+  kPrinter,
+  kPrinterStatus,
+  kExecLog,
+  kSafe,
+  kLinger,
+  kScale,
+  kFullscreen,
+  kSquarePixels,
+  kExport,
+  kCheck,
+  kVersion,
+  kHelp
+};
+
+struct OptSpec {
+  std::string_view name;
+  Opt opt;
+  const char* value;  // the value's name in messages; nullptr: a flag
+};
+
+constexpr std::array<OptSpec, 20> kOpts = {{
+    {"headless", Opt::kHeadless, nullptr},
+    {"keys", Opt::kKeys, "TEXT"},
+    {"keys-file", Opt::kKeysFile, "FILE"},
+    {"snapshot", Opt::kSnapshot, "FILE"},
+    {"no-mouse", Opt::kNoMouse, nullptr},
+    {"adapter", Opt::kAdapter, "NAME"},
+    {"seed", Opt::kSeed, "N"},
+    {"sound-log", Opt::kSoundLog, "FILE"},
+    {"printer", Opt::kPrinter, "FILE"},
+    {"printer-status", Opt::kPrinterStatus, "STATUS"},
+    {"exec-log", Opt::kExecLog, "FILE"},
+    {"safe", Opt::kSafe, nullptr},
+    {"linger", Opt::kLinger, "MS"},
+    {"scale", Opt::kScale, "N"},
+    {"fullscreen", Opt::kFullscreen, nullptr},
+    {"square-pixels", Opt::kSquarePixels, nullptr},
+    {"export", Opt::kExport, "DIR"},
+    {"check", Opt::kCheck, nullptr},
+    {"version", Opt::kVersion, nullptr},
+    {"help", Opt::kHelp, nullptr},
+}};
+
+std::optional<uint64_t> ParseUnsigned(std::string_view s, uint64_t max) {
+  uint64_t v = 0;
+  if (s.empty() || s.size() > 20) return std::nullopt;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v > max) return std::nullopt;
+  return v;
+}
+
+std::optional<Adapter> ParseAdapter(std::string_view s) {
+  if (s == "svga") return Adapter::kSvga;
+  if (s == "vga") return Adapter::kVga;
+  if (s == "ega") return Adapter::kEga;
+  if (s == "cga") return Adapter::kCga;
+  if (s == "herc") return Adapter::kHerc;
+  if (s == "mono") return Adapter::kMono;
+  return std::nullopt;
+}
+
+std::optional<PrinterStatusOverride> ParsePrinterStatus(std::string_view s) {
+  if (s == "ready") return PrinterStatusOverride::kReady;
+  if (s == "paper") return PrinterStatusOverride::kPaper;
+  if (s == "problem") return PrinterStatusOverride::kProblem;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  std::array<char, 4096> chunk{};
+  std::size_t n = 0;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) bytes.append(chunk.data(), n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+constexpr uint64_t kMaxLingerMs = 24ull * 60 * 60 * 1000;
+constexpr uint64_t kMaxScale = 16;
+
+// Applies one option with its value; returns the error text, empty when fine.
+std::string Apply(const OptSpec& spec, const std::string& value, Options& o) {
+  const std::string flag = "--" + std::string(spec.name);
+  if (spec.value && value.empty()) return "option '" + flag + "' needs a non-empty value";
+  switch (spec.opt) {
+    case Opt::kHeadless:
+      o.headless = true;
+      break;
+    case Opt::kKeys:
+      o.keys += value;
+      o.has_keys = true;
+      break;
+    case Opt::kKeysFile: {
+      const auto text = ReadWholeFile(value);
+      if (!text) return "cannot read the keys file '" + value + "'";
+      o.keys += *text;
+      o.has_keys = true;
+      break;
+    }
+    case Opt::kSnapshot:
+      o.snapshot_path = value;
+      break;
+    case Opt::kNoMouse:
+      o.no_mouse = true;
+      break;
+    case Opt::kAdapter: {
+      const auto a = ParseAdapter(value);
+      if (!a) return "unknown adapter '" + value + "' (svga, vga, ega, cga, herc or mono)";
+      o.adapter = *a;
+      break;
+    }
+    case Opt::kSeed: {
+      const auto n = ParseUnsigned(value, UINT32_MAX);
+      if (!n) return "'" + value + "' is not a seed (a whole number from 0 to 4294967295)";
+      o.seed = static_cast<uint32_t>(*n);
+      break;
+    }
+    case Opt::kSoundLog:
+      o.sound_log_path = value;
+      break;
+    case Opt::kPrinter:
+      o.printer_path = value;
+      break;
+    case Opt::kPrinterStatus: {
+      const auto st = ParsePrinterStatus(value);
+      if (!st) return "unknown printer status '" + value + "' (ready, paper or problem)";
+      o.printer_status = *st;
+      break;
+    }
+    case Opt::kExecLog:
+      o.exec_log_path = value;
+      break;
+    case Opt::kSafe:
+      o.safe = true;
+      break;
+    case Opt::kLinger: {
+      const auto n = ParseUnsigned(value, kMaxLingerMs);
+      if (!n) return "'" + value + "' is not a time for --linger (ms, 0 to 86400000)";
+      o.linger_ms = static_cast<uint32_t>(*n);
+      break;
+    }
+    case Opt::kScale: {
+      const auto n = ParseUnsigned(value, kMaxScale);
+      if (!n || *n == 0) return "'" + value + "' is not a scale (a whole number from 1 to 16)";
+      o.scale = static_cast<int>(*n);
+      break;
+    }
+    case Opt::kFullscreen:
+      o.fullscreen = true;
+      break;
+    case Opt::kSquarePixels:
+      o.square_pixels = true;
+      break;
+    case Opt::kExport:
+      o.export_dir = value;
+      break;
+    case Opt::kCheck:
+      o.check = true;
+      break;
+    case Opt::kVersion:
+    case Opt::kHelp:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
+  Options& o = result.options;
+  const auto fail = [&result](std::string text) {
+    result.action = CommandLine::Action::kError;
+    result.error = std::move(text);
+    return result;
+  };
+  bool help = false, version = false, options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i] ? argv[i] : "";
+    if (options_ended || arg.size() < 2 || arg.substr(0, 2) != "--") {
+      o.params.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const std::size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(2, eq == std::string_view::npos ? arg.npos : eq - 2);
+    const OptSpec* spec = nullptr;
+    for (const OptSpec& s : kOpts) {
+      if (s.name == name) spec = &s;
+    }
+    if (!spec) return fail("unknown option '--" + std::string(name) + "'");
+    std::string value;
+    if (!spec->value) {
+      if (eq != std::string_view::npos) {
+        return fail("option '--" + std::string(name) + "' takes no value");
+      }
+    } else if (eq != std::string_view::npos) {
+      value = std::string(arg.substr(eq + 1));
+    } else if (i + 1 < argc && argv[i + 1]) {
+      value = argv[++i];
+    } else {
+      return fail("option '--" + std::string(name) + "' needs a value " + spec->value);
+    }
+    if (spec->opt == Opt::kHelp) help = true;
+    if (spec->opt == Opt::kVersion) version = true;
+    if (std::string err = Apply(*spec, value, o); !err.empty()) return fail(std::move(err));
+  }
+  if (help) {
+    result.action = CommandLine::Action::kHelp;
+    return result;
+  }
+  if (version) {
+    result.action = CommandLine::Action::kVersion;
+    return result;
+  }
+  if (o.has_keys) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    if (!ParseScriptedInput(o.keys, events, error)) return fail("--keys: " + error);
+  }
+  return result;
+}
+
+std::string UsageText() {
+  return "Usage: talpa [OPTIONS] [FIRST [SECOND]]\n"
+         "Plays a presentation: FIRST is a screen-list file (a name holding \".CFG\";\n"
+         "talpa.cfg when there is none) or a single screen; SECOND names the goto screen.\n"
+         "\n"
+         "Options (anywhere on the line; \"--\" ends them; --opt=value also works):\n"
+         "  --headless                no window, no sound device, virtual time\n"
+         "  --keys TEXT               scripted input (repeatable)\n"
+         "  --keys-file FILE          scripted input read from FILE\n"
+         "  --snapshot FILE           write the last graphics frame as a PNG at the end\n"
+         "  --no-mouse                run without a mouse driver\n"
+         "  --adapter NAME            svga (default), vga, ega, cga, herc or mono\n"
+         "  --seed N                  seed of the random generator (default: time of day)\n"
+         "  --sound-log FILE          log each speaker change as \"MS HZ\"\n"
+         "  --printer FILE            printer output appended to FILE (default: lp)\n"
+         "  --printer-status STATUS   force the port status: ready, paper or problem\n"
+         "  --exec-log FILE           log each program start as NAME, TAIL, DOS error\n"
+         "  --safe                    never start outside programs\n"
+         "  --linger MS               end MS ms after the scripted input is used up\n"
+         "                            (default 1000)\n"
+         "  --scale N                 window: N times the frame size\n"
+         "  --fullscreen              window: start in full screen\n"
+         "  --square-pixels           window: no pixel-aspect correction\n"
+         "  --export DIR              export the presentation into DIR\n"
+         "  --check                   check the presentation and report problems\n"
+         "  --version                 print the version and exit\n"
+         "  --help                    print this help and exit\n"
+         "\n"
+         "Keys: printable characters, <Enter> <Esc> <Bksp> <Tab> <F1>..<F10> <Up> <Down>\n"
+         "<Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>, <key N>, <ext N>,\n"
+         "<click X Y>, <rclick X Y>, <mclick X Y>, <buttons X Y MASK>, <move X Y>,\n"
+         "<wait MS>, <snap FILE>, and << for '<'. One event every 30 ms.\n";
+}
+
+int HandleCommandLine(int argc, const char* const* argv, Options& options) {
+  CommandLine cl = ParseCommandLine(argc, argv);
+  switch (cl.action) {
+    case CommandLine::Action::kRun:
+      options = std::move(cl.options);
+      return -1;
+    case CommandLine::Action::kHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      std::fflush(stdout);
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::printf("%s\n", kVersionText);
+      std::fflush(stdout);
+      return 0;
+    case CommandLine::Action::kError:
+      std::fprintf(stderr, "talpa: %s\nTry 'talpa --help'.\n", cl.error.c_str());
+      return 2;
+  }
+  return 2;
+}
+
+void ParseOrExit(int argc, const char* const* argv, Options& options) {
+  const int status = HandleCommandLine(argc, argv, options);
+  if (status >= 0) std::exit(status);
+}
+
+}  // namespace talpa

@@ -1,0 +1,51 @@
+#pragma once
+// Our own command-line options (Unix conventions) and the system's parameters.
+//
+//   talpa [OPTIONS] [FIRST [SECOND]]
+//
+// Options start with `--` and may stand anywhere; `--` ends them, and every
+// other argument is one of the system's own parameters (Options::params, in
+// order). A value follows as the next argument or after `=` (`--seed 7`,
+// `--seed=7`). `--keys` and `--keys-file` may be repeated: their texts are
+// joined in order. The scripted input is checked here, so a bad token is a
+// command-line error.
+//
+// Typical use in main:
+//
+//   talpa::Options options;
+//   if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0)
+//     return status;  // --help, --version or an error: nothing else happens
+//   ... start up with `options` ...
+
+#include <string>
+
+#include "platform/options.h"
+
+namespace talpa {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kError };
+  Action action = Action::kRun;
+  Options options;
+  std::string error;  // kError: one line, without the "talpa: " prefix
+};
+
+// Parses without printing or exiting.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The usage text of --help (ends with a newline).
+std::string UsageText();
+inline constexpr const char* kVersionText = "talpa 0.1.0";
+
+// Parses into `options`. Returns -1 when the program should run. Otherwise
+// it has printed what was asked and returns the exit status: 0 after --help
+// (usage on stdout) or --version ("talpa 0.1.0" on stdout); 2 after an error
+// ("talpa: ..." and "Try 'talpa --help'." on stderr). Nothing else is touched:
+// no mode is set, no file written.
+int HandleCommandLine(int argc, const char* const* argv, Options& options);
+
+// HandleCommandLine, ending the process itself with that status when the
+// program should not run.
+void ParseOrExit(int argc, const char* const* argv, Options& options);
+
+}  // namespace talpa
