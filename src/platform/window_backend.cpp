@@ -1,8 +1,418 @@
-// Placeholder until the window backend lands: no window can be opened.
+// The window: presents video memory, collects keys and the pointer, plays the
+// speaker, and waits in SDL's event wait instead of spinning.
 #include "platform/window_backend.h"
 
-namespace talpa {
+#include <SDL.h>
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options&) { return nullptr; }
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/window_audio.h"
+#include "platform/window_frame.h"
+#include "platform/window_keys.h"
+#include "platform/window_viewport.h"
+
+namespace talpa {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SdlDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+template <typename T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+// A poll with nothing due still looks again after this long.
+constexpr uint32_t kLongestWaitMs = 1000;
+
+class WindowBackend final : public Backend {
+ public:
+  explicit WindowBackend(const Options& options)
+      : options_(options), start_(Clock::now()), audio_(start_) {
+    trace_first_frame_ = std::getenv("TALPA_TRACE_FIRST_FRAME") != nullptr;
+  }
+  ~WindowBackend() override { Close(); }
+
+  bool Open(const std::string& title) override;
+  void SetTitle(const std::string& title) override {
+    if (window_) SDL_SetWindowTitle(window_.get(), title.c_str());
+  }
+  uint64_t NowMs() override { return NowUs() / 1000; }
+  void Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) override;
+  void Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) override;
+  void Pump(InputDevices& devices) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, devices);
+  }
+  void Present(const VideoMemory& video) override;
+  void Tone(uint32_t hz, uint64_t at_ms) override { audio_.Tone(hz, at_ms); }
+  void SetMouseCursor(bool visible, int x, int y) override {
+    const DriverCursor c{visible, x, y};
+    if (!(c == cursor_)) {
+      cursor_ = c;
+      redraw_ = true;
+    }
+    UpdateSystemCursor();
+  }
+  void WarpMouse(int x, int y) override;
+  void Close() override;
+
+ private:
+  void Handle(const SDL_Event& e, InputDevices& devices);
+  void HandleKey(const SDL_KeyboardEvent& key, InputDevices& devices);
+  void MovePointer(int wx, int wy, InputDevices& devices);
+  // Blocks for an event at most `wait_us`; handles it. True when one came.
+  bool Wait(uint64_t wait_us, InputDevices& devices);
+  // Caps a wait of `wait_us` so that a held-back present is not late.
+  uint64_t CapForPresent(uint64_t wait_us);
+  uint64_t NowUs() const {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
+  }
+  void UpdateOutputSize();
+  void UpdateSystemCursor();
+  void ToggleFullscreen();
+  void SaveScreenshot(const VideoMemory& video);
+  void TraceFirstFrame(uint64_t now_us);
+
+  Options options_;
+  Clock::time_point start_;
+  WindowAudio audio_;
+  bool video_subsystem_ = false;
+  SdlPtr<SDL_Window> window_;
+  SdlPtr<SDL_Renderer> renderer_;
+  SdlPtr<SDL_Texture> texture_;
+  Size texture_size_;
+  std::vector<uint32_t> rgb_;
+
+  uint64_t presented_generation_ = ~0ull;
+  bool redraw_ = true;    // the window or the driver cursor changed
+  bool pending_ = false;  // a present was held back by the refresh limit
+  uint64_t last_present_us_ = 0;
+  bool presented_once_ = false;
+  bool traced_graphics_ = false;
+  uint64_t frame_interval_us_ = 16667;
+  bool trace_first_frame_ = false;
+  bool screenshot_requested_ = false;
+
+  Size window_points_;       // SDL's window coordinates
+  Size output_px_;           // the drawable in pixels (larger on high-DPI screens)
+  Size frame_ = kTextFrame;  // what was last shown
+  bool frame_is_text_ = true;
+  PixelAspect frame_aspect_;
+  Viewport viewport_;
+  DriverCursor cursor_;
+  bool pointer_in_viewport_ = false;
+  bool system_cursor_shown_ = true;
+  bool swallow_text_ = false;  // the key press already gave its BIOS code
+  bool warped_ = false;
+  int warp_wx_ = 0, warp_wy_ = 0;
+};
+
+bool WindowBackend::Open(const std::string& title) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  video_subsystem_ = true;
+
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 480};
+  const Size start = StartWindowSize(options_.scale, {usable.w * 9 / 10, usable.h * 9 / 10});
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow(title.empty() ? "TALPA" : title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, start.w, start.h, flags));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) {
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_subsystem_ = false;
+    return false;
+  }
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+    frame_interval_us_ = static_cast<uint64_t>(1000000 / std::clamp(mode.refresh_rate, 30, 240));
+  SDL_StartTextInput();
+  UpdateOutputSize();
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderPresent(renderer_.get());
+  audio_.Open();  // no device: the speaker stays silent
+  return true;
+}
+
+void WindowBackend::Close() {
+  audio_.Close();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (video_subsystem_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_subsystem_ = false;
+    SDL_Quit();
+  }
+}
+
+void WindowBackend::UpdateOutputSize() {
+  if (!window_) return;
+  SDL_GetWindowSize(window_.get(), &window_points_.w, &window_points_.h);
+  if (SDL_GetRendererOutputSize(renderer_.get(), &output_px_.w, &output_px_.h) != 0)
+    output_px_ = window_points_;
+  viewport_ = FitFrame(frame_, frame_is_text_ ? kTextAspect : frame_aspect_, options_.square_pixels,
+                       output_px_);
+}
+
+void WindowBackend::Present(const VideoMemory& video) {
+  if (!renderer_) return;
+  if (screenshot_requested_) {
+    screenshot_requested_ = false;
+    SaveScreenshot(video);
+  }
+  if (video.generation == presented_generation_ && !redraw_) return;
+  const uint64_t now_us = NowUs();
+  // At most one present per display refresh; the waits come back for it.
+  if (presented_once_ && now_us < last_present_us_ + frame_interval_us_) {
+    pending_ = true;
+    return;
+  }
+  pending_ = false;
+  const Size size = RenderFrame(video, cursor_, rgb_);
+  if (!texture_ || !(size == texture_size_)) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, size.w, size.h));
+    texture_size_ = size;
+    if (!texture_) return;
+  }
+  SDL_UpdateTexture(texture_.get(), nullptr, rgb_.data(), size.w * 4);
+  frame_ = size;
+  frame_is_text_ = !ShowsGraphics(video);
+  frame_aspect_ = video.aspect;
+  UpdateOutputSize();
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+  SDL_RenderPresent(renderer_.get());
+  presented_generation_ = video.generation;
+  redraw_ = false;
+  last_present_us_ = now_us;
+  if (!presented_once_ || (!traced_graphics_ && !frame_is_text_)) TraceFirstFrame(now_us);
+  presented_once_ = true;
+}
+
+void WindowBackend::TraceFirstFrame(uint64_t now_us) {
+  const char* what = presented_once_ ? "first graphics frame" : "first frame";
+  if (!frame_is_text_) traced_graphics_ = true;
+  if (!trace_first_frame_) return;
+  const auto epoch_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  std::fprintf(stderr, "talpa: %s presented after %.1f ms (epoch %lld ms)\n", what,
+               static_cast<double>(now_us) / 1000.0, static_cast<long long>(epoch_ms));
+}
+
+uint64_t WindowBackend::CapForPresent(uint64_t wait_us) {
+  if (!pending_) return wait_us;
+  const uint64_t now_us = NowUs();
+  const uint64_t due_us = last_present_us_ + frame_interval_us_;
+  return std::min(wait_us, due_us > now_us ? due_us - now_us : 0);
+}
+
+bool WindowBackend::Wait(uint64_t wait_us, InputDevices& devices) {
+  // SDL waits in whole milliseconds: round up, so that a wait never spins.
+  const uint64_t ms = std::min<uint64_t>((wait_us + 999) / 1000, kLongestWaitMs);
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 0) return false;
+  Handle(e, devices);
+  return true;
+}
+
+void WindowBackend::Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) {
+  const uint64_t deadline_us = NowUs() + uint64_t{ms} * 1000;
+  for (;;) {
+    Pump(devices);
+    Present(video);
+    if (devices.close_requested || !window_) return;
+    const uint64_t now_us = NowUs();
+    if (now_us >= deadline_us) return;
+    Wait(CapForPresent(deadline_us - now_us), devices);
+  }
+}
+
+void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) {
+  Pump(devices);
+  Present(video);
+  if (devices.close_requested || !devices.keyboard.bytes.empty() || !window_) return;
+  // Like the headless clock, an empty poll lets at least a millisecond pass.
+  const uint64_t now_us = NowUs();
+  const uint64_t deadline_us = std::max(deadline_ms * 1000, now_us + 1000);
+  if (Wait(CapForPresent(deadline_us - now_us), devices)) Pump(devices);
+  Present(video);
+}
+
+void WindowBackend::Handle(const SDL_Event& e, InputDevices& devices) {
+  switch (e.type) {
+    case SDL_QUIT:
+      devices.close_requested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          devices.close_requested = true;
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          pointer_in_viewport_ = false;
+          UpdateSystemCursor();
+          break;
+        default:  // resized, exposed, restored: draw again
+          UpdateOutputSize();
+          redraw_ = true;
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(e.key, devices);
+      break;
+    case SDL_TEXTINPUT:
+      if (!swallow_text_) PushTextInput(e.text.text, devices.keyboard);
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(e.motion.x, e.motion.y, devices);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      MovePointer(e.button.x, e.button.y, devices);
+      uint8_t bit = 0;
+      if (e.button.button == SDL_BUTTON_LEFT) bit = 1;
+      if (e.button.button == SDL_BUTTON_RIGHT) bit = 2;
+      if (e.button.button == SDL_BUTTON_MIDDLE) bit = 4;
+      if (!devices.mouse.present) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        devices.mouse.buttons = static_cast<uint8_t>(devices.mouse.buttons | bit);
+      } else {
+        devices.mouse.buttons = static_cast<uint8_t>(devices.mouse.buttons & ~bit);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowBackend::HandleKey(const SDL_KeyboardEvent& key, InputDevices& devices) {
+  const KeyAction a = TranslateKeyDown(key.keysym.scancode, key.keysym.mod);
+  swallow_text_ = a.kind != KeyAction::Kind::kNone;
+  switch (a.kind) {
+    case KeyAction::Kind::kChar:
+      devices.keyboard.PushChar(a.code);
+      break;
+    case KeyAction::Kind::kExtended:
+      devices.keyboard.PushExtended(a.code);
+      break;
+    case KeyAction::Kind::kToggleFullscreen:
+      if (!key.repeat) ToggleFullscreen();
+      break;
+    case KeyAction::Kind::kScreenshot:
+      if (!key.repeat) screenshot_requested_ = true;
+      break;
+    case KeyAction::Kind::kNone:
+      break;
+  }
+}
+
+void WindowBackend::MovePointer(int wx, int wy, InputDevices& devices) {
+  const double sx = static_cast<double>(output_px_.w) / std::max(window_points_.w, 1);
+  const double sy = static_cast<double>(output_px_.h) / std::max(window_points_.h, 1);
+  const double px = (wx + 0.5) * sx, py = (wy + 0.5) * sy;
+  pointer_in_viewport_ = px >= viewport_.x && px < viewport_.x + viewport_.w && py >= viewport_.y &&
+                         py < viewport_.y + viewport_.h;
+  UpdateSystemCursor();
+  // The motion our own warp caused: the device already holds that position.
+  const bool own_warp = warped_ && wx == warp_wx_ && wy == warp_wy_;
+  warped_ = false;
+  if (own_warp || !devices.mouse.present) return;
+  const Size grid = frame_is_text_ ? kTextMouseGrid : frame_;
+  const KitPoint k =
+      MapToKit(viewport_, grid, px, py, devices.mouse.range_x, devices.mouse.range_y);
+  devices.mouse.x = k.x;
+  devices.mouse.y = k.y;
+  // The driver moves its cursor itself, as the pointer moves.
+  if (cursor_.visible && (cursor_.x != k.x || cursor_.y != k.y)) {
+    cursor_.x = k.x;
+    cursor_.y = k.y;
+    redraw_ = true;
+  }
+}
+
+void WindowBackend::WarpMouse(int x, int y) {
+  // Only within our own picture, and only while the pointer is there anyway.
+  if (!window_ || !pointer_in_viewport_ || viewport_.w <= 0 || viewport_.h <= 0) return;
+  if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MOUSE_FOCUS)) return;
+  const Size grid = frame_is_text_ ? kTextMouseGrid : frame_;
+  if (grid.w <= 0 || grid.h <= 0) return;
+  const double px = viewport_.x + (x + 0.5) * viewport_.w / grid.w;
+  const double py = viewport_.y + (y + 0.5) * viewport_.h / grid.h;
+  warp_wx_ = static_cast<int>(px * window_points_.w / std::max(output_px_.w, 1));
+  warp_wy_ = static_cast<int>(py * window_points_.h / std::max(output_px_.h, 1));
+  warped_ = true;
+  SDL_WarpMouseInWindow(window_.get(), warp_wx_, warp_wy_);
+}
+
+void WindowBackend::UpdateSystemCursor() {
+  const bool show = !(cursor_.visible && pointer_in_viewport_);
+  if (show == system_cursor_shown_ || !window_) return;
+  system_cursor_shown_ = show;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowBackend::ToggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateOutputSize();
+  redraw_ = true;
+}
+
+void WindowBackend::SaveScreenshot(const VideoMemory& video) {
+  const std::string path = NextScreenshotPath("");
+  if (path.empty()) {
+    std::fprintf(stderr, "talpa: no free screenshot name in the current directory\n");
+  } else if (WriteSnapshot(video, path)) {
+    std::fprintf(stderr, "talpa: screenshot saved as %s\n", path.c_str());
+  } else {
+    std::fprintf(stderr, "talpa: cannot write the screenshot %s\n", path.c_str());
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const Options& options) {
+  return std::make_unique<WindowBackend>(options);
+}
+
+std::string NextScreenshotPath(const std::string& dir) {
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "talpa-%04d.png", n);
+    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    std::error_code ec;
+    // symlink_status: a dangling link is a taken name too.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+      return path.string();
+  }
+  return {};
+}
 
 }  // namespace talpa

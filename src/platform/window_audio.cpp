@@ -1,0 +1,58 @@
+#include "platform/window_audio.h"
+
+#include <SDL.h>
+
+namespace talpa {
+
+bool WindowAudio::Open() {
+  if (device_ != 0) return true;
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem_ = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kSynthRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &WindowAudio::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device plays.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) return false;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void WindowAudio::Close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  if (subsystem_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+  }
+}
+
+void WindowAudio::Tone(uint32_t hz, uint64_t at_ms) {
+  if (device_ == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  synth_.Queue(hz, at_ms);
+}
+
+uint64_t WindowAudio::NowMs() const {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start_)
+                                   .count());
+}
+
+void WindowAudio::Callback(void* self, Uint8* stream, int len) {
+  auto& audio = *static_cast<WindowAudio*>(self);
+  const int frames = len / static_cast<int>(sizeof(float));
+  std::lock_guard<std::mutex> lock(audio.mutex_);
+  audio.synth_.Render(reinterpret_cast<float*>(stream), frames, audio.NowMs());
+}
+
+}  // namespace talpa
