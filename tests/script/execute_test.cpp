@@ -1,0 +1,190 @@
+// Executing scripts: tone runs, includes, the loop and skip commands, and bad input.
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script_fixture.h"
+
+namespace talpa::test {
+namespace {
+
+using ExecuteTest = ScriptTest;
+
+struct Tone {
+  long ms;
+  long hz;
+  friend bool operator==(const Tone&, const Tone&) = default;
+};
+
+std::vector<Tone> ReadSoundLog(const std::string& path) {
+  std::istringstream in(ReadFile(path));
+  std::vector<Tone> tones;
+  Tone t{};
+  while (in >> t.ms >> t.hz) tones.push_back(t);
+  // Times relative to the first change.
+  for (std::size_t i = tones.size(); i-- > 0;) tones[i].ms -= tones[0].ms;
+  return tones;
+}
+
+TEST_F(ExecuteTest, ToneRunPlaysEveryToneThenTheNextCommand) {
+  struct Case {
+    const char* what;
+    const char* script;
+    std::vector<Tone> tones;
+    bool point_drawn;
+  };
+  const Case cases[] = {
+      {"run then drawing",
+       "S440 100\rS0 50\rS880 100\rP1 1\r",
+       {{0, 440}, {100, 0}, {150, 880}, {250, 0}},
+       true},
+      {"1 to 18 leave the speaker",
+       "S440 100\rS18 100\rS19 10\rP1 1\r",
+       {{0, 440}, {200, 19}, {210, 0}},
+       true},
+      {"negative pause is unsigned", "S440 -1\rP1 1\r", {{0, 440}, {65535, 0}}, true},
+      {"last line not played", "P1 1\rS440 100", {}, true},
+      {"last line with CR not played", "P1 1\rS440 100\r", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options options;
+    options.sound_log_path = dir_ + "/sound.log";
+    Session& s = Start(16, "", options);
+    Play(c.script);
+    EXPECT_EQ(ReadSoundLog(options.sound_log_path), c.tones);
+    EXPECT_EQ(Pixel(1, 1) == 15, c.point_drawn);
+    EXPECT_EQ(s.platform.last_tone_hz, 0u);
+  }
+}
+
+TEST_F(ExecuteTest, IncludeRunsTheOtherScriptAndResumes) {
+  Write("A.SCR", "O1\rRF0 0 9 9\rI B.SCR\rO2\rRF20 0 29 9\r");
+  Write("B.SCR", "RF10 0 19 9\r");
+  Session& s = Start();
+  s.script.reader.ScreenName = "A.SCR";
+  PlayScreen(s, "");
+  EXPECT_EQ(Pixel(5, 5), 1);
+  EXPECT_EQ(Pixel(15, 5), 15);  // opening the included script sets the kit colour to 15
+  EXPECT_EQ(Pixel(25, 5), 2);
+  EXPECT_EQ(s.script.reader.ScreenName, "A.SCR");
+}
+
+TEST_F(ExecuteTest, IncludesDoNotNest) {
+  Write("A.SCR", "I B.SCR\rRF0 0 9 9\r");
+  Write("B.SCR", "RF10 0 19 9\rI C.SCR\rRF20 0 29 9\r");
+  Write("C.SCR", "RF30 0 39 9\r");
+  Session& s = Start();
+  s.script.reader.ScreenName = "A.SCR";
+  PlayScreen(s, "");
+  EXPECT_EQ(Pixel(15, 5), 15);
+  EXPECT_EQ(Pixel(25, 5), 15);  // the second runs to its end
+  EXPECT_EQ(Pixel(35, 5), 0);   // the third is not run
+  EXPECT_EQ(Pixel(5, 5), 0);    // the first is not resumed
+}
+
+TEST_F(ExecuteTest, MissingIncludeContinuesAfterTheIncludeLine) {
+  Session& s = Start();
+  Play("I GONE.SCR\rRF0 0 9 9\r");
+  EXPECT_EQ(Pixel(5, 5), 15);
+  EXPECT_EQ(s.script.reader.ScreenName, "T.SCR");
+}
+
+TEST_F(ExecuteTest, SeveralIncludesInOneScript) {
+  Write("B.SCR", "P0 0\r");
+  Start();
+  Play("I B.SCR\rRF10 0 19 9\rI B.SCR\rRF20 0 29 9\r");
+  EXPECT_EQ(Pixel(0, 0), 15);
+  EXPECT_EQ(Pixel(15, 5), 15);
+  EXPECT_EQ(Pixel(25, 5), 15);
+}
+
+TEST_F(ExecuteTest, IncludesOfEachOtherEnd) {
+  Write("A.SCR", "I B.SCR\rI B.SCR\rP1 1\r");
+  Write("B.SCR", "I A.SCR\rI A.SCR\rP2 2\r");
+  Session& s = Start();
+  s.script.reader.ScreenName = "A.SCR";
+  PlayScreen(s, "");  // returns
+  SUCCEED();
+}
+
+TEST_F(ExecuteTest, LoopRepeatsUntilAKey) {
+  Options options;
+  options.sound_log_path = dir_ + "/sound.log";
+  Session& s = Start(16, "<wait 300>x", options);
+  Play("S440 5\rS880 5\rP0 0\rl\rRF10 0 19 9\r");
+  const std::vector<Tone> tones = ReadSoundLog(options.sound_log_path);
+  // Each round sounds 440, 880 and silence; the key came after about 330 ms.
+  EXPECT_GE(tones.size(), 3u * 20);
+  EXPECT_EQ(tones.size() % 3, 0u);
+  EXPECT_EQ(Pixel(15, 5), 15);  // the lines after l run once the key came
+  EXPECT_FALSE(s.script.reader.LoopMode);
+}
+
+TEST_F(ExecuteTest, LoopKeepsReplayingAcrossImageBlocks) {
+  // The image block gives the buffer away and takes it back inside the loop.
+  Session& s = Start(16, "<wait 200><Enter>");
+  Play("RF0 0 9 9\rKC0 0 10 10 20 20\rD10\rl\rO2\rRF40 0 49 9\r");
+  EXPECT_EQ(Pixel(25, 15), 15);
+  EXPECT_EQ(Pixel(45, 5), 2);
+  EXPECT_GE(NowMs(s.platform), 200u);
+}
+
+TEST_F(ExecuteTest, LoopEndsOnAClick) {
+  Start(16, "<wait 100><click 5 5>");
+  Play("D10\rl\rRF10 0 19 9\r");
+  EXPECT_EQ(Pixel(15, 5), 15);
+}
+
+TEST_F(ExecuteTest, SkipIgnoresTwoLines) {
+  Start();
+  Play("Q\rRF0 0 9 9\rRF10 0 19 9\rRF20 0 29 9\r");
+  EXPECT_EQ(Pixel(5, 5), 0);
+  EXPECT_EQ(Pixel(15, 5), 0);
+  EXPECT_EQ(Pixel(25, 5), 15);
+}
+
+TEST_F(ExecuteTest, CommentsAndUnknownLettersDoNothing) {
+  Session& s = Start();
+  Play(" RF0 0 9 9\r;RF0 0 9 9\r1RF0 0 9 9\rrF0 0 9 9\rxyz\r\r");
+  EXPECT_EQ(CountAll(0), (GfxMaxX(s.gfx) + 1) * (GfxMaxY(s.gfx) + 1));
+}
+
+TEST_F(ExecuteTest, BadInputNeverCrashes) {
+  const std::string missing = "C\rE\rL\rR\rRF\rKC\rKV\rKF\rwe\rww\rj\rn\rW\rmode\rT\rO\rD\rP\rF\r";
+  const std::string huge =
+      "C99999 -99999 32767\rE$FFFF $8000 32767 32767\rL-32768 -32768 32767 32767\r"
+      "RF-9999 -9999 99999 99999\rT255\rL0 0 639 349\rC320 175 300\rE320 175 400 300\r";
+  const std::string blocks =
+      "KC-100 -100 2000 2000 0 0\rKF700 400 600 300\rKV0 0 32767 32767 -32768 -32768\r"
+      "KC0 0 639 349 -320 -175\rKF-5 -5 5 5\rKV630 340 700 400 -3 -3\rKC0 0 200 200 600 340\r"
+      "we0 -100 -100 800 800\rwe0 50 50 10 10\r";
+  const std::string long_line = "L" + std::string(1 << 20, '7') + "\rRF0 0 9 9\r";
+  std::string random_bytes;
+  std::mt19937 rng(1234);
+  for (int i = 0; i < 20000; ++i) random_bytes.push_back(static_cast<char>(rng()));
+  for (const std::string& script : {missing, huge, blocks, long_line, random_bytes}) {
+    Options options;
+    options.safe = true;
+    std::string keys;
+    for (int i = 0; i < 50; ++i) keys += "<Esc><Enter>";
+    Start(18, keys, options);
+    try {
+      Play(script);
+    } catch (const RunEnded&) {
+      // Random bytes may wait on hot spots no key reaches.
+    }
+  }
+  EXPECT_EQ(Pixel(5, 5) >= 0, true);
+}
+
+TEST_F(ExecuteTest, LongLineKeepsFirstHundredAndNextLineRuns) {
+  Start();
+  Play("P1 1" + std::string(1 << 20, ' ') + "9\rRF10 0 19 9\r");
+  EXPECT_EQ(Pixel(1, 1), 15);
+  EXPECT_EQ(Pixel(15, 5), 15);
+}
+
+}  // namespace
+}  // namespace talpa::test
