@@ -178,8 +178,7 @@ TEST(ScriptedDelivery, SnapTakesASlotAndWritesTheFrame) {
 
 TEST(ScriptedDeliveryDeathTest, LingerEndsTheRunAfterTheLastEvent) {
   EXPECT_EXIT(PollForever(*Make("a", 100)), testing::ExitedWithCode(0), "ended at 130\n");
-  EXPECT_EXIT(PollForever(*Make("a<wait 500>", 100)), testing::ExitedWithCode(0),
-              "ended at 630\n");
+  EXPECT_EXIT(PollForever(*Make("a<wait 500>", 100)), testing::ExitedWithCode(0), "ended at 630\n");
   EXPECT_EXIT(PollForever(*Make("", 0)), testing::ExitedWithCode(0), "ended at 0\n");
 }
 

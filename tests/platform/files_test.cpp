@@ -1,0 +1,68 @@
+// DOS names on a Unix file system, and reading whole files.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "support/test_session.h"
+
+namespace talpa {
+namespace {
+
+class DosNames : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = test::MakeTempDir("dosnames");
+    ::mkdir((dir_ + "/Pics").c_str(), 0755);
+    ::mkdir((dir_ + "/Pics/sub").c_str(), 0755);
+    test::WriteFile(dir_ + "/Pics/Logo.pcx", "logo");
+    test::WriteFile(dir_ + "/Pics/sub/deep.txt", "deep");
+    test::WriteFile(dir_ + "/intro.scr", "intro");
+    test::WriteFile(dir_ + "/CASE", "upper");
+    test::WriteFile(dir_ + "/case", "lower");
+    ASSERT_NE(::getcwd(old_cwd_, sizeof old_cwd_), nullptr);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override { ASSERT_EQ(::chdir(old_cwd_), 0); }
+
+  std::string dir_;
+  char old_cwd_[4096] = {};
+};
+
+TEST_F(DosNames, ResolveCaseAndBackslashes) {
+  struct Case {
+    const char* dos;
+    std::string unix_path;
+  };
+  const Case cases[] = {
+      {"intro.scr", "intro.scr"},
+      {"INTRO.SCR", "intro.scr"},
+      {"PICS\\LOGO.PCX", "Pics/Logo.pcx"},
+      {"pics/logo.PCX", "Pics/Logo.pcx"},
+      {"PICS\\SUB\\DEEP.TXT", "Pics/sub/deep.txt"},
+      {".\\Pics\\..\\INTRO.scr", "./Pics/../intro.scr"},
+      {"case", "case"},  // exists as written
+      {"CASE", "CASE"},
+      {"Case", "CASE"},  // several match: the first in byte order
+      {"MISSING.SCR", "MISSING.SCR"},
+      {"PICS\\MISSING\\X", "PICS/MISSING/X"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveDosPath(c.dos), c.unix_path) << c.dos;
+  EXPECT_EQ(ResolveDosPath(dir_ + "/PICS/LOGO.PCX"), dir_ + "/Pics/Logo.pcx");
+}
+
+TEST_F(DosNames, ReadDosFileReadsRegularFilesOnly) {
+  EXPECT_EQ(ReadDosFile("PICS\\SUB\\DEEP.TXT"), std::optional<std::string>("deep"));
+  EXPECT_EQ(ReadDosFile("Intro.Scr"), std::optional<std::string>("intro"));
+  EXPECT_EQ(ReadDosFile("missing"), std::nullopt);
+  EXPECT_EQ(ReadDosFile("PICS"), std::nullopt);  // a directory cannot be opened as a file
+  test::WriteFile(dir_ + "/empty", "");
+  EXPECT_EQ(ReadDosFile("EMPTY"), std::optional<std::string>(""));
+}
+
+}  // namespace
+}  // namespace talpa
