@@ -1,2 +1,32 @@
-// Placeholder entry point until start-up lands.
-int main() { return 0; }
+// The talpa executable: our options, the platform, the one session, and the
+// system's own start-up and parameters.
+#include <iostream>
+#include <memory>
+
+#include "platform/platform.h"
+#include "program/check_mode.h"
+#include "program/command_line.h"
+#include "program/session.h"
+#include "program/startup.h"
+
+int main(int argc, char** argv) {
+  talpa::Options options;
+  if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
+
+  if (options.check) {
+    const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
+    return talpa::CheckPresentation(list, std::cout) == 0 ? 0 : 1;
+  }
+
+  auto platform = talpa::MakePlatform(options);
+  if (!platform) return 0;
+  auto session = std::make_unique<talpa::Session>(std::move(platform));
+  talpa::Session& s = *session;
+  // A closed window and a used-up --linger end the run through the one exit.
+  s.platform.exit_routine = [&s] { talpa::ExitProgram(s); };
+  // No display at all: as when no graphics mode can be opened.
+  if (s.platform.display_failed) talpa::ExitProgram(s);
+
+  talpa::StartSession(s);
+  talpa::RunFromCommandLine(s, s.platform.options.params);
+}
