@@ -18,7 +18,7 @@ namespace {
 using namespace gfx_detail;
 
 constexpr int64_t kHeaderBytes = 4;
-// A block passed in smaller than the request is grown up to this size.
+// An empty block is sized here, up to this size; any other is used as it is.
 constexpr int64_t kMaxGrownBytes = int64_t{16} << 20;
 
 struct BlockShape {
@@ -94,7 +94,7 @@ int32_t GfxImageSize(const Gfx& g, int width_px, int height) {
 void GfxGetImage(Gfx& g, std::vector<uint8_t>& block, int width_bytes, int height) {
   if (width_bytes <= 0 || height <= 0) return;
   const int64_t wanted = kHeaderBytes + int64_t{width_bytes} * height;
-  if (static_cast<int64_t>(block.size()) < wanted && wanted <= kMaxGrownBytes) {
+  if (block.empty() && wanted <= kMaxGrownBytes) {
     block.resize(static_cast<std::size_t>(wanted));
   }
   const BlockShape s = Shape(g, block.size(), width_bytes, height);

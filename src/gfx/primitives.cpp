@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "gfx/gfx_internal.h"
 
@@ -26,31 +27,35 @@ namespace {
 template <typename Visit>
 void TraceLine(const Rect& area, int x0, int y0, int x1, int y1, Visit visit) {
   if (area.Empty()) return;
+  const bool x_major = std::llabs(int64_t{x1} - x0) >= std::llabs(int64_t{y1} - y0);
+  // Traced from the end with the lower major coordinate, so that a line drawn
+  // either way covers the same pixels; steps still count from (x0, y0).
+  const bool reversed = x_major ? x1 < x0 : y1 < y0;
+  if (reversed) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
   const int64_t dx = int64_t{x1} - x0;
   const int64_t dy = int64_t{y1} - y0;
-  const bool x_major = std::llabs(dx) >= std::llabs(dy);
-  const int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
-  const int64_t minor_len = x_major ? std::llabs(dy) : std::llabs(dx);
-  const int major_step = (x_major ? dx : dy) < 0 ? -1 : 1;
+  const int64_t n = x_major ? dx : dy;  // >= 0
+  const int64_t minor_len = std::llabs(x_major ? dy : dx);
   const int minor_step = (x_major ? dy : dx) < 0 ? -1 : 1;
   const int64_t major0 = x_major ? x0 : y0;
   const int64_t minor0 = x_major ? y0 : x0;
-  // Steps whose major coordinate lies inside the area.
+  // Only the steps whose major coordinate lies inside the area.
   const int64_t lo = x_major ? area.min_x : area.min_y;
   const int64_t hi = x_major ? area.max_x : area.max_y;
-  int64_t i_first = major_step > 0 ? lo - major0 : major0 - hi;
-  int64_t i_last = major_step > 0 ? hi - major0 : major0 - lo;
-  i_first = std::max<int64_t>(i_first, 0);
-  i_last = std::min<int64_t>(i_last, n);
+  const int64_t i_first = std::max<int64_t>(lo - major0, 0);
+  const int64_t i_last = std::min<int64_t>(hi - major0, n);
   for (int64_t i = i_first; i <= i_last; ++i) {
     const int64_t off =
         n == 0 ? 0 : static_cast<int64_t>((__int128{2} * i * minor_len + n) / (2 * n));
-    const int64_t major = major0 + major_step * i;
+    const int64_t major = major0 + i;
     const int64_t minor = minor0 + minor_step * off;
     const int64_t x = x_major ? major : minor;
     const int64_t y = x_major ? minor : major;
     if (x >= area.min_x && x <= area.max_x && y >= area.min_y && y <= area.max_y) {
-      visit(i, static_cast<int>(x), static_cast<int>(y));
+      visit(reversed ? n - i : i, static_cast<int>(x), static_cast<int>(y));
     }
   }
 }
