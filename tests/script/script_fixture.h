@@ -12,6 +12,7 @@
 
 #include "program/session.h"
 #include "program/video_mode.h"
+#include "script/commands.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "support/test_session.h"
