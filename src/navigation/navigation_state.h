@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/capped_string.h"
 
@@ -13,7 +14,16 @@ struct MenuBoxState {
   int16_t MenuY = 10;
   int16_t MenuPointerDX = 70;
   int16_t MenuPointerDY = 10;
-  // Further fields of the menu box are added by its implementation.
+  // The visible size while open and during Move; while OpenMenuBox places the
+  // box, MenuWidth is the 8 pixels wider save area.
+  int16_t MenuWidth = 38;
+  int16_t MenuHeight = 180;
+  int16_t ItemY = 0;  // y of the next item cell
+  // Save-under of the open box, in the kit's image format.
+  std::vector<uint8_t> MenuSave;
+  int32_t MenuSaveSize = 0;
+  int16_t MenuRowBytes = 0;
+  bool open = false;
 };
 
 struct NavigationState {
@@ -23,6 +33,7 @@ struct NavigationState {
   int16_t MenuChoice = 3;
   MenuBoxState MenuBox;
   CappedString<60> GotoScreenName{"goto"};  // the second parameter, else "goto"
+  int32_t AutoTicks = 0;  // polls of the auto demonstration's pause after each screen
 };
 
 }  // namespace talpa

@@ -1,8 +1,22 @@
-// Placeholder until navigation lands; replaced by its implementation.
+// Running a presentation: read its list, navigate it, and remember where the
+// viewer stopped.
 #include "navigation/presentation.h"
+
+#include "navigation/navigation_loop.h"
+#include "navigation/resume.h"
+#include "navigation/screen_list.h"
+#include "program/session.h"
 
 namespace talpa {
 
-void RunPresentation(Session&, std::string_view) {}
+void RunPresentation(Session& s, std::string_view list_file_name) {
+  s.program.AutoDemo = false;
+  if (!ReadScreenList(s, list_file_name)) return;
+  s.nav.CurrentScreen = 1;
+  s.nav.MenuChoice = 3;
+  NavigationLoop(s);
+  // A resume file that cannot be written is skipped without a message.
+  WriteResumeFile(s);
+}
 
 }  // namespace talpa

@@ -1,0 +1,17 @@
+// The Quit question.
+#include "navigation/menu_commands.h"
+#include "program/session.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+
+namespace talpa {
+
+bool ConfirmQuit(Session& s) {
+  FlushInput(s);
+  ClearMessageLines(s);
+  AddMessageLine(s, "Quit? (y/n)");
+  PromptAccept(s, -1, -1);
+  return s.input.LastKey == 'Y';
+}
+
+}  // namespace talpa

@@ -1,0 +1,73 @@
+// The selection in the open menu box, and closing it over its save-under.
+#include "gfx/gfx.h"
+#include "navigation/menu_box.h"
+#include "program/session.h"
+#include "ui/input.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr int kItemHeight = 20;
+constexpr uint8_t kF1 = 59;  // also the ";" key
+
+bool EndsSelection(const InputState& in) {
+  if (in.LeftClick || in.RightClick || in.MiddleClick) return true;
+  // Digits move the pointer like a keypad, so they keep the menu open.
+  if (in.KeyKind == 1 && !(in.LastKey >= '0' && in.LastKey <= '9')) return true;
+  return in.LastKey == kF1;
+}
+
+void PlacePointer(Session& s) {
+  const MenuBoxState& m = s.nav.MenuBox;
+  InputState& in = s.input;
+  in.PointerX = static_cast<int16_t>(m.MenuX + m.MenuPointerDX);
+  in.PointerY = static_cast<int16_t>(m.MenuY + m.MenuPointerDY);
+  if (in.PointerX > m.MenuX + m.MenuWidth || in.PointerX < m.MenuX ||
+      in.PointerY > m.MenuY + m.MenuHeight || in.PointerY < m.MenuY) {
+    in.PointerX = static_cast<int16_t>(m.MenuX + m.MenuWidth / 2);
+    in.PointerY = static_cast<int16_t>(m.MenuY + m.MenuHeight / 2);
+  }
+  MovePointer(s);
+  ShowPointer(s);
+}
+
+void CloseMenuBox(Session& s) {
+  MenuBoxState& m = s.nav.MenuBox;
+  Gfx& g = s.gfx;
+  if (m.open) {
+    GfxMoveTo(g, m.MenuX, m.MenuY + m.MenuHeight - 1);
+    GfxPutImage(g, m.MenuSave, m.MenuRowBytes, m.MenuHeight);
+  }
+  m.MenuSave.clear();
+  m.MenuSave.shrink_to_fit();
+  m.open = false;
+  GfxSetColor(g, s.script.CurrentColor);
+}
+
+}  // namespace
+
+void SelectMenuItem(Session& s) {
+  MenuBoxState& m = s.nav.MenuBox;
+  InputState& in = s.input;
+  s.nav.MenuChoice = 0;
+  FlushInput(s);
+  PlacePointer(s);
+  do {
+    PollInput(s);
+  } while (!EndsSelection(in));
+  HidePointer(s);
+
+  // The left edge column belongs to no item; the right one, x + 37, does.
+  if (in.LeftClick && m.MenuX < in.PointerX && in.PointerX < m.MenuX + m.MenuWidth &&
+      m.MenuY <= in.PointerY && in.PointerY < m.MenuY + m.MenuHeight) {
+    s.nav.MenuChoice = static_cast<int16_t>((in.PointerY - m.MenuY) / kItemHeight + 1);
+  }
+  if (in.RightClick) in.LastKey = 'Z';  // a key without action
+  CloseMenuBox(s);
+  if (in.LastKey >= 'a' && in.LastKey <= 'z') in.LastKey = static_cast<uint8_t>(in.LastKey - 32);
+  m.MenuPointerDX = static_cast<int16_t>(in.PointerX - m.MenuX);
+  m.MenuPointerDY = static_cast<int16_t>(in.PointerY - m.MenuY);
+}
+
+}  // namespace talpa

@@ -1,0 +1,148 @@
+// The navigation loop and its two dispatch tables, by pointer and by key.
+#include "navigation/navigation_loop.h"
+
+#include "navigation/find.h"
+#include "navigation/menu_box.h"
+#include "navigation/menu_commands.h"
+#include "navigation/resume.h"
+#include "program/session.h"
+#include "script/play_screen.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr int16_t kStartChoice = 3;
+constexpr int16_t kAfterMove = 4;
+constexpr int16_t kNoReplay = 100;
+constexpr int16_t kQuitItem = 9;
+constexpr uint8_t kF1 = 59;  // also the ";" key
+
+NavAction ActionForItem(int16_t item) {
+  switch (item) {
+    case 1:
+      return NavAction::kHelp;
+    case 2:
+      return NavAction::kBack;
+    case 3:
+      return NavAction::kNext;
+    case 4:
+      return NavAction::kMove;
+    case 5:
+      return NavAction::kResume;
+    case 6:
+      return NavAction::kAuto;
+    case 7:
+      return NavAction::kGoto;
+    case 8:
+      return NavAction::kFind;
+    case 9:
+      return NavAction::kQuit;
+    default:
+      return NavAction::kNone;
+  }
+}
+
+NavAction ActionForKey(uint8_t key) {
+  switch (key) {
+    case 'H':
+    case kF1:
+      return NavAction::kHelp;
+    case 'B':
+      return NavAction::kBack;
+    case 'N':
+      return NavAction::kNext;
+    case 'M':
+      return NavAction::kMove;
+    case 'R':
+      return NavAction::kResume;
+    case 'A':
+      return NavAction::kAuto;
+    case 'G':
+      return NavAction::kGoto;
+    case 'F':
+    case 'S':
+      return NavAction::kFind;
+    case 'Q':
+      return NavAction::kQuit;
+    default:
+      return NavAction::kNone;
+  }
+}
+
+// Carries out the action; true when the viewer confirmed Quit.
+bool Perform(Session& s, NavAction action) {
+  NavigationState& nav = s.nav;
+  switch (action) {
+    case NavAction::kHelp:
+      ShowHelp(s);
+      break;
+    case NavAction::kBack:
+      // 0 is pulled back to 1 at the top of the loop.
+      nav.CurrentScreen = static_cast<uint8_t>(nav.CurrentScreen - 1);
+      break;
+    case NavAction::kNext:
+      if (nav.CurrentScreen < 255) ++nav.CurrentScreen;
+      break;
+    case NavAction::kMove:
+      MoveMenuBox(s);
+      nav.MenuChoice = kAfterMove;
+      break;
+    case NavAction::kResume:
+      ResumeFromFile(s);
+      break;
+    case NavAction::kAuto:
+      AutoDemonstration(s);
+      break;
+    case NavAction::kGoto:
+      GotoScreen(s);
+      break;
+    case NavAction::kFind:
+      FindPhrase(s);
+      break;
+    case NavAction::kQuit:
+      return ConfirmQuit(s);
+    case NavAction::kNone:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+NavAction ChooseAction(bool left_click, int16_t menu_choice, uint8_t last_key) {
+  return left_click ? ActionForItem(menu_choice) : ActionForKey(last_key);
+}
+
+bool ReplaysScreen(int16_t menu_choice) {
+  return menu_choice != kNoReplay && menu_choice != kAfterMove;
+}
+
+uint8_t ClampScreen(int screen, int screen_count) {
+  if (screen > screen_count) screen = screen_count;
+  if (screen < 1) screen = 1;
+  return static_cast<uint8_t>(screen);
+}
+
+void NavigationLoop(Session& s) {
+  NavigationState& nav = s.nav;
+  InputState& in = s.input;
+  nav.MenuChoice = kStartChoice;
+  nav.CurrentScreen = 1;
+  nav.MenuBox.MenuX = 0;
+  nav.MenuBox.MenuY = 0;
+  for (;;) {
+    nav.CurrentScreen = ClampScreen(nav.CurrentScreen, nav.ScreenCount);
+    s.script.reader.ScreenName = nav.ScreenList[nav.CurrentScreen].view();
+    if (ReplaysScreen(nav.MenuChoice)) PlayScreen(s, "");
+    ShowMainMenu(s);
+    if (in.RightClick) {
+      nav.MenuChoice = kQuitItem;
+      in.LeftClick = true;
+    }
+    if (in.MiddleClick) ShowHelp(s);
+    if (Perform(s, ChooseAction(in.LeftClick, nav.MenuChoice, in.LastKey))) return;
+  }
+}
+
+}  // namespace talpa

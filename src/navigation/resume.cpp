@@ -1,0 +1,105 @@
+// The resume file, read by the Res command and written when the loop ends.
+#include "navigation/resume.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+
+#include "navigation/navigation_loop.h"
+#include "platform/dos_file.h"
+#include "platform/platform.h"
+#include "program/session.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr std::string_view kResumeName = "resume";
+constexpr std::size_t kLineChars = 100;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The first line of a DOS text file: up to its CR (or Ctrl-Z), at most 100
+// characters.
+std::string FirstLine(DosFile& file) {
+  std::string line;
+  uint8_t c = 0;
+  while (line.size() < kLineChars && file.Read(&c, 1) == 1) {
+    if (c == 13 || c == 26) break;
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<int32_t> ConvertNumberText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i == text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const int digit = HexDigit(text[i]);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    value = value * base + digit;
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+void ResumeFromFile(Session& s) {
+  NavigationState& nav = s.nav;
+  DosFile file;
+  if (!file.Open(kResumeName)) return;
+  const int32_t number = ConvertNumberText(FirstLine(file)).value_or(0);
+  file.Close();
+  nav.CurrentScreen = ClampScreen(number, nav.ScreenCount);
+}
+
+bool WriteResumeFileAt(const std::string& path, int screen) {
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, std::to_string(screen) + "\r\n") && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteResumeFile(Session& s) {
+  // An existing file of the name in another case is the one replaced.
+  return WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen);
+}
+
+}  // namespace talpa

@@ -1,0 +1,89 @@
+// Reading the screen list as the DOS text file it is: lines end at CR, a LF
+// right after the CR belongs to the line end, Ctrl-Z ends the file.
+#include "navigation/screen_list.h"
+
+#include "platform/dos_file.h"
+#include "program/session.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr uint8_t kCr = 13;
+constexpr uint8_t kLf = 10;
+constexpr uint8_t kEndOfFile = 26;
+
+// Takes the file a byte at a time, so that a file of any size is read in
+// small blocks and reading stops once the table is full.
+class ListParser {
+ public:
+  explicit ListParser(ScreenTable& list) : list_(list) {
+    for (auto& entry : list_) entry.Clear();
+  }
+
+  // False once nothing more is taken: Ctrl-Z seen or 132 names read.
+  bool Take(uint8_t byte) {
+    if (byte == kEndOfFile) ended_ = true;
+    if (Done()) return false;
+    if (after_cr_ && byte == kLf) {
+      after_cr_ = false;
+      return true;
+    }
+    after_cr_ = false;
+    if (byte == kCr) {
+      EndLine();
+      after_cr_ = true;
+    } else {
+      list_[n_].Push(static_cast<char>(byte));  // beyond 12 characters: dropped
+    }
+    return !Done();
+  }
+
+  // The end of the file (or Ctrl-Z): a last line without its CR still counts.
+  uint8_t Finish() {
+    if (n_ <= kMaxScreens) EndLine();
+    return static_cast<uint8_t>(n_ - 1);
+  }
+
+ private:
+  bool Done() const { return ended_ || n_ > kMaxScreens; }
+  void EndLine() {
+    if (!list_[n_].empty()) ++n_;
+  }
+
+  ScreenTable& list_;
+  int n_ = 1;
+  bool after_cr_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list) {
+  ListParser parser(list);
+  for (const char c : bytes) {
+    if (!parser.Take(static_cast<uint8_t>(c))) break;
+  }
+  return parser.Finish();
+}
+
+bool ReadScreenList(Session& s, std::string_view file_name) {
+  NavigationState& nav = s.nav;
+  DosFile file;
+  if (!file.Open(file_name)) return false;
+  ListParser parser(nav.ScreenList);
+  uint8_t block[4096];
+  bool more = true;
+  while (more) {
+    const std::size_t got = file.Read(block, sizeof block);
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
+  }
+  file.Close();
+  nav.ScreenCount = parser.Finish();
+  if (nav.ScreenCount == 0) return false;
+  nav.CurrentScreen = 1;
+  return true;
+}
+
+}  // namespace talpa
