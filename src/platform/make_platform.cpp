@@ -20,6 +20,9 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
     // The command line has already refused a bad script; here it only loses it.
     if (!ParseScriptedInput(options.keys, p->scripted.events, error)) p->scripted.events.clear();
   }
+  // Console text also goes to standard output with a window too: the window
+  // is gone when the run ends, and the exit banner belongs on the terminal.
+  p->echo_console = true;
   p->sound_log.Open(options.sound_log_path);
   p->exec_log.Open(options.exec_log_path);
   return p;
@@ -30,7 +33,6 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
 std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options) {
   auto p = MakeWith(options, std::make_unique<HeadlessBackend>());
   p->backend->Open("TALPA");
-  p->echo_console = true;
   p->scripted.active = true;  // no keys: an empty script, so --linger ends the run
   return p;
 }

@@ -36,7 +36,7 @@ struct Platform {
   // No window could be opened: the platform runs on the headless backend and
   // the program ends as when no graphics mode can be set.
   bool display_failed = false;
-  // Console text is also written to standard output (the headless backend).
+  // Console text is also written to standard output.
   bool echo_console = false;
   // When the window last delivered input of its own (linger counts from it).
   uint64_t last_real_input_ms = 0;

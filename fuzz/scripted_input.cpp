@@ -1,0 +1,37 @@
+// Scripted input (--keys): any text parses or is refused with a message, and
+// delivering the parsed events on the headless backend ends.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/scripted_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<talpa::ScriptedEvent> events;
+  std::string error;
+  const bool ok = talpa::ParseScriptedInput(text, events, error);
+  if (ok == error.empty() && (ok || events.empty())) {
+    // Deliver everything except snapshots (no files written while fuzzing).
+    bool has_snap = false;
+    for (const auto& e : events) has_snap |= e.kind == talpa::ScriptedEvent::Kind::kSnap;
+    if (ok && !has_snap && events.size() < 200) {
+      talpa::Options o;
+      o.headless = true;
+      o.keys = std::string(text);
+      o.has_keys = true;
+      auto p = talpa::MakePlatform(o);
+      for (int i = 0; i < 20000 && !p->scripted.exhausted; ++i) {
+        if (talpa::KeyWaiting(*p)) talpa::ReadKeyByte(*p);
+        talpa::ReadMouse(*p);
+        talpa::PauseMs(*p, 30);
+      }
+    }
+    return 0;
+  }
+  __builtin_trap();  // a refusal always says why, and a success says nothing
+}
