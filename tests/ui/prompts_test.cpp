@@ -1,6 +1,8 @@
 // Prompts: accept or abandon, any key, text entry, and the chirp.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <sstream>
 #include <string>
 
@@ -45,6 +47,39 @@ TEST(AcceptOrAbandon, AnswersOnlyToYesNoEnterEscAndClicks) {
     EXPECT_EQ(s->input.RightClick, c.right);
     EXPECT_EQ(Frame(*s), before);  // the status line is gone again
     EXPECT_FALSE(s->status.status_saved);
+  }
+}
+
+// The rows 0..rows-1 of a PNG as RGB bytes; empty when it cannot be read.
+std::vector<uint8_t> PngRows(const std::string& path, int rows) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  rgb.resize(static_cast<std::size_t>(rows) * image.width * 3);
+  return rgb;
+}
+
+// The status line while the prompt waits, against the same text drawn directly.
+TEST(AcceptOrAbandon, StatusTextNamesButtonsOrKeys) {
+  const struct {
+    bool mouse;
+    const char* text;
+  } cases[] = {{true, "L=Accept R=Abandon"}, {false, "[Enter]=Accept [Esc]=Abandon"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string dir = test::MakeTempDir("status");
+    auto s = SessionInMode(16, "<snap " + dir + "/during.png>y", !c.mouse);
+    AcceptOrAbandon(*s);
+    ASSERT_EQ(s->input.LastKey, 'Y');
+    auto reference = SessionInMode(16, "", !c.mouse);
+    ShowStatus(*reference, c.text);
+    ASSERT_TRUE(WriteSnapshot(reference->platform.video, dir + "/reference.png"));
+    const auto during = PngRows(dir + "/during.png", 16);
+    ASSERT_FALSE(during.empty());
+    EXPECT_EQ(during, PngRows(dir + "/reference.png", 16));
   }
 }
 
