@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
+#include "program/export_mode.h"
 #include "program/session.h"
 #include "program/startup.h"
 
@@ -18,6 +19,13 @@ int main(int argc, char** argv) {
     return talpa::CheckPresentation(list, std::cout) == 0 ? 0 : 1;
   }
 
+  const bool exporting = !options.export_dir.empty();
+  if (exporting) {
+    // An export is a headless run that starts no outside programs.
+    options.headless = true;
+    options.safe = true;
+  }
+
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
   auto session = std::make_unique<talpa::Session>(std::move(platform));
@@ -28,5 +36,9 @@ int main(int argc, char** argv) {
   if (s.platform.display_failed) talpa::ExitProgram(s);
 
   talpa::StartSession(s);
+  if (exporting) {
+    const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
+    return talpa::ExportPresentation(s, list, options.export_dir);
+  }
   talpa::RunFromCommandLine(s, s.platform.options.params);
 }

@@ -1,0 +1,135 @@
+#include "program/export_mode.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "navigation/screen_list.h"
+#include "platform/platform.h"
+#include "platform/scripted_input.h"
+#include "program/session.h"
+#include "program/startup.h"
+#include "script/play_screen.h"
+
+namespace talpa {
+
+namespace {
+
+// Every wait that the auto demonstration does not skip (the loop command,
+// the puzzle, the Live Text viewer) is answered as an impatient viewer would:
+// Esc, then "y" to a question.
+constexpr int kAnswers = 2000;
+
+void AnswerEveryWait(Session& s) {
+  ScriptedInput& in = s.platform.scripted;
+  in.events.clear();
+  std::string error;
+  std::string keys;
+  for (int i = 0; i < kAnswers; ++i) keys += "<Esc>y";
+  ParseScriptedInput(keys, in.events, error);
+  in.next = 0;
+  in.pending_wait_ms = 0;
+  in.active = true;
+  in.last_delivery_ms = NowMs(s.platform);
+}
+
+std::string HtmlEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
+bool WriteIndex(const std::string& dir, const std::string& title,
+                const std::vector<std::pair<std::string, std::string>>& pages) {
+  std::ofstream html(dir + "/index.html", std::ios::trunc);
+  html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+       << "<title>" << HtmlEscaped(title) << "</title>\n<style>\n"
+       << "body { background: #202020; color: #e0e0e0; font-family: sans-serif; margin: 2em; }\n"
+       << "figure { margin: 0 0 2em 0; }\n"
+       // Every mode fills a 4:3 area on a monitor of its time.
+       << "img { display: block; width: min(100%, 960px); aspect-ratio: 4 / 3; height: auto;\n"
+       << "      image-rendering: pixelated; background: #000; }\n"
+       << "figcaption { margin-top: 0.4em; }\n</style>\n</head>\n<body>\n"
+       << "<h1>" << HtmlEscaped(title) << "</h1>\n";
+  int number = 1;
+  for (const auto& [file, name] : pages) {
+    html << "<figure id=\"screen-" << number << "\">\n<img src=\"" << HtmlEscaped(file)
+         << "\" alt=\"" << HtmlEscaped(name) << "\">\n<figcaption>" << number << ". "
+         << HtmlEscaped(name) << "</figcaption>\n</figure>\n";
+    ++number;
+  }
+  html << "</body>\n</html>\n";
+  return static_cast<bool>(html);
+}
+
+}  // namespace
+
+std::string ExportFileName(int number, const std::string& screen_name) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%03d-", number);
+  std::string name;
+  for (const char c : screen_name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_';
+    name += plain ? c : '_';
+  }
+  return prefix + name + ".png";
+}
+
+int ExportPresentation(Session& s, const std::string& list_file, const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::fprintf(stderr, "talpa: cannot make the export folder %s\n", dir.c_str());
+    return 1;
+  }
+  if (!ReadScreenList(s, list_file)) {
+    std::fprintf(stderr, "talpa: %s: no screen list to export\n", list_file.c_str());
+    return 1;
+  }
+  const bool tty = ::isatty(STDERR_FILENO);
+  std::vector<std::pair<std::string, std::string>> pages;
+  bool all_written = true;
+  for (int i = 1; i <= s.nav.ScreenCount; ++i) {
+    const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
+    std::fprintf(stderr, tty ? "\rexport: %d/%d %-12s" : "export: %d/%d %s\n", i, s.nav.ScreenCount,
+                 name.c_str());
+    std::fflush(stderr);
+    s.nav.CurrentScreen = static_cast<uint8_t>(i);
+    s.script.reader.ScreenName = name;
+    s.program.AutoDemo = true;
+    AnswerEveryWait(s);
+    PlayScreen(s, "");
+    const std::string file = ExportFileName(i, name);
+    if (!WriteSnapshot(s.platform.video, dir + "/" + file)) all_written = false;
+    pages.emplace_back(file, name);
+  }
+  if (tty) std::fputc('\n', stderr);
+  if (!WriteIndex(dir, list_file, pages)) all_written = false;
+  std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());
+  if (!all_written) std::fprintf(stderr, "talpa: some files of the export could not be written\n");
+  return all_written ? 0 : 1;
+}
+
+}  // namespace talpa
