@@ -39,22 +39,44 @@ BlockShape Shape(const Gfx& g, std::size_t block_size, int width_bytes, int heig
   return s;
 }
 
-uint8_t ReadPacked(const uint8_t* row, int64_t i, int bits) {
-  if (bits == 8) return row[i];
-  const int64_t bit = i * bits;
-  const int shift = 8 - bits - static_cast<int>(bit % 8);
-  return static_cast<uint8_t>((row[bit / 8] >> shift) & ((1 << bits) - 1));
+template <int Bits>
+uint8_t ReadPacked(const uint8_t* row, int64_t i) {
+  if constexpr (Bits == 8) {
+    return row[i];
+  } else {
+    constexpr int kPerByte = 8 / Bits;
+    const int shift = 8 - Bits * (1 + static_cast<int>(i % kPerByte));
+    return static_cast<uint8_t>((row[i / kPerByte] >> shift) & ((1 << Bits) - 1));
+  }
 }
 
-void WritePacked(uint8_t* row, int64_t i, int bits, uint8_t value) {
-  if (bits == 8) {
+// `row` starts zeroed, so bits are only ever added.
+template <int Bits>
+void AddPacked(uint8_t* row, int64_t i, uint8_t value) {
+  if constexpr (Bits == 8) {
     row[i] = value;
-    return;
+  } else {
+    constexpr int kPerByte = 8 / Bits;
+    const int shift = 8 - Bits * (1 + static_cast<int>(i % kPerByte));
+    row[i / kPerByte] |= static_cast<uint8_t>((value & ((1 << Bits) - 1)) << shift);
   }
-  const int64_t bit = i * bits;
-  const int shift = 8 - bits - static_cast<int>(bit % 8);
-  const uint8_t mask = static_cast<uint8_t>(((1 << bits) - 1) << shift);
-  row[bit / 8] = static_cast<uint8_t>((row[bit / 8] & ~mask) | ((value << shift) & mask));
+}
+
+// Columns i_from..i_to of a block row to and from a screen row; `x0` is the
+// screen column of block column 0.
+template <int Bits>
+void PutRow(const uint8_t* src, uint8_t* dst, int64_t x0, int64_t i_from, int64_t i_to,
+            int64_t width_px, bool flipped) {
+  for (int64_t i = i_from; i <= i_to; ++i) {
+    const uint8_t p = ReadPacked<Bits>(src, flipped ? width_px - 1 - i : i);
+    if (flipped && p == 0) continue;
+    dst[x0 + i] = p;
+  }
+}
+
+template <int Bits>
+void GetRow(const uint8_t* src, uint8_t* dst, int64_t x0, int64_t i_from, int64_t i_to) {
+  for (int64_t i = i_from; i <= i_to; ++i) AddPacked<Bits>(dst, i, src[x0 + i]);
 }
 
 void PutBlock(Gfx& g, const std::vector<uint8_t>& block, int width_bytes, int height,
@@ -63,20 +85,29 @@ void PutBlock(Gfx& g, const std::vector<uint8_t>& block, int width_bytes, int he
   const Rect frame = FrameRect(g);
   if (s.rows == 0 || frame.Empty()) return;
   VideoMemory& v = Video(g);
+  const int64_t x0 = g.cur_x;
   const int64_t top = int64_t{g.cur_y} - height + 1;
+  // Only the columns that land on the screen.
+  const int64_t i_from = std::max<int64_t>(0, frame.min_x - x0);
+  const int64_t i_to = std::min<int64_t>(s.width_px - 1, frame.max_x - x0);
   for (int64_t r = 0; r < s.rows; ++r) {
     const int64_t y = top + r;
-    if (y < frame.min_y || y > frame.max_y) continue;
+    if (y < frame.min_y || y > frame.max_y || i_from > i_to) continue;
     const uint8_t* src = block.data() + kHeaderBytes + r * s.row_bytes;
     uint8_t* dst = v.Row(static_cast<int>(y));
-    // Only the columns that land on the screen.
-    const int64_t i_from = std::max<int64_t>(0, frame.min_x - int64_t{g.cur_x});
-    const int64_t i_to = std::min<int64_t>(s.width_px - 1, frame.max_x - int64_t{g.cur_x});
-    for (int64_t i = i_from; i <= i_to; ++i) {
-      const int64_t x = g.cur_x + i;
-      const uint8_t p = ReadPacked(src, flipped ? s.width_px - 1 - i : i, s.bits);
-      if (flipped && p == 0) continue;
-      dst[x] = p;
+    switch (s.bits) {
+      case 1:
+        PutRow<1>(src, dst, x0, i_from, i_to, s.width_px, flipped);
+        break;
+      case 2:
+        PutRow<2>(src, dst, x0, i_from, i_to, s.width_px, flipped);
+        break;
+      case 4:
+        PutRow<4>(src, dst, x0, i_from, i_to, s.width_px, flipped);
+        break;
+      default:
+        PutRow<8>(src, dst, x0, i_from, i_to, s.width_px, flipped);
+        break;
     }
   }
   v.Touch();
@@ -114,10 +145,22 @@ void GfxGetImage(Gfx& g, std::vector<uint8_t>& block, int width_bytes, int heigh
     std::fill(dst, dst + s.row_bytes, uint8_t{0});
     if (y < frame.min_y || y > frame.max_y) continue;
     const uint8_t* src = v.pixels.data() + y * v.width_px;
-    const int64_t i_from = std::max<int64_t>(0, frame.min_x - int64_t{g.cur_x});
-    const int64_t i_to = std::min<int64_t>(s.width_px - 1, frame.max_x - int64_t{g.cur_x});
-    for (int64_t i = i_from; i <= i_to; ++i) {
-      WritePacked(dst, i, s.bits, src[g.cur_x + i]);
+    const int64_t x0 = g.cur_x;
+    const int64_t i_from = std::max<int64_t>(0, frame.min_x - x0);
+    const int64_t i_to = std::min<int64_t>(s.width_px - 1, frame.max_x - x0);
+    switch (s.bits) {
+      case 1:
+        GetRow<1>(src, dst, x0, i_from, i_to);
+        break;
+      case 2:
+        GetRow<2>(src, dst, x0, i_from, i_to);
+        break;
+      case 4:
+        GetRow<4>(src, dst, x0, i_from, i_to);
+        break;
+      default:
+        GetRow<8>(src, dst, x0, i_from, i_to);
+        break;
     }
   }
 }
