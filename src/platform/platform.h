@@ -83,6 +83,8 @@ void SpeakerOff(Platform& p);
 
 // --- console text (text mode) ---
 void ConsoleSetColors(Platform& p, uint8_t foreground, uint8_t background);
+// Writes at the cursor with the current colours, wrapping at 80 columns and
+// scrolling at 25 rows; also echoed to standard output (colours on a terminal).
 void ConsoleWrite(Platform& p, std::string_view text);  // "\n" ends a line
 void ConsoleClear(Platform& p);
 
@@ -96,7 +98,9 @@ std::optional<std::string> ReadDosFile(std::string_view dos_name);
 // --- programs ---
 // Searches the current directory, then PATH; runs without a shell; returns the
 // DOS error code of the attempt (0 started, 2 not found, 5 refused by --safe,
-// 8 no memory, 11 invalid format).
+// 8 no memory, 11 invalid format or not executable, 31 anything else). Names
+// match as FindProgram (dos_path.h) says; COMMAND.COM is searched like any
+// other program. Every attempt is one line of --exec-log.
 int RunProgram(Platform& p, std::string_view name, std::string_view tail);
 
 // --- printer (first parallel port) ---
