@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/gif_writer.h"
 #include "lib/indexed_image.h"
 #include "lib/pcx_codec.h"
 #include "lib/tool_io.h"
@@ -16,12 +17,14 @@ constexpr const char* kTool = "talpa-picture";
 void Usage() {
   std::puts(
       "Usage: talpa-picture to-pcx [--colours N] INPUT.png OUTPUT.pcx\n"
+      "       talpa-picture to-gif INPUT.png OUTPUT.gif\n"
       "       talpa-picture to-png INPUT.pcx OUTPUT.png\n"
       "\n"
       "to-pcx  writes a PCX picture with its palette. N is 2, 4, 16 or 256\n"
       "        (default 256); the PNG may hold at most N different colours.\n"
       "        2 colours suit modes 6 and 11, 4 colours mode 4, 16 colours\n"
       "        modes 14, 16 and 18, 256 colours modes 20, 23 and 25.\n"
+      "to-gif  writes a GIF picture (at most 256 colours).\n"
       "to-png  writes an 8-bit indexed PNG of a PCX picture.\n"
       "\n"
       "An output that names an input file is refused.");
@@ -53,6 +56,20 @@ int ToPcx(const std::vector<std::string>& args) {
   }
   if (!talpa::tools::WriteBytes(files[1], talpa::tools::EncodePcx(image, colours))) {
     return talpa::tools::Fail(kTool, "cannot write " + files[1]);
+  }
+  return 0;
+}
+
+int ToGif(const std::vector<std::string>& args) {
+  if (args.size() != 2) return talpa::tools::Fail(kTool, "to-gif takes INPUT.png OUTPUT.gif");
+  if (talpa::tools::SameFile(args[0], args[1])) {
+    return talpa::tools::Fail(kTool, "refusing to overwrite the input " + args[0]);
+  }
+  talpa::tools::IndexedImage image;
+  std::string error;
+  if (!talpa::tools::ReadPngIndexed(args[0], 256, image, error) ||
+      !talpa::tools::WriteGif(image, args[1], error)) {
+    return talpa::tools::Fail(kTool, error);
   }
   return 0;
 }
@@ -90,6 +107,7 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   if (command == "to-pcx") return ToPcx(args);
+  if (command == "to-gif") return ToGif(args);
   if (command == "to-png") return ToPng(args);
   return talpa::tools::Fail(kTool, "unknown command '" + command + "' (try --help)");
 }

@@ -27,6 +27,13 @@ std::unique_ptr<Session> MakeTestSession(Options options, const std::string& key
 }
 
 RunResult RunTalpa(const std::vector<std::string>& args, const std::string& cwd) {
+  return RunCommand(TALPA_BINARY, args, cwd);
+}
+
+std::string ToolPath(const std::string& name) { return std::string(TALPA_TOOLS_DIR) + "/" + name; }
+
+RunResult RunCommand(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd) {
   const std::string out_path = MakeTempDir("run") + "/out";
   const std::string err_path = out_path + ".err";
   const pid_t pid = ::fork();
@@ -38,7 +45,7 @@ RunResult RunTalpa(const std::vector<std::string>& args, const std::string& cwd)
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::dup2(in, 0);
-    std::vector<std::string> storage{TALPA_BINARY};
+    std::vector<std::string> storage{program};
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : storage) argv.push_back(a.data());

@@ -21,6 +21,11 @@ struct RunResult {
 };
 // Runs the talpa binary with `args` in directory `cwd` (no shell involved).
 RunResult RunTalpa(const std::vector<std::string>& args, const std::string& cwd = ".");
+// Runs any program by path the same way.
+RunResult RunCommand(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd = ".");
+// The path of an authoring tool of this build (e.g. "talpa-picture").
+std::string ToolPath(const std::string& name);
 
 // A fresh empty directory under the test temp dir, removed by the caller or left for inspection.
 std::string MakeTempDir(const std::string& tag);
