@@ -34,7 +34,7 @@ struct Gfx {
   int box_depth_x = 1, box_depth_y = 1;
   int justify_x = -1, justify_y = -1;  // left, bottom
   // Palettes.
-  std::array<uint8_t, 17> ega_registers{};  // 16 registers + overscan
+  std::array<uint8_t, 17> ega_registers{};        // 16 registers + overscan
   std::array<std::array<uint8_t, 3>, 256> dac{};  // 0..63 each
   int cga_palette = 0;
   int cga_background = 0;
@@ -52,6 +52,7 @@ int GfxTestMode(Gfx& g, int mode, int pages = 0);  // 1 available, 0 not (by --a
 void GfxSetMode(Gfx& g, int mode);
 int GfxGetMode(const Gfx& g);
 int GfxSvgaInit(Gfx& g, int which);  // chipset number, 0 if none
+// Width - 1 and height - 1; in the text modes 79 and 24 (character cells).
 int GfxMaxX(const Gfx& g);
 int GfxMaxY(const Gfx& g);
 
@@ -64,7 +65,7 @@ int GfxGetColor(const Gfx& g);
 void GfxSetClip(Gfx& g, int min_x, int max_x, int min_y, int max_y);
 
 // --- drawing ---
-void GfxPoint(Gfx& g, int x, int y);  // clipped
+void GfxPoint(Gfx& g, int x, int y);          // clipped
 int GfxGetPixel(const Gfx& g, int x, int y);  // 0 outside the screen
 void GfxDrawTo(Gfx& g, int x, int y);
 void GfxDashTo(Gfx& g, int x, int y, uint16_t pattern);
@@ -81,6 +82,10 @@ void GfxErase(Gfx& g);
 void GfxFadeOut(Gfx& g, int delay);
 
 // --- image blocks (lower-left corner at the current position) ---
+// A block is GfxImageSize bytes: a 4-byte header, then the rows top to bottom,
+// `width_bytes` each, pixels packed 1, 2, 4 or 8 bits as the mode has colours.
+// The caller allocates it; an empty block is sized by GfxGetImage. Only the
+// rows the block's bytes hold are used, and only on-screen pixels are written.
 int32_t GfxImageSize(const Gfx& g, int width_px, int height);
 void GfxGetImage(Gfx& g, std::vector<uint8_t>& block, int width_bytes, int height);
 void GfxPutImage(Gfx& g, const std::vector<uint8_t>& block, int width_bytes, int height);
@@ -88,9 +93,9 @@ void GfxPutImageFlipped(Gfx& g, const std::vector<uint8_t>& block, int width_byt
 
 // --- ROM text ---
 void GfxJustify(Gfx& g, int xj, int yj);
-void GfxText(Gfx& g, std::string_view text, int n);
-int GfxCharWidth(const Gfx& g);   // 8, 9 in mode 11
-int GfxCharHeight(const Gfx& g);  // the ROM font height used in this mode
+void GfxText(Gfx& g, std::string_view text, int n);  // the current position stays
+int GfxCharWidth(const Gfx& g);                      // 8, 9 in mode 11
+int GfxCharHeight(const Gfx& g);                     // the ROM font height used in this mode
 
 // --- stroke text ---
 void GfxSetWorld(Gfx& g, double xmin, double xmax, double ymin, double ymax);
@@ -100,6 +105,9 @@ void GfxSetSize(Gfx& g, double size_px);
 void GfxStrokeText(Gfx& g, std::string_view text, int n, int placement);
 
 // --- palette ---
+// Modes 14/16: EGA register `number` := value. Mode 18: DAC entry `number` := the
+// EGA colour `value`. Mode 4: CGA palette `number & 1`, low intensity if
+// `number & 2`, background `value`. Other modes: nothing.
 void GfxSetPalette(Gfx& g, int number, int value);
 void GfxSetPalettes(Gfx& g, const std::array<uint16_t, 16>& values);
 void GfxSetRgb(Gfx& g, int number, int r, int gr, int b);
