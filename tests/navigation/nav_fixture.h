@@ -104,12 +104,14 @@ class NavTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  Session& Start(int mode = 16, const std::string& keys = "", bool no_mouse = false) {
+  Session& Start(int mode = 16, const std::string& keys = "", bool no_mouse = false,
+                 Adapter adapter = Adapter::kSvga) {
     Options o;
     o.no_mouse = no_mouse;
+    o.adapter = adapter;
     session_ = test::MakeTestSession(o, keys);
     session_->platform.exit_routine = [] { throw RunEnded(); };
-    SetVideoMode(*session_, mode);
+    if (!SetVideoMode(*session_, mode)) ADD_FAILURE() << "mode " << mode << " not set";
     return *session_;
   }
   void Write(const std::string& name, const std::string& bytes) {
