@@ -94,8 +94,10 @@ bool ShowImage(Gfx& g, GifFileType* gif, int flags) {
   for (const int y : RowOrder(desc.Height, desc.Interlace)) {
     if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK) break;  // keep what was decoded
     if (y >= visible_h) continue;
-    for (int x = 0; x < visible_w; ++x) {
-      if (line[x] >= table) line[x] = 0;
+    if (table < 256) {
+      for (int x = 0; x < visible_w; ++x) {
+        if (line[x] >= table) line[x] = 0;
+      }
     }
     picture::PutRow(g, left, top + y,
                     std::span<const uint8_t>(line.data(), static_cast<std::size_t>(visible_w)));
@@ -106,7 +108,7 @@ bool ShowImage(Gfx& g, GifFileType* gif, int flags) {
 }  // namespace
 
 int GfxShowGif(Gfx& g, std::string_view name, int flags) {
-  const std::optional<std::string> file = ReadDosFile(name);
+  const std::optional<std::string> file = picture::ReadPictureFile(name);
   if (!file) return 1;
   MemoryReader reader{&*file, 0};
   int error = 0;

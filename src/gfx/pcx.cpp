@@ -101,7 +101,7 @@ void Unpack(const PcxHeader& h, const uint8_t* line, std::vector<uint8_t>& out) 
 }  // namespace
 
 int GfxShowPcx(Gfx& g, std::string_view name, int flags) {
-  const std::optional<std::string> file = ReadDosFile(name);
+  const std::optional<std::string> file = picture::ReadPictureFile(name);
   if (!file) return 1;
   const std::string& d = *file;
   const std::optional<PcxHeader> header = ParseHeader(d);

@@ -3,13 +3,22 @@
 // loading a picture's palette in the form the current mode takes.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "gfx/gfx.h"
 
 namespace talpa::picture {
 
 inline constexpr int kMaxSide = 4096;  // larger pictures are refused
+// No picture of at most 4096 x 4096 pixels needs more; a larger file is refused.
+inline constexpr int64_t kMaxFileBytes = 64 << 20;
+
+// The whole file under its DOS name, or nothing when it cannot be opened or
+// is larger than any picture needs.
+std::optional<std::string> ReadPictureFile(std::string_view name);
 
 // A picture's colours as 8-bit components.
 struct PictureRgb {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gfx/picture_output.h"
+#include "platform/dos_file.h"
 
 namespace talpa::picture {
 
@@ -21,6 +22,23 @@ int EgaLevel(uint8_t v) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadPictureFile(std::string_view name) {
+  DosFile file;
+  if (!file.Open(name)) return std::nullopt;
+  const int64_t size = file.Size();
+  if (size < 0 || size > kMaxFileBytes) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t n =
+        file.Read(reinterpret_cast<uint8_t*>(bytes.data()) + got, bytes.size() - got);
+    if (n == 0) break;
+    got += n;
+  }
+  bytes.resize(got);  // a file that shrank while being read keeps what was read
+  return bytes;
+}
 
 uint8_t NearestEgaRegister(PictureRgb c) {
   const int r = EgaLevel(c.r), gr = EgaLevel(c.g), b = EgaLevel(c.b);
@@ -61,7 +79,11 @@ void PutRow(Gfx& g, int x, int y, std::span<const uint8_t> pixels) {
   const int64_t last =
       std::min<int64_t>(static_cast<int64_t>(pixels.size()), int64_t{video.width_px} - x);
   uint8_t* row = video.Row(y);
-  for (int64_t i = first; i < last; ++i) row[x + i] = pixels[i] & mask;
+  if (mask == 0xFF) {
+    if (last > first) std::copy(pixels.begin() + first, pixels.begin() + last, row + x + first);
+  } else {
+    for (int64_t i = first; i < last; ++i) row[x + i] = pixels[i] & mask;
+  }
   video.Touch();
 }
 
