@@ -1,8 +1,176 @@
-// Placeholder until the Live Text viewer lands; replaced by its implementation.
+// The Live Text viewer: opening, and the key loop that scrolls the window.
 #include "livetext/live_text.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gfx/gfx.h"
+#include "livetext/live_text_ops.h"
+#include "livetext/scramble.h"
+#include "program/session.h"
+#include "script/text.h"
+#include "ui/input.h"
 
 namespace talpa {
 
-void LiveText(Session&, int, int, int, int, std::string_view, std::string_view, uint8_t) {}
+namespace {
+
+// More rows than any screen can show would only cost time.
+constexpr int kMaxRows = 1024;
+constexpr int kPointerDeadZone = 8;
+
+namespace key {
+constexpr uint8_t kNone = 255;
+constexpr uint8_t kUp = 72;      // extended only
+constexpr uint8_t kDown = 80;    // extended; the letter P prints
+constexpr uint8_t kPgUp = 73;    // also I
+constexpr uint8_t kPgDn = 81;    // also Q
+constexpr uint8_t kHome = 71;    // also G
+constexpr uint8_t kEnd = 79;     // also O
+constexpr uint8_t kF1 = 59;      // also ;
+constexpr uint8_t kFind = 70;    // F
+constexpr uint8_t kSearch = 83;  // S
+}  // namespace key
+
+constexpr uint8_t kNormalKey = 1;
+constexpr uint8_t kExtendedKey = 2;
+
+uint8_t UpperCase(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
+}
+
+bool IsDigitKey(uint8_t c) {
+  return c >= '1' && c <= '9';
+}
+
+bool EndsWait(const InputState& in) {
+  if (in.LeftClick || in.RightClick || in.MiddleClick) return true;
+  const uint8_t k = in.LastKey;
+  if (k == key::kUp) return in.KeyKind == kExtendedKey;
+  return k == key::kDown || k == key::kPgUp || k == key::kPgDn || k == key::kHome ||
+         k == key::kEnd || k == key::kF1 || k == key::kFind || k == key::kSearch || IsDigitKey(k);
+}
+
+// Waits for a key of the viewer; the pointer moved away from the screen's
+// middle row counts as Down or Up.
+void WaitForViewerKey(Session& s) {
+  InputState& in = s.input;
+  const int center = s.program.ScreenCenterY;
+  do {
+    in.LastKey = key::kNone;
+    PollInput(s);
+    in.LastKey = UpperCase(in.LastKey);
+    if (in.LastKey == key::kNone) {
+      if (in.PointerY > center + kPointerDeadZone) {
+        in.LastKey = key::kDown;
+        in.KeyKind = kExtendedKey;
+      }
+      if (in.PointerY < center - kPointerDeadZone) {
+        in.LastKey = key::kUp;
+        in.KeyKind = kExtendedKey;
+      }
+    }
+  } while (!EndsWait(in));
+}
+
+// One pass's actions; false when the viewer has closed.
+bool RunActions(Session& s) {
+  LiveTextState& st = s.livetext;
+  const InputState& in = s.input;
+  const uint8_t k = in.LastKey;
+  const uint8_t kind = in.KeyKind;
+  const bool left = in.LeftClick;
+  const bool middle = in.MiddleClick;
+  if (IsDigitKey(k)) {
+    st.Speed = static_cast<uint8_t>(k - '0');
+    AutoScroll(s);
+    if (st.Closed) return false;
+  }
+  if (k == key::kSearch || k == key::kFind) SearchText(s, AskPhrase(s));
+  if (k == key::kF1 || middle) LiveTextHelp(s);
+  if (left || (k == key::kDown && kind == kExtendedKey)) {
+    LineDown(s);
+    if (st.TopPos > kRefillForwardAbove) RefillForward(s);
+  }
+  if (k == key::kDown && kind == kNormalKey) PrintText(s);
+  if (k == key::kPgDn) PageDown(s);
+  if (k == key::kPgUp) PageUp(s);
+  if (k == key::kUp) {
+    if (st.TopPos > 1) LineUp(s);
+    // Also at the buffer's first byte, so that a window pulled back to it
+    // (End on lines longer than the buffer) can still go up.
+    if (st.TopPos < kRefillBackwardBelow) RefillBackward(s);
+  }
+  if (k == key::kHome) LoadStart(s);
+  if (k == key::kEnd) LoadEnd(s);
+  return true;
+}
+
+uint8_t SpeedOf(uint8_t mode_byte, bool& show_hints) {
+  // Values past 20 mean what 20 means: hints, no auto scroll.
+  mode_byte = std::min<uint8_t>(mode_byte, 20);
+  show_hints = mode_byte >= 10;
+  return show_hints ? static_cast<uint8_t>(mode_byte - 10) : mode_byte;
+}
+
+}  // namespace
+
+void LiveText(Session& s, int x1, int y1, int x2, int y2, std::string_view file_name,
+              std::string_view search_phrase, uint8_t mode_byte) {
+  SetJustify(s, -1, 1);
+  if (file_name.empty()) return;
+  LiveTextState& st = s.livetext;
+  st = LiveTextState{};
+  st.X1 = static_cast<int16_t>(x1);
+  st.Y1 = static_cast<int16_t>(y1);
+  st.X2 = static_cast<int16_t>(x2);
+  st.Y2 = static_cast<int16_t>(y2);
+  st.FileName = file_name;
+  st.Phrase = search_phrase;
+  if (!st.TextFile.Open(st.FileName)) return;
+  st.BackColor = static_cast<uint8_t>(GfxGetPixel(s.gfx, st.X1 + 4, st.Y1 + 4));
+  uint8_t head[2] = {0, 0};
+  const std::size_t got = st.TextFile.Read(head, 2);
+  st.Scrambled = got == 2 && head[0] == kScrambleMarker0 && head[1] == kScrambleMarker1;
+  st.Closed = false;
+  HidePointer(s);
+  st.Speed = SpeedOf(mode_byte, st.ShowHints);
+  // The auto demonstration never waits for the viewer: the text scrolls.
+  if (s.program.AutoDemo && (st.Speed < 1 || st.Speed > 9)) st.Speed = 2;
+  ShowHint(s);
+  if (st.Phrase.empty()) LoadStart(s);
+
+  const std::string font = s.script.CurrentFont.str();
+  GfxMoveTo(s.gfx, st.X1, st.Y1);
+  DrawText(s, " ", font);
+  MeasureLineHeight(s);
+  const int line_height = s.script.FontLineHeight;
+  const int rows = line_height > 0 ? (st.Y2 - st.Y1) / line_height : 0;
+  st.Rows = static_cast<int16_t>(std::clamp(rows, 0, kMaxRows));
+
+  if (st.Phrase.empty()) {
+    if (st.Speed >= 1 && st.Speed <= 9) {
+      AutoScroll(s);
+      if (st.Closed) return;
+    } else {
+      DrawWindow(s, "");
+    }
+  } else {
+    SearchText(s, st.Phrase.view());
+  }
+
+  InputState& in = s.input;
+  for (;;) {
+    in.PointerY = s.program.ScreenCenterY;
+    MovePointer(s);
+    // After Enter or the left button a held button keeps scrolling.
+    if (!in.LeftClick) FlushInput(s);
+    WaitForViewerKey(s);
+    if (!RunActions(s)) return;
+    DrawWindow(s, "");
+    if (in.RightClick) break;
+  }
+  CloseViewer(s);
+}
 
 }  // namespace talpa

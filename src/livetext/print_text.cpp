@@ -1,0 +1,130 @@
+// A paper copy of the whole file on the first parallel port.
+#include <string>
+#include <vector>
+
+#include "livetext/live_text_ops.h"
+#include "livetext/scramble.h"
+#include "platform/dos_file.h"
+#include "platform/platform.h"
+#include "program/session.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr std::size_t kLineChars = 120;
+constexpr std::string_view kIndent = "        ";
+constexpr std::size_t kReadBlock = 64 * 1024;
+// The printout goes out in parts of this size, so that a huge file is never
+// held whole; an ordinary text is one part.
+constexpr std::size_t kPartBytes = 4 * 1024 * 1024;
+
+// Reads the file line by line: a line ends at LF, a CR just before it
+// belongs to the line end.
+class LinePrinter {
+ public:
+  LinePrinter(Session& s, bool scrambled)
+      : s_(s), scrambled_(scrambled), marker_left_(scrambled ? 2 : 0) {}
+
+  void Feed(const uint8_t* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const uint8_t byte = bytes[i];
+      if (marker_left_ > 0) {
+        --marker_left_;
+        continue;
+      }
+      if (byte == 10) {
+        EndLine();
+        continue;
+      }
+      if (pending_cr_) Keep(13);
+      pending_cr_ = byte == 13;
+      if (!pending_cr_) Keep(byte);
+      open_ = true;
+    }
+  }
+
+  void Finish() {
+    if (pending_cr_) Keep(13);
+    if (open_) EndLine();
+    if (!out_.empty()) PrinterWrite(s_.platform, out_);
+    out_.clear();
+  }
+
+ private:
+  void Keep(uint8_t byte) {
+    if (line_.size() < kLineChars)
+      line_.push_back(static_cast<char>(scrambled_ ? Descramble(byte) : byte));
+  }
+
+  void EndLine() {
+    pending_cr_ = false;
+    std::string printed = std::string(kIndent) + line_;
+    printed.resize(std::min(printed.size(), kLineChars));
+    out_ += printed;
+    out_ += "\r\n";
+    line_.clear();
+    open_ = false;
+    if (out_.size() >= kPartBytes) {
+      PrinterWrite(s_.platform, out_);
+      out_.clear();
+    }
+  }
+
+  Session& s_;
+  bool scrambled_;
+  int marker_left_;
+  bool pending_cr_ = false;
+  bool open_ = false;
+  std::string line_;
+  std::string out_;
+};
+
+void Finish(Session& s) {
+  ClearStatus(s);
+  FlushInput(s);
+  ShowHint(s);
+  SetJustify(s, -1, 1);
+}
+
+}  // namespace
+
+void PrintText(Session& s) {
+  LiveTextState& st = s.livetext;
+  StatusState& msg = s.status;
+  ClearMessageLines(s);
+  AddMessageLine(s, "Is printer ready & on-line? (y/n)");
+  PromptAccept(s, -1, -1);
+  if (s.input.LastKey != 'Y') return Finish(s);
+
+  const PrinterStatus status = PrinterPortStatus(s.platform);
+  if (status != PrinterStatus::kReady) {
+    msg.CenterMessages = true;
+    ClearMessageLines(s);
+    AddMessageLine(
+        s, status == PrinterStatus::kOutOfPaper ? "Printer out of paper" : "Problem with printer");
+    AddMessageLine(s, "Press any key..");
+    PromptKey(s, -1, -1);
+    SetJustify(s, -1, 1);
+    return;
+  }
+
+  // A second handle: the viewer's own file keeps its position.
+  DosFile file;
+  if (!file.Open(st.FileName)) return Finish(s);
+  if (st.ShowHints) ShowStatus(s, "Printing, please wait...");
+  LinePrinter printer(s, st.Scrambled);
+  std::vector<uint8_t> block(kReadBlock);
+  for (;;) {
+    const std::size_t n = file.Read(block.data(), block.size());
+    if (n == 0) break;
+    printer.Feed(block.data(), n);
+  }
+  printer.Finish();
+  file.Close();
+  Finish(s);
+}
+
+}  // namespace talpa

@@ -1,0 +1,91 @@
+// Asking for a phrase and searching the text for it from the start.
+#include <string>
+
+#include "livetext/live_text_ops.h"
+#include "livetext/scramble.h"
+#include "program/session.h"
+#include "ui/input.h"
+#include "ui/messages.h"
+
+namespace talpa {
+
+namespace {
+
+constexpr uint8_t kLf = 10;
+constexpr uint8_t kEsc = 27;
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  return out;
+}
+
+// The next text line from TopPos (TopPos then rests on its LF), descrambled
+// and in upper case.
+std::string NextLine(LiveTextState& st) {
+  const int32_t end = ScanEnd(st);
+  std::string line;
+  while (st.TopPos < end && st.TextBuf[static_cast<std::size_t>(st.TopPos)] == kLf) ++st.TopPos;
+  while (st.TopPos < end && st.TextBuf[static_cast<std::size_t>(st.TopPos)] != kLf) {
+    uint8_t byte = st.TextBuf[static_cast<std::size_t>(st.TopPos)];
+    bool keep = true;
+    if (st.Scrambled) {
+      byte = Descramble(byte);
+      keep = st.BufStart + st.TopPos >= 2;
+    }
+    if (keep && line.size() < kMaxShownChars) line.push_back(static_cast<char>(byte));
+    ++st.TopPos;
+  }
+  return UpperCase(line);
+}
+
+}  // namespace
+
+std::string AskPhrase(Session& s) {
+  ClearMessageLines(s);
+  if (s.livetext.ShowHints) ShowStatus(s, "Type word/phrase or [Esc] to cancel");
+  AddMessageLine(s, "   What are you looking for?   ");
+  PromptText(s, -1, -1);
+  ClearStatus(s);
+  std::string phrase = s.input.LastKey == 13 ? s.status.TextBuffer.str() : std::string();
+  ShowHint(s);
+  return phrase;
+}
+
+void SearchText(Session& s, std::string_view phrase) {
+  if (phrase.empty()) return;
+  LiveTextState& st = s.livetext;
+  InputState& in = s.input;
+  const std::string upper = UpperCase(phrase);
+  LoadStart(s);
+  if (st.ShowHints) ShowStatus(s, "Searching...");
+  // Only Esc or the right button at a hit stop the scan (not a key left
+  // over from before it began).
+  bool stopped = false;
+  do {
+    const std::string line = NextLine(st);
+    if (line.find(upper) != std::string::npos) {
+      const int32_t saved = st.TopPos;
+      const int ups = st.Rows > 3 ? st.Rows / 2 - 1 : st.Rows;
+      for (int i = 0; i < ups; ++i) LineUp(s);
+      DrawWindow(s, upper);
+      if (st.ShowHints) ShowStatus(s, "[Enter]=Search again, [Esc]=Exit");
+      WaitForKey(s);
+      if (in.LastKey == kEsc || in.RightClick) {
+        stopped = true;
+        for (int i = 0; i < st.Rows; ++i) LineUp(s);
+      } else {
+        st.TopPos = saved;
+        if (st.ShowHints) ShowStatus(s, "Searching...");
+      }
+    }
+    if (st.TopPos > kRefillForwardAbove) RefillForward(s);
+  } while (st.TopPos < st.LastIndex && !stopped);
+  FlushInput(s);
+  ClearStatus(s);
+  if (st.ShowHints) ShowHint(s);
+}
+
+}  // namespace talpa
