@@ -119,6 +119,12 @@ class WindowBackend final : public Backend {
 };
 
 bool WindowBackend::Open(const std::string& title) {
+  // The frame is small and changes rarely: the software renderer straight to
+  // the X server starts in a few ms, where a GL context costs ~80 ms (far more
+  // without a GPU). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -252,7 +258,8 @@ void WindowBackend::Sleep(uint32_t ms, InputDevices& devices, const VideoMemory&
 }
 
 void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) {
-  Pump(devices);
+  // The poll has just pumped, and the wait pumps again before it blocks: an
+  // idle loop costs one trip to the X server less per turn without a pump here.
   Present(video);
   if (devices.close_requested || !devices.keyboard.bytes.empty() || !window_) return;
   // Like the headless clock, an empty poll lets at least a millisecond pass.
@@ -357,7 +364,13 @@ void WindowBackend::MovePointer(int wx, int wy, InputDevices& devices) {
 }
 
 void WindowBackend::WarpMouse(int x, int y) {
-  // Only within our own picture, and only while the pointer is there anyway.
+  // The device moved (the program or scripted input): the driver's cursor with it.
+  if (cursor_.visible && (cursor_.x != x || cursor_.y != y)) {
+    cursor_.x = x;
+    cursor_.y = y;
+    redraw_ = true;
+  }
+  // The real pointer only within our own picture, and only while it is there anyway.
   if (!window_ || !pointer_in_viewport_ || viewport_.w <= 0 || viewport_.h <= 0) return;
   if (!(SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MOUSE_FOCUS)) return;
   const Size grid = frame_is_text_ ? kTextMouseGrid : frame_;

@@ -3,13 +3,11 @@
 #include <array>
 
 #include "platform/rom_font.h"
+#include "platform/text_colors.h"
 
 namespace talpa {
 namespace {
 
-constexpr std::array<uint32_t, 16> kTextColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr uint32_t kOpaque = 0xFF000000u;
 
 // The driver's standard arrow: the screen is ANDed with the first mask, then
@@ -27,8 +25,14 @@ struct CellColours {
   bool underline = false;
 };
 
+uint32_t Rgb(const Rgb8& c) {
+  return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+}
+
 CellColours ColoursOf(uint8_t attr, bool mono) {
-  if (!mono) return {kTextColours[attr & 0x0F], kTextColours[(attr >> 4) & 0x07], false};
+  // Bit 7 blinks the character; the steady picture shows it on.
+  if (!mono)
+    return {Rgb(kCgaTextColors[attr & 0x0F]), Rgb(kCgaTextColors[(attr >> 4) & 0x07]), false};
   // The monochrome adapter knows normal, bright, underlined and inverse.
   const uint32_t normal = 0xAAAAAA, bright = 0xFFFFFF;
   if ((attr & 0x77) == 0x70) return {0x000000, (attr & 0x08) ? bright : normal, false};

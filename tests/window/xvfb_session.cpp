@@ -1,0 +1,230 @@
+#include "xvfb_session.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/test_session.h"
+
+namespace talpa::test {
+namespace {
+
+void SleepMs(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Waits for `pid` at most `timeout_ms`; kills it after that.
+int WaitOrKill(pid_t pid, int timeout_ms) {
+  int status = 0;
+  for (int waited = 0; waited < timeout_ms; waited += 10) {
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    SleepMs(10);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err,
+            const std::string& cwd, const std::string& display) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+  const int in = ::open("/dev/null", O_RDONLY);
+  const int o = ::open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int e = ::open(err.empty() ? "/dev/null" : err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(in, 0);
+  ::dup2(o, 1);
+  ::dup2(e, 2);
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<std::string> storage = argv;
+  std::vector<char*> args;
+  for (auto& a : storage) args.push_back(a.data());
+  args.push_back(nullptr);
+  ::execvp(args[0], args.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height) : width_(width), height_(height) {
+  // A free display number near one derived from our pid.
+  int n = 100 + static_cast<int>(::getpid() % 700);
+  for (int tries = 0; tries < 50; ++tries, ++n) {
+    if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      break;
+  }
+  display_ = ":" + std::to_string(n);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = Spawn({"Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp"}, "", "", "", "");
+  for (int waited = 0; waited < 5000; waited += 20) {
+    if (Exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+      ok_ = true;
+      break;
+    }
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // not installed, or failed
+      pid_ = -1;
+      break;
+    }
+    SleepMs(20);
+  }
+}
+
+XvfbServer::~XvfbServer() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    WaitOrKill(pid_, 3000);
+  }
+}
+
+WindowRun::WindowRun(const XvfbServer& x, const std::vector<std::string>& args,
+                     const std::string& cwd) {
+  err_path_ = MakeTempDir("window-err") + "/err";
+  std::vector<std::string> argv{TALPA_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_ = Spawn(argv, "", err_path_, cwd, x.display());
+}
+
+WindowRun::~WindowRun() {
+  if (pid_ > 0) WaitOrKill(pid_, 0);
+}
+
+int WindowRun::Wait(int timeout_ms) {
+  if (pid_ <= 0) return -1;
+  const int rc = WaitOrKill(pid_, timeout_ms);
+  pid_ = -1;
+  return rc;
+}
+
+std::string WindowRun::err() const {
+  return ReadFile(err_path_);
+}
+
+int RunTool(const std::vector<std::string>& argv, const std::string& out_path) {
+  const pid_t pid = Spawn(argv, out_path, "", "", "");
+  return WaitOrKill(pid, 20000);
+}
+
+RgbImage GrabScreen(const XvfbServer& x, const std::string& dir) {
+  RgbImage img;
+  const std::string xwd = dir + "/screen.xwd", ppm = dir + "/screen.ppm";
+  if (RunTool({"xwd", "-root", "-silent", "-display", x.display()}, xwd) != 0) return img;
+  if (RunTool({"convert", "xwd:" + xwd, "-depth", "8", "ppm:" + ppm}, "") != 0) return img;
+  std::ifstream f(ppm, std::ios::binary);
+  // The header: magic, width, height, maximum, with # comments between.
+  auto token = [&f]() {
+    std::string t;
+    while (f >> t && t[0] == '#') std::getline(f, t);
+    return t;
+  };
+  const std::string magic = token();
+  img.width = std::atoi(token().c_str());
+  img.height = std::atoi(token().c_str());
+  const int maxval = std::atoi(token().c_str());
+  f.get();
+  if (magic != "P6" || maxval != 255 || img.width <= 0 || img.height <= 0 || img.width > 8192 ||
+      img.height > 8192)
+    return {};
+  img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+  f.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
+  if (!f) return {};
+  return img;
+}
+
+namespace {
+
+// Xlib and XTest without their headers: the few calls we need, looked up at run time.
+struct XCalls {
+  using Window = unsigned long;
+  void* (*open)(const char*) = nullptr;
+  int (*close)(void*) = nullptr;
+  int (*sync)(void*, int) = nullptr;
+  Window (*root)(void*) = nullptr;
+  int (*query_tree)(void*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+  int (*move_resize)(void*, Window, int, int, unsigned, unsigned) = nullptr;
+  int (*free)(void*) = nullptr;
+  int (*fake_motion)(void*, int, int, int, unsigned long) = nullptr;
+  int (*fake_button)(void*, unsigned, int, unsigned long) = nullptr;
+
+  bool Load() {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+    void* xtst = ::dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst) return false;
+    Get(x11, "XOpenDisplay", open);
+    Get(x11, "XCloseDisplay", close);
+    Get(x11, "XSync", sync);
+    Get(x11, "XDefaultRootWindow", root);
+    Get(x11, "XQueryTree", query_tree);
+    Get(x11, "XMoveResizeWindow", move_resize);
+    Get(x11, "XFree", free);
+    Get(xtst, "XTestFakeMotionEvent", fake_motion);
+    Get(xtst, "XTestFakeButtonEvent", fake_button);
+    return open && close && sync && root && query_tree && move_resize && free && fake_motion &&
+           fake_button;
+  }
+  template <typename F>
+  static void Get(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(::dlsym(lib, name));
+  }
+};
+
+}  // namespace
+
+bool PlaceWindow(const XvfbServer& x, int width, int height) {
+  XCalls xc;
+  if (!xc.Load()) return false;
+  void* dpy = xc.open(x.display().c_str());
+  if (!dpy) return false;
+  XCalls::Window root_ret = 0, parent = 0;
+  XCalls::Window* children = nullptr;
+  unsigned count = 0;
+  bool placed = false;
+  // Without a window manager the player's window is the root's only child.
+  if (xc.query_tree(dpy, xc.root(dpy), &root_ret, &parent, &children, &count) && count > 0) {
+    xc.move_resize(dpy, children[count - 1], 0, 0, static_cast<unsigned>(width),
+                   static_cast<unsigned>(height));
+    placed = true;
+  }
+  if (children) xc.free(children);
+  xc.sync(dpy, 0);
+  xc.close(dpy);
+  return placed;
+}
+
+bool ClickAt(const XvfbServer& x, int sx, int sy) {
+  XCalls xc;
+  if (!xc.Load()) return false;
+  void* dpy = xc.open(x.display().c_str());
+  if (!dpy) return false;
+  xc.fake_motion(dpy, 0, sx, sy, 0);
+  xc.sync(dpy, 0);
+  SleepMs(100);
+  xc.fake_button(dpy, 1, 1, 0);
+  xc.sync(dpy, 0);
+  SleepMs(100);
+  xc.fake_button(dpy, 1, 0, 0);
+  xc.sync(dpy, 0);
+  xc.close(dpy);
+  return true;
+}
+
+}  // namespace talpa::test

@@ -1,0 +1,69 @@
+#pragma once
+// Running the player in a real window: a private Xvfb server, the binary with
+// a timeout, a grab of the X screen, and pointer clicks through XTest.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talpa::test {
+
+class XvfbServer {
+ public:
+  XvfbServer(int width, int height);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& display() const { return display_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ok_ = false;
+  std::string display_;
+  int width_ = 0, height_ = 0;
+};
+
+// The talpa binary in the window, started in `cwd`; waited for at most `timeout_ms`.
+class WindowRun {
+ public:
+  WindowRun(const XvfbServer& x, const std::vector<std::string>& args, const std::string& cwd);
+  ~WindowRun();
+  // Waits for the end; -1 when it had to be killed.
+  int Wait(int timeout_ms);
+  std::string err() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::string err_path_;
+};
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+  bool Dark(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return rgb[i] < 16 && rgb[i + 1] < 16 && rgb[i + 2] < 16;
+  }
+};
+// The whole X screen (xwd, converted by ImageMagick); empty when the tools fail.
+RgbImage GrabScreen(const XvfbServer& x, const std::string& dir);
+
+// Moves the player's window to the screen's top left corner and gives it this
+// size (as a window manager would). False when Xlib cannot be had.
+bool PlaceWindow(const XvfbServer& x, int width, int height);
+
+// Moves the X pointer to (x, y) of the screen and clicks the left button.
+// False when XTest is not available.
+bool ClickAt(const XvfbServer& x, int sx, int sy);
+
+// Runs a program without a shell; its exit status, -1 when it could not run.
+int RunTool(const std::vector<std::string>& argv, const std::string& out_path);
+
+}  // namespace talpa::test
