@@ -143,9 +143,12 @@ class NavTest : public ::testing::Test {
   };
   // Runs the binary headless in the temp dir with the scripted `keys`.
   Run RunKeys(const std::string& keys, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--headless",       "--keys",           keys,
-                                     "--snapshot",       dir_ + "/snap.png", "--sound-log",
+    std::vector<std::string> args = {"--headless", "--snapshot", dir_ + "/snap.png", "--sound-log",
                                      dir_ + "/sound.log"};
+    if (!keys.empty()) {
+      args.push_back("--keys");
+      args.push_back(keys);
+    }
     args.insert(args.end(), extra.begin(), extra.end());
     std::filesystem::remove(dir_ + "/snap.png");
     std::filesystem::remove(dir_ + "/sound.log");
