@@ -183,5 +183,18 @@ TEST_F(ProgramCommandTest, AScreenNamedAfterAProgramRunsIt) {
   EXPECT_FALSE(RunFile(*s, ".EXE", true));  // four characters: no extension
 }
 
+TEST_F(ProgramCommandTest, ThePlayerLogsAndReportsOnItsConsole) {
+  WriteFile("A.SCR", "h GO.BAT FAST\r\ns NOPE.EXE\r\n");
+  const RunResult r =
+      RunTalpa({"--headless", "--exec-log", "exec.log", "--keys", "<wait 50>  ", "A.SCR"}, dir_);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir_ + "/exec.log").rfind("COMMAND.COM\t/c GO.BAT FAST\t2\nNOPE.EXE\t\t2", 0),
+            0u)
+      << ReadFile(dir_ + "/exec.log");
+  const std::size_t first = r.out.find("Dos error #2, file not found");
+  EXPECT_NE(first, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Dos error", first + 1), std::string::npos) << r.out;  // none for s
+}
+
 }  // namespace
 }  // namespace talpa::test
