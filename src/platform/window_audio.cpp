@@ -37,7 +37,13 @@ void WindowAudio::Close() {
 }
 
 void WindowAudio::Tone(uint32_t hz, uint64_t at_ms) {
-  if (device_ == 0) return;
+  // The device opens with the first tone: a silent presentation keeps no
+  // audio thread waking the machine. A device that cannot be had is asked once.
+  if (device_ == 0) {
+    if (hz == 0 || tried_) return;
+    tried_ = true;
+    if (!Open()) return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   synth_.Queue(hz, at_ms);
 }

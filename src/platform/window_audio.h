@@ -19,7 +19,8 @@ class WindowAudio {
   WindowAudio& operator=(const WindowAudio&) = delete;
   ~WindowAudio() { Close(); }
 
-  // Opens the device; false (and silence) when there is none.
+  // Opens the device; false (and silence) when there is none. Tone opens it
+  // when first needed.
   bool Open();
   void Close();
   // A tone change stamped on the run's clock.
@@ -32,6 +33,7 @@ class WindowAudio {
   std::chrono::steady_clock::time_point start_;
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
+  bool tried_ = false;
   std::mutex mutex_;  // guards synth_: the callback runs on SDL's audio thread
   SquareSynth synth_;
 };

@@ -49,10 +49,7 @@ class WindowBackend final : public Backend {
   uint64_t NowMs() override { return NowUs() / 1000; }
   void Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) override;
   void Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) override;
-  void Pump(InputDevices& devices) override {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e, devices);
-  }
+  void Pump(InputDevices& devices) override;
   void Present(const VideoMemory& video) override;
   void Tone(uint32_t hz, uint64_t at_ms) override { audio_.Tone(hz, at_ms); }
   void SetMouseCursor(bool visible, int x, int y) override {
@@ -113,7 +110,8 @@ class WindowBackend final : public Backend {
   DriverCursor cursor_;
   bool pointer_in_viewport_ = false;
   bool system_cursor_shown_ = true;
-  bool swallow_text_ = false;  // the key press already gave its BIOS code
+  bool swallow_text_ = false;
+  uint64_t last_pump_us_ = 0;  // the key press already gave its BIOS code
   bool warped_ = false;
   int warp_wx_ = 0, warp_wy_ = 0;
 };
@@ -155,7 +153,6 @@ bool WindowBackend::Open(const std::string& title) {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderPresent(renderer_.get());
-  audio_.Open();  // no device: the speaker stays silent
   return true;
 }
 
@@ -255,6 +252,18 @@ void WindowBackend::Sleep(uint32_t ms, InputDevices& devices, const VideoMemory&
     if (now_us >= deadline_us) return;
     Wait(CapForPresent(deadline_us - now_us), devices);
   }
+}
+
+void WindowBackend::Pump(InputDevices& devices) {
+  // A poll asks several times in a row (keys, then the mouse): one trip to the
+  // X server per millisecond is enough; what is already queued is always taken.
+  const uint64_t now_us = NowUs();
+  if (now_us - last_pump_us_ >= 1000 || last_pump_us_ == 0) {
+    last_pump_us_ = now_us;
+    SDL_PumpEvents();
+  }
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, devices);
 }
 
 void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) {
