@@ -125,7 +125,8 @@ class LiveTextTest : public ::testing::Test {
     return true;
   }
 
-  // What the window looks like with these rows (highlighted rows black on 7).
+  // What the five-row area looks like with these rows drawn in `row_count`
+  // rows (highlighted rows black on 7).
   static Pixels Expected(const std::vector<std::string>& rows, int row_count = 5,
                          const std::set<int>& highlighted = {}, int x1 = kX1, int y1 = kY1,
                          int x2 = kX2) {
@@ -145,7 +146,7 @@ class LiveTextTest : public ::testing::Test {
       if (r < static_cast<int>(rows.size()))
         DrawText(*s, rows[static_cast<std::size_t>(r)], "DEFAULT");
     }
-    return Window(s->platform.video.pixels, row_count, x1, y1, x2);
+    return Window(s->platform.video.pixels, 5, x1, y1, x2);
   }
 
   static Pixels Window(const Pixels& frame, int row_count = 5, int x1 = kX1, int y1 = kY1,
