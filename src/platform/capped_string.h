@@ -2,6 +2,7 @@
 // A string with a fixed maximum length that cuts silently, as the system's
 // length-prefixed strings do.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,7 +21,10 @@ class CappedString {
     return *this;
   }
 
-  void Assign(std::string_view text) { text_.assign(text.substr(0, N)); }
+  void Assign(std::string_view text) {
+    // A fresh string, not assign(): gcc 12 warns falsely about overlap there.
+    text_ = std::string(text.data(), std::min(text.size(), N));
+  }
   // Appends one character; a full string drops it.
   void Push(char c) {
     if (text_.size() < N) text_.push_back(c);

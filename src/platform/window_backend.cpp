@@ -129,6 +129,14 @@ bool WindowBackend::Open(const std::string& title) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_subsystem_ = true;
+  // Without a display SDL falls back to drivers that show nothing; a window
+  // nobody can see is no window, unless someone asked for that driver.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    return false;
+  }
 
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 480};

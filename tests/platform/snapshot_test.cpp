@@ -2,7 +2,6 @@
 // and the character ROM they draw text with.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
@@ -10,50 +9,14 @@
 
 #include "platform/platform.h"
 #include "platform/rom_font.h"
+#include "support/png_reader.h"
 #include "support/test_session.h"
 
 namespace talpa {
 namespace {
 
-struct Png {
-  bool ok = false;
-  uint32_t width = 0, height = 0;
-  int bit_depth = 0, color_type = 0;
-  std::vector<Rgb8> palette;
-  std::vector<uint8_t> pixels;
-};
-
-Png ReadPng(const std::string& path) {
-  Png out;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return Png{};
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
-  out.bit_depth = png_get_bit_depth(png, info);
-  out.color_type = png_get_color_type(png, info);
-  png_colorp plte = nullptr;
-  int n = 0;
-  if (png_get_PLTE(png, info, &plte, &n)) {
-    for (int i = 0; i < n; ++i) out.palette.push_back({plte[i].red, plte[i].green, plte[i].blue});
-  }
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  for (uint32_t y = 0; y < out.height; ++y)
-    png_read_row(png, out.pixels.data() + y * out.width, nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  out.ok = true;
-  return out;
-}
+using Png = test::PngImage;
+using test::ReadPng;
 
 TEST(Snapshot, GraphicsFrameRoundTrip) {
   struct Case {
@@ -75,7 +38,7 @@ TEST(Snapshot, GraphicsFrameRoundTrip) {
     ASSERT_TRUE(WriteSnapshot(v, path));
     const Png png = ReadPng(path);
     ASSERT_TRUE(png.ok);
-    EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.color_type, 3 /* palette */);
     EXPECT_EQ(png.bit_depth, 8);
     EXPECT_EQ(png.width, static_cast<uint32_t>(c.w));
     EXPECT_EQ(png.height, static_cast<uint32_t>(c.h));
@@ -107,7 +70,7 @@ TEST(Snapshot, TextScreenIsDrawnWithTheRomFont) {
     ASSERT_TRUE(WriteSnapshot(v, path));
     const Png png = ReadPng(path);
     ASSERT_TRUE(png.ok);
-    EXPECT_EQ(png.color_type, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.color_type, 3 /* palette */);
     EXPECT_EQ(png.width, 640u);
     EXPECT_EQ(png.height, 400u);
     ASSERT_EQ(png.palette.size(), 16u);

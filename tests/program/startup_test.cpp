@@ -2,13 +2,13 @@
 // and snapshot, and the rules by which the first parameter is a screen list
 // or a single screen.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/png_reader.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -21,33 +21,7 @@ using test::WriteFile;
 constexpr const char* kBanner1 = "TALPA 0.1.0 - presentation player\n";
 constexpr const char* kBanner2 = "Copyright (c) 2026 The TALPA developers\n";
 
-struct Png {
-  bool ok = false;
-  int width = 0, height = 0;
-  int colour_type = -1;
-  std::vector<uint8_t> rgb;
-  std::array<uint8_t, 3> At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Png ReadPng(const std::string& path) {
-  Png out;
-  const std::string bytes = test::ReadFile(path);
-  if (bytes.size() < 33) return out;
-  out.colour_type = static_cast<uint8_t>(bytes[25]);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.ok = true;
-  return out;
-}
+using test::ReadPng;
 
 bool Exists(const std::string& path) {
   return std::filesystem::exists(path);
@@ -75,11 +49,11 @@ TEST(Startup, EachAdapterOpensItsBestModeAndEndsWithTheBanner) {
       EXPECT_FALSE(Exists(dir + "/out.png"));
       continue;
     }
-    const Png png = ReadPng(dir + "/out.png");
+    const test::PngImage png = ReadPng(dir + "/out.png");
     ASSERT_TRUE(png.ok);
-    EXPECT_EQ(png.colour_type, 3);
-    EXPECT_EQ(png.width, c.width);
-    EXPECT_EQ(png.height, c.height);
+    EXPECT_EQ(png.color_type, 3);
+    EXPECT_EQ(png.width, static_cast<uint32_t>(c.width));
+    EXPECT_EQ(png.height, static_cast<uint32_t>(c.height));
   }
 }
 
@@ -95,10 +69,10 @@ TEST(Startup, SnapshotHoldsTheLastGraphicsFrame) {
   WriteFile(dir + "/BOX", "RF100 100 200 200\r");
   const auto r = RunTalpa({"--headless", "--snapshot", "out.png", "BOX"}, dir);
   EXPECT_EQ(r.exit_code, 0);
-  const Png png = ReadPng(dir + "/out.png");
+  const test::PngImage png = ReadPng(dir + "/out.png");
   ASSERT_TRUE(png.ok);
-  EXPECT_EQ(png.At(150, 150), (std::array<uint8_t, 3>{255, 255, 255}));
-  EXPECT_EQ(png.At(50, 50), (std::array<uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(png.Rgb(150, 150), (std::array<uint8_t, 3>{255, 255, 255}));
+  EXPECT_EQ(png.Rgb(50, 50), (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
 // A screen file that fills the screen in white when it is played as a
@@ -132,9 +106,9 @@ TEST_P(ParamTest, FirstParameterDecidesListOrScreen) {
   const auto r = RunTalpa({"--headless", "--snapshot", "out.png", c.param}, dir);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, std::string(kBanner1) + kBanner2);
-  const Png png = ReadPng(dir + "/out.png");
+  const test::PngImage png = ReadPng(dir + "/out.png");
   ASSERT_TRUE(png.ok);
-  const bool filled = png.At(600, 340) == std::array<uint8_t, 3>{255, 255, 255};
+  const bool filled = png.Rgb(600, 340) == std::array<uint8_t, 3>{255, 255, 255};
   EXPECT_EQ(filled, c.single_screen);
 }
 

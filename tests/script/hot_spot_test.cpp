@@ -1,39 +1,24 @@
 // Hot spots, jumps and playing a screen.
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "script_fixture.h"
+#include "support/png_reader.h"
 
 namespace talpa::test {
 namespace {
 
-// Decodes into `info`; false on a libpng error. Nothing here lives across the jump.
-bool DecodePng(png_structp png, png_infop info, std::FILE* f) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_init_io(png, f);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  return true;
-}
-
 // The pixel values of an 8-bit indexed PNG, row by row; empty when unreadable.
 std::vector<std::vector<uint8_t>> ReadIndexedPng(const std::string& path) {
+  const PngImage png = ReadPng(path);
   std::vector<std::vector<uint8_t>> rows;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return rows;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (DecodePng(png, info, f) && png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-      png_get_bit_depth(png, info) == 8) {
-    const png_bytepp data = png_get_rows(png, info);
-    const png_uint_32 w = png_get_image_width(png, info);
-    for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
-      rows.emplace_back(data[y], data[y] + w);
+  if (png.pixels.empty()) return rows;
+  for (uint32_t y = 0; y < png.height; ++y) {
+    const auto row = png.pixels.begin() + static_cast<std::ptrdiff_t>(y * png.width);
+    rows.emplace_back(row, row + png.width);
   }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
   return rows;
 }
 

@@ -1,11 +1,10 @@
 // Prompts: accept or abandon, any key, text entry, and the chirp.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <sstream>
 #include <string>
 
+#include "support/png_reader.h"
 #include "ui/messages.h"
 #include "ui/ui_fixture.h"
 
@@ -52,14 +51,10 @@ TEST(AcceptOrAbandon, AnswersOnlyToYesNoEnterEscAndClicks) {
 
 // The rows 0..rows-1 of a PNG as RGB bytes; empty when it cannot be read.
 std::vector<uint8_t> PngRows(const std::string& path, int rows) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  rgb.resize(static_cast<std::size_t>(rows) * image.width * 3);
-  return rgb;
+  test::PngImage png = test::ReadPng(path);
+  if (!png.ok) return {};
+  png.rgb.resize(static_cast<std::size_t>(rows) * png.width * 3);
+  return png.rgb;
 }
 
 // The status line while the prompt waits, against the same text drawn directly.
