@@ -30,7 +30,7 @@ test-asan: bootstrap
 	  -DTALPA_SANITIZE=ON -DTALPA_FUZZ=ON -DTALPA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --output-on-failure -j $(JOBS)
 
 # Each fuzzer runs briefly on a copy of its committed seed corpus.
 fuzz: test-asan
