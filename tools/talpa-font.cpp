@@ -89,18 +89,5 @@ int Info(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    Usage();
-    return 2;
-  }
-  if (args[0] == "--help" || args[0] == "-h") {
-    Usage();
-    return 0;
-  }
-  const std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "build") return Build(args);
-  if (command == "info") return Info(args);
-  return talpa::tools::Fail(kTool, "unknown command '" + command + "' (try --help)");
+  return talpa::tools::RunTool(kTool, argc, argv, Usage, {{"build", Build}, {"info", Info}});
 }

@@ -95,19 +95,6 @@ int ToPng(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    Usage();
-    return 2;
-  }
-  if (args[0] == "--help" || args[0] == "-h") {
-    Usage();
-    return 0;
-  }
-  const std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "to-pcx") return ToPcx(args);
-  if (command == "to-gif") return ToGif(args);
-  if (command == "to-png") return ToPng(args);
-  return talpa::tools::Fail(kTool, "unknown command '" + command + "' (try --help)");
+  return talpa::tools::RunTool(kTool, argc, argv, Usage,
+                               {{"to-pcx", ToPcx}, {"to-gif", ToGif}, {"to-png", ToPng}});
 }

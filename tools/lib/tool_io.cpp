@@ -31,4 +31,21 @@ int Fail(const std::string& tool, const std::string& message) {
   return 1;
 }
 
+int RunTool(const std::string& tool, int argc, char** argv, void (*usage)(),
+            const ToolCommands& commands) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    usage();
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    usage();
+    return 0;
+  }
+  const auto it = commands.find(args[0]);
+  if (it == commands.end()) return Fail(tool, "unknown command '" + args[0] + "' (try --help)");
+  args.erase(args.begin());
+  return it->second(args);
+}
+
 }  // namespace talpa::tools
