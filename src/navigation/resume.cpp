@@ -11,6 +11,7 @@
 #include "platform/dos_file.h"
 #include "platform/platform.h"
 #include "program/session.h"
+#include "script/numbers.h"
 
 namespace talpa {
 
@@ -18,13 +19,6 @@ namespace {
 
 constexpr std::string_view kResumeName = "resume";
 constexpr std::size_t kLineChars = 100;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The first line of a DOS text file: up to its CR (or Ctrl-Z), at most 100
 // characters.
@@ -52,27 +46,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::optional<int32_t> ConvertNumberText(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i == text.size()) return std::nullopt;
-  int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = HexDigit(text[i]);
-    if (digit < 0 || digit >= base) return std::nullopt;
-    value = value * base + digit;
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(value);
+  return ConvertNumber(text.substr(i));
 }
 
 void ResumeFromFile(Session& s) {

@@ -4,6 +4,7 @@
 
 #include "program/session.h"
 #include "script/commands.h"
+#include "script/numbers.h"
 #include "script/reader.h"
 
 namespace talpa {
@@ -19,9 +20,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-// An optional sign, then decimal digits or "$" and hexadecimal digits; anything
-// else, or a value beyond the 32-bit range, is 0.
-int32_t ConvertToken(std::string_view token) {
+}  // namespace
+
+std::optional<int32_t> ConvertNumber(std::string_view token) {
   std::size_t i = 0;
   bool negative = false;
   if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
@@ -33,21 +34,19 @@ int32_t ConvertToken(std::string_view token) {
     base = 16;
     ++i;
   }
-  if (i == token.size()) return 0;
+  if (i == token.size()) return std::nullopt;
   int64_t value = 0;
   for (; i < token.size(); ++i) {
     const int digit = HexDigit(token[i]);
-    if (digit < 0 || digit >= base) return 0;
+    if (digit < 0 || digit >= base) return std::nullopt;
     value = value * base + digit;
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return 0;
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
   }
   if (negative) value = -value;
   if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
-    return 0;
+    return std::nullopt;
   return static_cast<int32_t>(value);
 }
-
-}  // namespace
 
 int16_t ReadNumber(Session& s) {
   ReaderState& r = s.script.reader;
@@ -62,7 +61,8 @@ int16_t ReadNumber(Session& s) {
   std::string_view token;
   if (start <= length) token = line.substr(start - 1, end - start);
   if (token.size() > kTokenChars) token = token.substr(0, kTokenChars);
-  const auto low_bits = static_cast<uint16_t>(static_cast<uint32_t>(ConvertToken(token)));
+  const auto low_bits =
+      static_cast<uint16_t>(static_cast<uint32_t>(ConvertNumber(token).value_or(0)));
   return static_cast<int16_t>(low_bits);
 }
 
