@@ -41,9 +41,14 @@ elapsed() { echo "$2 - $1" | bc -l; }
 grep -c -i -F ZQXJWV T*.TXT > /dev/null || true
 t0=$(now); grep -c -i -F ZQXJWV T*.TXT > /dev/null || true; t1=$(now)
 GREP_S=$(elapsed "$t0" "$t1")
-t0=$(now); "$TALPA" --headless --linger 10 --keys '<Esc>y' talpa.cfg > /dev/null; t1=$(now)
+# Every screen opens its Live Text window: Esc closes it before the menu.
+t0=$(now); "$TALPA" --headless --linger 10 --keys '<Esc><wait 50><Esc>y' talpa.cfg > /dev/null; t1=$(now)
 BASE_S=$(elapsed "$t0" "$t1")
-t0=$(now); "$TALPA" --headless --linger 10 --keys 'fzqxjwv<Enter><wait 50><Esc>y' talpa.cfg > /dev/null; t1=$(now)
+rm -f resume
+t0=$(now)
+"$TALPA" --headless --linger 10 --keys '<Esc>fzqxjwv<Enter><wait 50><Esc><wait 50><Esc>y' talpa.cfg > /dev/null
+t1=$(now)
+[ "$(cat resume 2>/dev/null)" = "$(printf '%s\r\n' $SCREENS)" ] || { echo "the search did not end on the last screen" >&2; exit 1; }
 FIND_S=$(elapsed "$t0" "$t1")
 SEARCH_S=$(echo "$FIND_S - $BASE_S" | bc -l)
 MB=$(echo "$BYTES / 1048576" | bc -l)

@@ -27,6 +27,10 @@ bool DosFile::Seek(int64_t offset) {
   return ::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
+void DosFile::SetReadAhead(std::size_t bytes) {
+  if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, bytes);
+}
+
 std::size_t DosFile::Read(uint8_t* out, std::size_t n) {
   if (!file_ || n == 0) return 0;
   return std::fread(out, 1, n, file_.get());

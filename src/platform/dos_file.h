@@ -20,6 +20,8 @@ class DosFile {
   // Size in bytes at the time of the call; 0 when closed.
   int64_t Size() const;
   bool Seek(int64_t offset);
+  // Reads ahead `bytes` at a time behind small reads (call right after Open).
+  void SetReadAhead(std::size_t bytes);
   // Reads up to `n` bytes; returns how many were read (0 at the end or on error).
   std::size_t Read(uint8_t* out, std::size_t n);
 
