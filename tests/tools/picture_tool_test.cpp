@@ -8,6 +8,7 @@
 #include "lib/gif_writer.h"
 #include "lib/indexed_image.h"
 #include "lib/pcx_codec.h"
+#include "lib/tool_io.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -58,6 +59,27 @@ TEST(PictureTool, PngToPcxToPngKeepsEveryPixelForEachDepth) {
     EXPECT_EQ(back.height, original.height);
     EXPECT_EQ(Colours(back), Colours(original));
   }
+}
+
+TEST(PictureTool, SnapshotKeepsItsColourNumbers) {
+  // A snapshot's palette has 256 entries; the picture uses colours 9 and 15
+  // only, and they must stay 9 and 15 so that a screen showing it keeps its
+  // colours.
+  tools::IndexedImage shot = Pattern(16, 16, 4);
+  shot.palette.resize(256, Rgb8{1, 2, 3});
+  for (auto& p : shot.pixels) p = 9;
+  shot.pixels[5] = 15;
+  const std::string dir = test::MakeTempDir("pictool-numbers");
+  ASSERT_TRUE(tools::WritePngIndexed(shot, dir + "/shot.png"));
+  const auto r = test::RunCommand(test::ToolPath("talpa-picture"),
+                                  {"to-pcx", "--colours", "16", "shot.png", "pic.pcx"}, dir);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  tools::IndexedImage back;
+  std::string error;
+  ASSERT_TRUE(tools::DecodePcx(*tools::ReadBytes(dir + "/pic.pcx"), back, error)) << error;
+  EXPECT_EQ(back.pixels[0], 9);
+  EXPECT_EQ(back.pixels[5], 15);
+  EXPECT_EQ(back.palette[9], shot.palette[9]);
 }
 
 TEST(PictureTool, PcxHeaderDescribesTheDepth) {
