@@ -249,6 +249,16 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
 
 }  // namespace
 
+int CheckParameter(const std::string& param, std::ostream& out) {
+  // The parameter decides as it does for playing: a name holding ".CFG" from
+  // its second character on is a screen list, anything else one screen.
+  if (Upper(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
+  Checker checker(out);
+  checker.Enqueue(param);
+  checker.Run();
+  return checker.findings();
+}
+
 int CheckPresentation(const std::string& list_file, std::ostream& out) {
   Checker checker(out);
   const auto bytes = ReadDosFile(list_file);
@@ -263,6 +273,8 @@ int CheckPresentation(const std::string& list_file, std::ostream& out) {
     checker.Report(list_file, std::to_string(total) + " entries; only the first 132 are played");
   }
   for (const auto& e : entries) checker.Enqueue(e);
+  // The menu's Goto plays the goto screen when there is one.
+  if (Exists("goto")) checker.Enqueue("goto");
   checker.Run();
   return checker.findings();
 }

@@ -10,5 +10,7 @@ namespace talpa {
 // Checks the screen list `list_file` and every screen it reaches. Writes one
 // line a finding to `out` and returns the number of findings.
 int CheckPresentation(const std::string& list_file, std::ostream& out);
+// As the program's first parameter: a screen list or a single screen.
+int CheckParameter(const std::string& param, std::ostream& out);
 
 }  // namespace talpa

@@ -142,6 +142,14 @@ TEST(Check, CleanPresentationPrintsNothing) {
   EXPECT_EQ(r.out, "");
 }
 
+TEST(Check, OneScreenAsTheParameter) {
+  const std::string dir = test::MakeTempDir("check-one");
+  test::WriteFile(dir + "/goto", "ti320 100 DEFAULT\rScreens\rJ NOWHERE\r");
+  const auto r = test::RunTalpa({"--check", "goto"}, dir);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "NOWHERE: screen not found\n");
+}
+
 TEST(Check, ReportsWhatWouldSilentlyFail) {
   const std::string dir = test::MakeTempDir("check");
   std::string cfg = "MAIN\r\nMISSING\r\nlogo.pcx\r\n";
