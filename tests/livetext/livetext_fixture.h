@@ -4,7 +4,6 @@
 // drawn independently.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "program/video_mode.h"
 #include "script/reader.h"
 #include "script/text.h"
+#include "support/png_reader.h"
 #include "support/test_session.h"
 #include "ui/input.h"
 
@@ -62,26 +62,7 @@ inline Pixels Region(const Pixels& frame, int width, int x1, int y1, int x2, int
 }
 
 inline Pixels ReadPngPixels(const std::string& path) {
-  Pixels out;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return Pixels{};
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  const uint32_t w = png_get_image_width(png, info);
-  const uint32_t h = png_get_image_height(png, info);
-  out.resize(static_cast<std::size_t>(w) * h);
-  for (uint32_t y = 0; y < h; ++y) png_read_row(png, out.data() + y * w, nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return out;
+  return test::ReadPng(path).pixels;
 }
 
 class LiveTextTest : public ::testing::Test {

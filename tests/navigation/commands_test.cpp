@@ -88,7 +88,7 @@ TEST_F(CommandsTest, GotoPromptIsShortOnANarrowScreen) {
     s.nav.CurrentScreen = 2;
     GotoScreen(s);
     EXPECT_EQ(s.nav.CurrentScreen, 2);
-    const auto rows = ReadIndexedPng(dir_ + "/p.png");
+    const auto rows = test::ReadIndexedRows(dir_ + "/p.png");
     ASSERT_FALSE(rows.empty());
     // Text pixels of the status line right of "Type number: " (13 characters from x 4).
     int beyond = 0;

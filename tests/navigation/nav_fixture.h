@@ -5,7 +5,6 @@
 // sound log and resume file.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "gfx/gfx.h"
 #include "program/session.h"
 #include "program/video_mode.h"
+#include "support/png_reader.h"
 #include "support/test_session.h"
 
 namespace talpa::navtest {
@@ -27,29 +27,6 @@ namespace talpa::navtest {
 struct RunEnded : std::runtime_error {
   RunEnded() : std::runtime_error("the run ended") {}
 };
-
-// The pixel values of an 8-bit indexed PNG, row by row; empty when unreadable.
-inline std::vector<std::vector<uint8_t>> ReadIndexedPng(const std::string& path) {
-  std::vector<std::vector<uint8_t>> rows;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return rows;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-        png_get_bit_depth(png, info) == 8) {
-      const png_bytepp data = png_get_rows(png, info);
-      const png_uint_32 w = png_get_image_width(png, info);
-      for (png_uint_32 y = 0; y < png_get_image_height(png, info); ++y)
-        rows.emplace_back(data[y], data[y] + w);
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return rows;
-}
 
 // Screen k of a presentation sounds a tone of ToneOf(k) Hz (so the sound log
 // lists the screens played, in order) and fills a box in colour k.
@@ -158,7 +135,7 @@ class NavTest : public ::testing::Test {
     const std::string log = Read("sound.log");
     run.played = PlayedScreens(log);
     run.tone_ms = ToneTimes(log);
-    run.snapshot = ReadIndexedPng(dir_ + "/snap.png");
+    run.snapshot = test::ReadIndexedRows(dir_ + "/snap.png");
     return run;
   }
 

@@ -21,7 +21,7 @@ TEST_F(PresentationTest, FirstMenuAtTheTopLeftWithThePointerOverRes) {
   Run run = RunKeys("<snap " + dir_ + "/menu.png>", {"--no-mouse"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.played, Played{1});
-  run.snapshot = ReadIndexedPng(dir_ + "/menu.png");
+  run.snapshot = test::ReadIndexedRows(dir_ + "/menu.png");
   ASSERT_EQ(run.snapshot.size(), 350u);
   // The box: x 0..37, y 15..194, just below the 15-pixel status line.
   EXPECT_EQ(run.Pixel(0, 15), 15);
@@ -188,7 +188,7 @@ TEST_F(PresentationTest, MissingOrDirectoryGotoScreenLeavesAnEmptyScreen) {
   const Run run = RunKeys("G<snap " + dir_ + "/g.png>2<Enter>");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.played, (Played{1, 2}));
-  const auto prompt = ReadIndexedPng(dir_ + "/g.png");
+  const auto prompt = test::ReadIndexedRows(dir_ + "/g.png");
   ASSERT_EQ(prompt.size(), 350u);
   // An erased screen under the status line's prompt.
   EXPECT_EQ(prompt[kMarkY][kMarkX], 0);
@@ -233,7 +233,7 @@ TEST_F(PresentationTest, HelpShowsItsBoxAndPutsTheScreenBack) {
   WritePresentation(3);
   const Run run = RunKeys("H<snap " + dir_ + "/help.png>x");
   EXPECT_EQ(run.played, Played{1});
-  const auto help = ReadIndexedPng(dir_ + "/help.png");
+  const auto help = test::ReadIndexedRows(dir_ + "/help.png");
   ASSERT_EQ(help.size(), 350u);
   // The box face covers the screen's mark at the centre; afterwards it is back.
   int face = 0;

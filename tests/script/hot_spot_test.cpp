@@ -10,18 +10,6 @@
 namespace talpa::test {
 namespace {
 
-// The pixel values of an 8-bit indexed PNG, row by row; empty when unreadable.
-std::vector<std::vector<uint8_t>> ReadIndexedPng(const std::string& path) {
-  const PngImage png = ReadPng(path);
-  std::vector<std::vector<uint8_t>> rows;
-  if (png.pixels.empty()) return rows;
-  for (uint32_t y = 0; y < png.height; ++y) {
-    const auto row = png.pixels.begin() + static_cast<std::ptrdiff_t>(y * png.width);
-    rows.emplace_back(row, row + png.width);
-  }
-  return rows;
-}
-
 class HotSpotTest : public ScriptTest {
  protected:
   // Each target screen marks itself with a point at a distinct x.
@@ -167,7 +155,7 @@ TEST_F(HotSpotTest, SingleScreenSnapshot) {
   const RunResult r =
       RunTalpa({"--headless", "--keys", "<Enter>", "--snapshot", snap, "PIC.SCR"}, dir_);
   EXPECT_EQ(r.exit_code, 0);
-  const auto rows = ReadIndexedPng(snap);
+  const auto rows = test::ReadIndexedRows(snap);
   ASSERT_EQ(rows.size(), 350u);
   ASSERT_EQ(rows[0].size(), 640u);
   int red = 0, green = 0;

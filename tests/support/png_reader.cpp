@@ -67,4 +67,14 @@ PngImage ReadPng(const std::string& path) {
   return out;
 }
 
+std::vector<std::vector<uint8_t>> ReadIndexedRows(const std::string& path) {
+  const PngImage png = ReadPng(path);
+  std::vector<std::vector<uint8_t>> rows;
+  for (uint32_t y = 0; y < png.height && !png.pixels.empty(); ++y) {
+    const auto row = png.pixels.begin() + static_cast<std::ptrdiff_t>(y) * png.width;
+    rows.emplace_back(row, row + png.width);
+  }
+  return rows;
+}
+
 }  // namespace talpa::test

@@ -29,5 +29,7 @@ struct PngImage {
 
 // Reads a PNG file; `ok` is false when it cannot be read.
 PngImage ReadPng(const std::string& path);
+// The colour numbers of an 8-bit indexed PNG, row by row; empty when unreadable.
+std::vector<std::vector<uint8_t>> ReadIndexedRows(const std::string& path);
 
 }  // namespace talpa::test
