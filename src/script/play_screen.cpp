@@ -2,6 +2,7 @@
 // jumps until a screen ends without one.
 #include "script/play_screen.h"
 
+#include "platform/platform.h"
 #include "program/session.h"
 #include "script/commands.h"
 #include "script/reader.h"
@@ -55,6 +56,9 @@ void PlayScreen(Session& s, std::string_view search_phrase) {
     if (s.program.AutoDemo) return;
     if (st.HotSpotCount > 0 && !WaitOnHotSpots(s)) break;
     if (!st.JumpPending || InputExhausted(s)) break;
+    // Screens that jump to each other without ever waiting would otherwise
+    // never let time pass for the run's end or notice a closed window.
+    IdlePoll(s.platform);
   }
   FlushInput(s);
   st.ScreenFile = st.reader.ScreenName.view();
