@@ -37,21 +37,35 @@ BYTES=$(( PER_FILE * SCREENS ))
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
 
-# Warm the page cache, then time grep, a baseline run and the search.
+# Best of three runs each, after warming the page cache.
+best() { printf '%s\n' "$@" | sort -n | head -n 1; }
 grep -c -i -F ZQXJWV T*.TXT > /dev/null || true
-t0=$(now); grep -c -i -F ZQXJWV T*.TXT > /dev/null || true; t1=$(now)
-GREP_S=$(elapsed "$t0" "$t1")
+runs=""
+for _ in 1 2 3; do
+  t0=$(now); grep -c -i -F ZQXJWV T*.TXT > /dev/null || true; t1=$(now)
+  runs="$runs $(elapsed "$t0" "$t1")"
+done
+GREP_S=$(best $runs)
 # Every screen opens its Live Text window: Esc closes it before the menu.
-t0=$(now); "$TALPA" --headless --linger 10 --keys '<Esc><wait 50><Esc>y' talpa.cfg > /dev/null; t1=$(now)
-BASE_S=$(elapsed "$t0" "$t1")
-rm -f resume
-t0=$(now)
-"$TALPA" --headless --linger 10 --keys '<Esc>fzqxjwv<Enter><wait 50><Esc><wait 50><Esc>y' talpa.cfg > /dev/null
-t1=$(now)
-[ "$(cat resume 2>/dev/null)" = "$(printf '%s\r\n' $SCREENS)" ] || { echo "the search did not end on the last screen" >&2; exit 1; }
-FIND_S=$(elapsed "$t0" "$t1")
+runs=""
+for _ in 1 2 3; do
+  t0=$(now); "$TALPA" --headless --linger 10 --keys '<Esc><wait 50><Esc>y' talpa.cfg > /dev/null; t1=$(now)
+  runs="$runs $(elapsed "$t0" "$t1")"
+done
+BASE_S=$(best $runs)
+runs=""
+for _ in 1 2 3; do
+  rm -f resume
+  t0=$(now)
+  "$TALPA" --headless --linger 10 --keys '<Esc>fzqxjwv<Enter><wait 50><Esc><wait 50><Esc>y' talpa.cfg > /dev/null
+  t1=$(now)
+  [ "$(cat resume 2>/dev/null)" = "$(printf '%s\r\n' $SCREENS)" ] || { echo "the search did not end on the last screen" >&2; exit 1; }
+  runs="$runs $(elapsed "$t0" "$t1")"
+done
+FIND_S=$(best $runs)
 SEARCH_S=$(echo "$FIND_S - $BASE_S" | bc -l)
 MB=$(echo "$BYTES / 1048576" | bc -l)
-printf 'find: %.0f MB in %.3f s = %.0f MB/s\n' "$MB" "$SEARCH_S" "$(echo "$MB / $SEARCH_S" | bc -l)"
+printf 'find: %.0f MB in %.3f s = %.0f MB/s (run %.3f s less %.3f s without the search)\n' \
+  "$MB" "$SEARCH_S" "$(echo "$MB / $SEARCH_S" | bc -l)" "$FIND_S" "$BASE_S"
 printf 'grep -c -i -F: %.3f s = %.0f MB/s\n' "$GREP_S" "$(echo "$MB / $GREP_S" | bc -l)"
 printf 'ratio find/grep throughput: %.2f (target >= 0.5)\n' "$(echo "$GREP_S / $SEARCH_S" | bc -l)"
