@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "platform/platform.h"
+#include "platform/dos_file.h"
 
 namespace talpa {
 
@@ -123,17 +123,21 @@ int FontLoad(Gfx& g, std::string_view file_name) {
   auto free_slot = std::find_if(fonts.slots.begin(), fonts.slots.end(),
                                 [](const FontSlot& s) { return s.glyph_bytes == 0; });
   if (free_slot == fonts.slots.end()) return 0;
-  const std::optional<std::string> file = ReadDosFile(file_name);
-  if (!file || file->size() < 2) return 0;
-  const int32_t glyph_bytes =
-      static_cast<int32_t>(static_cast<uint8_t>((*file)[0])) * static_cast<uint8_t>((*file)[1]);
+  // Only the bytes the font needs are read: whatever follows them, however
+  // large, is never loaded.
+  DosFile file;
+  if (!file.Open(file_name)) return 0;
+  uint8_t size_bytes[2] = {0, 0};
+  if (file.Read(size_bytes, 2) != 2) return 0;
+  const int32_t glyph_bytes = int32_t{size_bytes[0]} * size_bytes[1];
   // A font whose glyphs have no room would leave its slot looking free.
   if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) return 0;
   const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
-  if (file->size() < 2 + body) return 0;
   FontSlot loaded;
   loaded.glyph_bytes = glyph_bytes;
-  loaded.block.assign(file->begin() + 2, file->begin() + 2 + static_cast<std::ptrdiff_t>(body));
+  loaded.block.resize(body);
+  if (file.Read(loaded.block.data(), body) != body) return 0;
+  file.Close();
   if (!TurnGlyphs(loaded)) return 0;
   loaded.baseline = Baseline(loaded);
   *free_slot = std::move(loaded);

@@ -2,6 +2,8 @@
 // the colour-change byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gfx/gfx.h"
 #include "text/gly_file.h"
 #include "text/text_fixture.h"
@@ -41,6 +43,17 @@ TEST_F(FontAddonTest, LoadFollowsTheFileRules) {
   }
   auto s = NewSession();
   EXPECT_EQ(FontLoad(s->gfx, "MISSING.GLY"), 0);
+}
+
+TEST_F(FontAddonTest, OnlyTheFontsBytesAreRead) {
+  // A font followed by gigabytes (a sparse file) loads like the font alone,
+  // without the rest ever being held in memory.
+  WriteFile("BIG.GLY", TestFont());
+  std::filesystem::resize_file("BIG.GLY", std::uintmax_t{3} << 30);
+  auto s = NewSession();
+  ASSERT_EQ(FontLoad(s->gfx, "BIG.GLY"), 1);
+  EXPECT_EQ(FontTextWidth(s->gfx, "AB", 2), 17);
+  EXPECT_EQ(s->gfx.fonts.slots[0].block.size(), 192u + 96u * 32u);
 }
 
 TEST_F(FontAddonTest, ThirtyTwoSlotsThenFull) {
