@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "gfx/gfx.h"
 #include "pictures/picture_files.h"
@@ -160,6 +161,35 @@ TEST_F(ProgramCommandTest, HWritesTheDosErrorInTextModeAndWaits) {
   EXPECT_EQ(s->program.VideoMode, 16);  // the mode is set again afterwards
   EXPECT_TRUE(s->platform.video.graphics);
   EXPECT_EQ(LitPixels(*s), (PixelSet{{10, 10}}));
+}
+
+TEST_F(ProgramCommandTest, EachDosErrorHasItsLine) {
+  WriteFile("PLAIN.EXE", "not a program");  // cannot be executed
+  struct Case {
+    const char* line;
+    int error;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"h NOPE.EXE", 2, "Dos error #2, file not found"},
+      {"h NOPE.COM ARG", 2, "Dos error #2, file not found"},
+      {"h PLAIN.EXE", 11, "Dos error #11, invalid format"},
+  };
+  for (const Case& c : cases) {
+    std::remove((dir_ + "/exec.log").c_str());
+    auto s = Start("<wait 50> ");
+    Run(*s, std::string(c.line) + "\r\n");
+    const std::string log = Log();
+    EXPECT_EQ(log.substr(log.rfind('\t') + 1), std::to_string(c.error) + "\n") << c.line;
+    const std::string screen = ScreenText(*s);
+    const std::size_t at = screen.find(c.text);
+    ASSERT_NE(at, std::string::npos) << c.line << "\n" << screen;
+    // The whole text line, and nothing else written.
+    EXPECT_EQ(screen.substr(at + std::strlen(c.text), 80 - std::strlen(c.text)),
+              std::string(80 - std::strlen(c.text), ' '))
+        << c.line;
+    EXPECT_EQ(screen.find("Dos error", at + 1), std::string::npos) << c.line;
+  }
 }
 
 TEST_F(ProgramCommandTest, OtherErrorsAndTheAutoDemoDoNotWait) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "program/session.h"
 #include "script/text.h"
 #include "text/gly_file.h"
 #include "text/text_fixture.h"
@@ -56,6 +57,24 @@ TEST_F(TextCommandTest, TeWritesLinesUntilTildeAndGoesOn) {
       RomReference(16, -1, 1, {{20, 30, "One"}, {20, 30 + h, "Two"}, {20, 30 + 2 * h, "Three"}});
   expected[300 * 640 + 300] = 15;  // the line after "~" is the next command
   EXPECT_EQ(s->platform.video.pixels, expected);
+}
+
+TEST_F(TextCommandTest, TeSpacesLinesByTheLoadedFontsHeight) {
+  // "Yy" is 15 high, so the lines stand 15 apart; each "A" has its top row
+  // (8 lit rows above 2 blank ones) on its line's y.
+  WriteFile(
+      "YY.GLY",
+      MakeGly(2, 16,
+              {{'A', SolidGlyph(9, 10, 2)}, {'Y', SolidGlyph(8, 13)}, {'y', SolidGlyph(8, 15)}}));
+  auto s = NewSession();
+  Run(*s, "te20 40 YY\r\nA\r\nA\r\nA\r\n~\r\nP300 300\r\n");
+  PixelSet expected{{300, 300}};
+  for (int line = 0; line < 3; ++line)
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 9; ++c) expected.insert({20 + c, 40 + 15 * line + r});
+  EXPECT_EQ(LitPixels(*s), expected);
+  EXPECT_EQ(s->script.CurrentFont, "YY");
+  EXPECT_FALSE(s->script.FontLoaded);
 }
 
 TEST_F(TextCommandTest, TeWithoutTildeEndsWithTheScript) {
@@ -122,6 +141,36 @@ TEST_F(TextCommandTest, OtherTLettersDrawNothing) {
   auto s = NewSession();
   Run(*s, "tx100 50 DEFAULT\r\nP10 10\r\n");
   EXPECT_EQ(LitPixels(*s), (PixelSet{{10, 10}}));  // the next line is a command
+}
+
+TEST_F(TextCommandTest, TvHandsTheWindowFileAndModeByteToTheViewer) {
+  WriteFile("TST.GLY", TestFont());
+  WriteFile("NOTES.TXT", "First line\r\nSecond line\r\n");
+  struct Case {
+    int number;  // only its low 8 bits are the mode byte
+    bool hints;
+  };
+  for (const Case c : {Case{266, true}, Case{0, false}, Case{-246, true}}) {
+    const std::string tag = std::to_string(c.number);
+    auto s = NewSession(16, {}, "<Esc>");
+    struct RunEnded {};
+    s->platform.exit_routine = [] { throw RunEnded(); };
+    try {
+      Run(*s, "tv10 20 300 200 TST\r\n" + tag + " NOTES.TXT\r\nP5 5\r\n");
+    } catch (const RunEnded&) {
+      FAIL() << tag << ": the viewer did not end on Esc";
+    }
+    const LiveTextState& lt = s->livetext;
+    EXPECT_EQ(std::vector<int>({lt.X1, lt.Y1, lt.X2, lt.Y2}), std::vector<int>({10, 20, 300, 200}))
+        << tag;
+    EXPECT_EQ(lt.FileName, "NOTES.TXT") << tag;
+    EXPECT_EQ(lt.ShowHints, c.hints) << tag;
+    EXPECT_EQ(lt.Speed, 0) << tag;
+    EXPECT_EQ(s->script.CurrentFont, "TST") << tag;  // selected for the window
+    EXPECT_FALSE(s->script.FontLoaded) << tag;       // and released after it
+    EXPECT_EQ(s->gfx.fonts.current, 0) << tag;
+    EXPECT_EQ(s->platform.video.pixels[5 * 640 + 5], 15) << tag;  // the next line is a command
+  }
 }
 
 PixelSet StrokePixels(Session& s) {
