@@ -282,5 +282,29 @@ TEST_F(MenuBoxTest, BoxDraggedToTheRightEdgeOpensEightPixelsFurtherLeft) {
   EXPECT_EQ(m.MenuY, 100);
 }
 
+TEST_F(MenuBoxTest, ClosingPutsBackEveryPixelInEveryGraphicsMode) {
+  struct Case {
+    int mode;
+    int16_t x, y;  // asked for; 2000 ends at the bottom-right corner
+  };
+  std::vector<Case> cases;
+  for (const int mode : {4, 6, 11, 14, 16, 18, 20, 23, 25}) {
+    cases.push_back({mode, 0, 0});
+    cases.push_back({mode, 2000, 2000});
+  }
+  for (const Case& c : cases) {
+    Session& s = Start(c.mode, "x", false, c.mode == 11 ? Adapter::kHerc : Adapter::kSvga);
+    ASSERT_EQ(s.program.VideoMode, c.mode);
+    s.nav.MenuBox.MenuX = c.x;
+    s.nav.MenuBox.MenuY = c.y;
+    FillPattern();
+    const std::vector<uint8_t> before = Frame();
+    ShowMainMenu(s);
+    EXPECT_EQ(s.input.LastKey, 'X') << c.mode;
+    EXPECT_EQ(Frame(), before) << c.mode << " at " << c.x;
+    EXPECT_TRUE(s.nav.MenuBox.MenuSave.empty()) << c.mode;
+  }
+}
+
 }  // namespace
 }  // namespace talpa::navtest

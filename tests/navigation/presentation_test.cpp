@@ -86,6 +86,25 @@ TEST_F(PresentationTest, KeysAndClicksMoveThroughTheList) {
   }
 }
 
+TEST_F(PresentationTest, JumpsInsideAScreenLeaveTheListPositionAlone) {
+  struct Case {
+    const char* screen2;  // screen 2 hands over to "other", a screen not in the list
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"j0 20 639 349 other\r", "N<click 320 200>N"},
+      {"J other\r", "NN"},
+  };
+  for (const Case& c : cases) {
+    WritePresentation(4);
+    Write("S2", MarkedScreen(2) + c.screen2);
+    Write("other", "S2995 10\rO9\rRF300 100 400 200\r");  // tone 2995: no list screen
+    const Run run = RunKeys(c.keys);
+    EXPECT_EQ(run.played, (Played{1, 2, 0, 3})) << c.screen2;
+    EXPECT_EQ(run.Pixel(kMarkX, kMarkY), 3) << c.screen2;
+  }
+}
+
 TEST_F(PresentationTest, QuitWritesTheScreenShownToTheResumeFile) {
   struct Case {
     const char* keys;
