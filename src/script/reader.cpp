@@ -112,20 +112,21 @@ void ReadLine(Session& s) {
   for (;;) {
     ++r.BufferPos;
     if (!r.LoopMode) --r.BytesLeft;
+    if (r.LoopMode && r.BufferPos > r.buffer_fill) {
+      // The replay ran past the held bytes without meeting its l line again
+      // (the line began in an earlier block): the loop ends there. Wrapping
+      // a full block instead would replay it forever without a poll.
+      r.LoopMode = false;
+      r.BufferPos = r.loop_resume_pos;
+      return;
+    }
     if (r.BufferPos > kFullBuffer) {
-      if (!r.LoopMode) ReadBlock(r);
+      ReadBlock(r);
       r.BufferPos = 1;
     }
     if (r.BufferPos > r.buffer_fill) {
-      if (r.LoopMode) {
-        // The replay ran past the held bytes without meeting its l line again
-        // (the line began in an earlier block): the loop ends there.
-        r.LoopMode = false;
-        r.BufferPos = r.loop_resume_pos;
-      } else {
-        // The file ended early (it shrank, or a read failed): the script ends.
-        r.BytesLeft = 0;
-      }
+      // The file ended early (it shrank, or a read failed): the script ends.
+      r.BytesLeft = 0;
       return;
     }
     const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];

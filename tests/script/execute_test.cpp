@@ -1,4 +1,5 @@
 // Executing scripts: tone runs, includes, the loop and skip commands, and bad input.
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -135,6 +136,35 @@ TEST_F(ExecuteTest, LoopEndsOnAClick) {
   Start(16, "<wait 100><click 5 5>");
   Play("D10\rl\rRF10 0 19 9\r");
   EXPECT_EQ(Pixel(15, 5), 15);
+}
+
+// Comment lines up to exactly `size` bytes, each ended by a carriage return.
+std::string Filler(std::size_t size) {
+  std::string bytes;
+  while (bytes.size() < size) {
+    const std::size_t n = std::min<std::size_t>(60, size - bytes.size());
+    bytes += std::string(n - 1, ';') + "\r";
+  }
+  return bytes;
+}
+
+TEST_F(ExecuteTest, LoopLineAcrossBlocksEndsTheReplayOfAFullBlock) {
+  // The l line begins in the first block and ends in the second, which is full:
+  // a replay of the second block never meets the l line again, so it ends the
+  // loop after one pass instead of replaying forever without polling.
+  const std::string first = "O1\rP1 1\r" + Filler(16384 - 8 - 1) + "l";
+  const std::string second = "\rO2\rP5 5\r" + Filler(16384 - 9);
+  ASSERT_EQ(first.size(), 16384u);
+  ASSERT_EQ(second.size(), 16384u);
+  Session& s = Start(16, "<wait 100000>x");
+  s.script.reader.line_budget_on = true;
+  s.script.reader.line_budget = 100000;
+  Play(first + second + "O4\rP7 7\r");
+  EXPECT_EQ(Pixel(1, 1), 1);
+  EXPECT_EQ(Pixel(5, 5), 2);
+  EXPECT_EQ(Pixel(7, 7), 4);  // the script went on past the loop
+  EXPECT_GT(s.script.reader.line_budget, 90000u);
+  EXPECT_FALSE(s.script.reader.LoopMode);
 }
 
 TEST_F(ExecuteTest, SkipIgnoresTwoLines) {
