@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,20 @@ std::optional<std::string> FindSpooler() {
     rest.remove_prefix(sep + 1);
   }
   return std::nullopt;
+}
+
+// The file target takes bytes: an existing file we may write (not a
+// directory), or a new name in a directory we may write. Nothing is created.
+bool FileTargetWritable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+  if (errno != ENOENT) return false;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
@@ -97,7 +112,11 @@ PrinterStatus PrinterPortStatus(Platform& p) {
     case PrinterStatusOverride::kNone:
       break;
   }
-  if (!p.options.printer_path.empty() || FindSpooler()) return PrinterStatus::kReady;
+  if (!p.options.printer_path.empty()) {
+    return FileTargetWritable(p.options.printer_path) ? PrinterStatus::kReady
+                                                      : PrinterStatus::kProblem;
+  }
+  if (FindSpooler()) return PrinterStatus::kReady;
   return PrinterStatus::kProblem;
 }
 

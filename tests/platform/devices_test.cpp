@@ -52,6 +52,10 @@ TEST(Printer, StatusFromTheTargetOrTheOverride) {
       {dir + "/out.prn", PrinterStatusOverride::kPaper, PrinterStatus::kOutOfPaper},
       {dir + "/out.prn", PrinterStatusOverride::kProblem, PrinterStatus::kProblem},
       {"", PrinterStatusOverride::kReady, PrinterStatus::kReady},
+      // A file target that cannot take the bytes is a problem, not a ready port.
+      {dir + "/no/such/dir/out.prn", PrinterStatusOverride::kNone, PrinterStatus::kProblem},
+      {dir, PrinterStatusOverride::kNone, PrinterStatus::kProblem},
+      {dir + "/no/such/dir/out.prn", PrinterStatusOverride::kReady, PrinterStatus::kReady},
   };
   for (const auto& c : cases) {
     Options o;
@@ -60,6 +64,7 @@ TEST(Printer, StatusFromTheTargetOrTheOverride) {
     auto p = Make(o);
     EXPECT_EQ(PrinterPortStatus(*p), c.expected) << c.file;
   }
+  EXPECT_NE(::access((dir + "/out.prn").c_str(), F_OK), 0);  // asking creates nothing
   test::WriteFile(dir + "/lp", "#!/bin/sh\ncat > /dev/null\n");
   ::chmod((dir + "/lp").c_str(), 0755);
   EXPECT_EQ(PrinterPortStatus(*Make()), PrinterStatus::kReady);
