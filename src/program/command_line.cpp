@@ -110,7 +110,10 @@ constexpr uint64_t kMaxScale = 16;
 // Applies one option with its value; returns the error text, empty when fine.
 std::string Apply(const OptSpec& spec, const std::string& value, Options& o) {
   const std::string flag = "--" + std::string(spec.name);
-  if (spec.value && value.empty()) return "option '" + flag + "' needs a non-empty value";
+  // An empty --keys is an empty script: the run ends once --linger has passed.
+  if (spec.value && value.empty() && spec.opt != Opt::kKeys) {
+    return "option '" + flag + "' needs a non-empty value";
+  }
   switch (spec.opt) {
     case Opt::kHeadless:
       o.headless = true;
@@ -269,11 +272,12 @@ std::string UsageText() {
          "  --sound-log FILE          log each speaker change as \"MS HZ\"\n"
          "  --printer FILE            printer output appended to FILE (default: lp)\n"
          "  --printer-status STATUS   force the port status: ready, paper or problem\n"
-         "  --exec-log FILE           log each program start as NAME, TAIL, DOS error\n"
+         "  --exec-log FILE           log each attempt to start a program: NAME, TAIL,\n"
+         "                            DOS error (0 = started)\n"
          "  --safe                    never start outside programs\n"
-         "  --linger MS               end MS ms after the scripted input is used up\n"
-         "                            (default 1000)\n"
-         "  --scale N                 window: N times the frame size\n"
+         "  --linger MS               end at the first poll MS ms after the last scripted\n"
+         "                            event (default 1000)\n"
+         "  --scale N                 window: open at N times 640x480\n"
          "  --fullscreen              window: start in full screen\n"
          "  --square-pixels           window: no pixel-aspect correction\n"
          "  --export DIR              export the presentation into DIR\n"
@@ -284,7 +288,8 @@ std::string UsageText() {
          "Keys: printable characters, <Enter> <Esc> <Bksp> <Tab> <F1>..<F10> <Up> <Down>\n"
          "<Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>, <key N>, <ext N>,\n"
          "<click X Y>, <rclick X Y>, <mclick X Y>, <buttons X Y MASK>, <move X Y>,\n"
-         "<wait MS>, <snap FILE>, and << for '<'. One event every 30 ms.\n";
+         "<wait MS>, <snap FILE>, and << for '<'. Events reach the program at its input\n"
+         "checks, at least 30 ms apart.\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv, Options& options) {

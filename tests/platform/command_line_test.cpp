@@ -46,6 +46,9 @@ TEST(CommandLine, GoodOptions) {
       {{"--keys", "ab<Enter>"},
        [](const Options& o) { return o.has_keys && o.keys == "ab<Enter>"; }},
       {{"--keys=x=y"}, [](const Options& o) { return o.keys == "x=y"; }},
+      // An empty script is still scripted input (a window then ends by --linger).
+      {{"--keys", ""}, [](const Options& o) { return o.has_keys && o.keys.empty(); }},
+      {{"--keys="}, [](const Options& o) { return o.has_keys && o.keys.empty(); }},
       {{"--keys-file", dir + "/keys", "--keys", "z"},
        [](const Options& o) { return o.has_keys && o.keys == "<Esc>\nqz"; }},
       {{"--snapshot", "out.png", "--sound-log=s.log", "--exec-log", "e.log", "--printer", "p.prn"},
@@ -95,6 +98,7 @@ TEST(CommandLine, BadOptions) {
       {{"--Headless"}, "unknown option"},
       {{"--snapshot"}, "'--snapshot' needs a value FILE"},
       {{"--snapshot="}, "needs a non-empty value"},
+      {{"--keys"}, "'--keys' needs a value TEXT"},
       {{"--headless=yes"}, "'--headless' takes no value"},
       {{"--adapter", "xga"}, "unknown adapter 'xga'"},
       {{"--seed", "-1"}, "not a seed"},
