@@ -167,6 +167,51 @@ TEST_F(ExecuteTest, LoopLineAcrossBlocksEndsTheReplayOfAFullBlock) {
   EXPECT_FALSE(s.script.reader.LoopMode);
 }
 
+TEST_F(ExecuteTest, EveryScreenStartsFromTheDefaults) {
+  Session& s = Start();
+  ScriptState& st = s.script;
+  st.PenWidth = 5;
+  st.CurrentColor = 4;
+  GfxSetColor(s.gfx, 4);
+  GfxSetBoxDepth(s.gfx, 3, 3);
+  st.CurrentFont = "FOO";
+  st.HotSpotCount = 3;
+  st.JumpPending = true;
+  st.NoEndWait = true;
+  st.reader.ReturnName = "OLD.SCR";
+  s.program.CancelFlag = true;
+  Write("T.SCR", "R10 10 30 30\rL0 100 50 100\rC200 200 20\r");
+  st.reader.ScreenName = "T.SCR";
+  RunScript(s, "");
+  EXPECT_EQ(Pixel(10, 10), 15);
+  EXPECT_EQ(Pixel(11, 11), 0);               // box depth 1
+  EXPECT_EQ(Count(15, 0, 98, 50, 102), 51);  // one stroke
+  EXPECT_EQ(Pixel(221, 200), 0);             // one ring
+  EXPECT_EQ(st.CurrentColor, 15);
+  EXPECT_EQ(st.CurrentFont, "DEFAULT");
+  EXPECT_EQ(st.HotSpotCount, 0);
+  EXPECT_FALSE(st.JumpPending);
+  EXPECT_FALSE(st.NoEndWait);
+  EXPECT_TRUE(st.reader.ReturnName.empty());
+  EXPECT_FALSE(s.program.CancelFlag);
+}
+
+TEST_F(ExecuteTest, IncludedScriptRunsWithTheScreensState) {
+  // Pen width, colour and hot spots carry into the included script; only the
+  // kit colour starts at 15 there.
+  Write("B.SCR", "L0 100 50 100\rKC0 0 2 2 600 300\rP7 7\rj0 0 9 9 A.SCR\r");
+  Session& s = Start();
+  Write("T.SCR", "T3\rO4\rj20 20 29 29 C.SCR\rI B.SCR\rP8 8\r");
+  s.script.reader.ScreenName = "T.SCR";
+  RunScript(s, "");
+  EXPECT_EQ(Count(15, 0, 99, 50, 101), 3 * 51);  // three strokes in the kit's 15
+  EXPECT_EQ(Pixel(7, 7), 4);   // the block command set the kit back to CurrentColor
+  EXPECT_EQ(Pixel(8, 8), 15);  // re-opening the including script sets the kit to 15 again
+  EXPECT_EQ(s.script.CurrentColor, 4);
+  EXPECT_EQ(s.script.HotSpotCount, 2);
+  EXPECT_EQ(s.script.HotSpots[2].target, "A.SCR");
+}
+
 TEST_F(ExecuteTest, SkipIgnoresTwoLines) {
   Start();
   Play("Q\rRF0 0 9 9\rRF10 0 19 9\rRF20 0 29 9\r");
