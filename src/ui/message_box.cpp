@@ -1,5 +1,6 @@
 // Message boxes of up to 20 lines over the picture, up to four deep, each
 // over a save of what it covers.
+#include <algorithm>
 #include <new>
 
 #include "gfx/gfx.h"
@@ -30,7 +31,10 @@ void SaveBoxArea(Session& s, BoxSave& save) {
     save.block.clear();
     return;  // drawn without a save
   }
-  save.width_bytes = ImageRowBytes(s, width_px);
+  // Whole bytes: a width that ends inside a byte (nine-pixel characters on
+  // Hercules) still saves the last columns of the shadow.
+  const int pixels_per_byte = 8 / std::max(1, ImageRowBytes(s, 8));
+  save.width_bytes = (width_px + pixels_per_byte - 1) / pixels_per_byte;
   save.height = height;
   save.x = st.BoxLeft;
   save.y = static_cast<int16_t>(st.BoxBottom + 8);

@@ -229,6 +229,24 @@ TEST(MessageBox, NestedBoxesBeyondFourRestoreTheScreen) {
   EXPECT_EQ(s->status.BoxDepth, 0);
 }
 
+// Box widths that are no whole number of bytes (nine-pixel characters on
+// Hercules, eight pixels a byte) still put the whole shadow back.
+TEST(MessageBox, EveryWidthRestoresInEachMode) {
+  for (const ModeCase& c : kModes) {
+    auto s = SessionInMode(c.mode, "", true, c.adapter);
+    FillPattern(*s);
+    const auto before = Frame(*s);
+    for (int length = 1; length <= 8; ++length) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << length << " characters");
+      ClearMessageLines(*s);
+      AddMessageLine(*s, std::string(static_cast<std::size_t>(length), 'w'));
+      OpenMessageBox(*s, 21, 17);
+      CloseMessageBox(*s);
+      EXPECT_EQ(Frame(*s), before);
+    }
+  }
+}
+
 TEST(MessageBox, BoxesPartlyOffScreenRestore) {
   auto s = SessionInMode(16);
   FillPattern(*s);
