@@ -15,7 +15,7 @@ using namespace gfx_detail;
 constexpr int kColumns = 256;
 constexpr int kRows = 128;
 constexpr int kSteps = 32767;
-constexpr int kStepsPerPause = 128;  // 256 pauses in all
+constexpr int kStepsPerPause = 128;  // 255 pauses in all
 constexpr int kMaxDelay = 100;
 
 // x^15 + x^14 + 1: period 32767 over the non-zero states.
