@@ -86,6 +86,13 @@ struct ParamCase {
   bool single_screen;
 };
 
+// The test for ".CFG" looks at the first 80 characters only: 76 + ".CFG"
+// still holds it, 77 + ".CFG" is cut to ".CF" and names a single screen
+// (whose name keeps 60 characters).
+const std::string kList80 = std::string(76, 'L') + ".CFG";
+const std::string kScreen81 = std::string(77, 'L') + ".CFG";
+const std::string kScreen81File = kScreen81.substr(0, 60);
+
 const ParamCase kParams[] = {
     {"lower_cfg_is_list", "demo.cfg", "demo.cfg", false},
     {"upper_cfg_is_list", "demo.cfg", "DEMO.CFG", false},
@@ -95,6 +102,8 @@ const ParamCase kParams[] = {
     {"cfg_in_directory_is_list", "x.cfg.d", "x.cfg.d", false},
     {"plain_name_is_screen", "SCREEN1", "SCREEN1", true},
     {"cfg_without_dot_is_screen", "ACFG", "ACFG", true},
+    {"cfg_within_80_characters_is_list", kList80.c_str(), kList80.c_str(), false},
+    {"cfg_cut_at_80_characters_is_screen", kScreen81File.c_str(), kScreen81.c_str(), true},
 };
 
 class ParamTest : public testing::TestWithParam<ParamCase> {};
@@ -114,6 +123,20 @@ TEST_P(ParamTest, FirstParameterDecidesListOrScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Params, ParamTest, testing::ValuesIn(kParams),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The list file is opened by the name as typed, not by its upper-cased copy.
+TEST(Startup, ListNameKeepsItsCase) {
+  const std::string dir = MakeTempDir("case");
+  WriteFile(dir + "/Show.cfg", "FILL\r\n");
+  WriteFile(dir + "/SHOW.CFG", "NOFILL\r\n");
+  WriteFile(dir + "/FILL", kFillScript);
+  WriteFile(dir + "/NOFILL", "");
+  const auto r = RunTalpa({"--headless", "--snapshot", "out.png", "Show.cfg"}, dir);
+  EXPECT_EQ(r.exit_code, 0);
+  const test::PngImage png = ReadPng(dir + "/out.png");
+  ASSERT_TRUE(png.ok);
+  EXPECT_EQ(png.Rgb(600, 340), (std::array<uint8_t, 3>{255, 255, 255}));
+}
 
 // The final wait of a single screen: with it, the scripted <snap> is taken at
 // its first poll; without it the run ends before any poll.
