@@ -57,9 +57,10 @@ void OpenScript(Session& s) {
     r.file_size = 0;
     return;
   }
-  r.file_size = r.ScriptFile.Size();
-  r.BytesLeft =
-      static_cast<int32_t>(std::min<int64_t>(r.file_size, std::numeric_limits<int32_t>::max()));
+  // The byte count is 32 bits: a larger file is read as its first 2^31 - 1
+  // bytes, and every position is reckoned from that size.
+  r.file_size = std::min<int64_t>(r.ScriptFile.Size(), std::numeric_limits<int32_t>::max());
+  r.BytesLeft = static_cast<int32_t>(r.file_size);
   r.BufferPos = kFullBuffer;
   r.ScriptFile.Seek(0);
   r.CommandLine = "  ";

@@ -1,4 +1,5 @@
 // Reading scripts: numbers, line splitting and the buffer.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,20 @@ TEST_F(ReaderTest, ReleaseAndReclaimResumeAtFirstUnreadByte) {
     }
   }
   CloseScript(s);
+}
+
+TEST_F(ReaderTest, ScriptBeyondTwoGigabytesResumesAtTheRightByte) {
+  // Only the first 2^31 - 1 bytes count; giving the buffer away and back
+  // must still resume at the first unread byte, not further into the file.
+  const std::string head = "KC0 0 2 2 100 100\rO4\rRF0 0 9 9\r";
+  Write("BIG.SCR", head + std::string(16384, '\r'));
+  std::filesystem::resize_file(dir_ + "/BIG.SCR", (uint64_t{1} << 31) + 4096);
+  Session& s = Start();
+  s.script.reader.line_budget_on = true;
+  s.script.reader.line_budget = 3;
+  s.script.reader.ScreenName = "BIG.SCR";
+  RunScript(s, "");
+  EXPECT_EQ(Pixel(5, 5), 4);
 }
 
 TEST_F(ReaderTest, MissingScriptIsEmpty) {
