@@ -46,8 +46,11 @@ void ImageBlockCommand(Session& s) {
   const int width_bytes = ImageRowBytes(s, w);
   GfxGetImage(s.gfx, block, width_bytes, h);
   if (kind == 'F') {
+    // Clear exactly the columns the block holds (whole bytes of a row), so
+    // that its last column leaves no stale pixels under the mirror's holes.
+    const int block_px = width_bytes * 8 / ImageRowBytes(s, 8);
     GfxSetColor(s.gfx, 0);
-    FillOnScreen(s, x1, x2 - 2, y1 + 1, y2);
+    if (block_px > 0) FillOnScreen(s, x1, x1 + block_px - 1, y1 + 1, y2);
     GfxMoveTo(s.gfx, x1, y2);
     GfxPutImageFlipped(s.gfx, block, width_bytes, h);
   } else {

@@ -107,6 +107,37 @@ TEST_F(DrawTest, ImageBlockMirrorInPlace) {
   EXPECT_EQ(Count(0, 10, 11, 19, 20), 98);
 }
 
+TEST_F(DrawTest, ImageBlockMirrorClearsExactlyTheBlock) {
+  // Column 19 is the block's last: its pixel moves to column 10 and leaves
+  // nothing behind. With an odd width in 16 colours the block is one column
+  // narrower, and the column beyond it is not touched.
+  struct Case {
+    int mode;
+    const char* line;
+    int moved_to;  // where the pixel from (19, 15) lands; -1: it is outside the block
+    int left_x;    // a column outside the block that keeps its pixel
+  };
+  const Case cases[] = {
+      {16, "KF10 10 20 20\r", 10, 20},
+      {16, "KF10 10 21 20\r", 10, 20},
+      {20, "KF10 10 20 20\r", 10, 20},
+      {18, "KF10 10 19 20\r", -1, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.line);
+    Start(c.mode);
+    Play(std::string("O5\rP19 15\rO6\rP20 12\r") + c.line);
+    if (c.moved_to >= 0) {
+      EXPECT_EQ(Pixel(c.moved_to, 15), 5);
+      EXPECT_EQ(Pixel(19, 15), 0);  // no stale copy at the old place
+    } else {
+      EXPECT_EQ(Pixel(19, 15), 5);
+    }
+    EXPECT_EQ(Pixel(20, 12), 6);
+    EXPECT_EQ(Count(5, 0, 0, 99, 99), 1);
+  }
+}
+
 TEST_F(DrawTest, ImageBlockMoveFillsSourceWithInsideColour) {
   Start();
   Play("O4\rRF0 0 9 9\rO2\rP1 1\rKV0 0 10 10 100 100\r");
