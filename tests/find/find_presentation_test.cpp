@@ -110,5 +110,45 @@ TEST(FindPresentation, BadEntriesAndFilesDoNotStopTheSearch) {
   EXPECT_EQ(test::ReadFile(p.dir + "/resume"), "4\r\n");
 }
 
+TEST(FindPresentation, EnterAtEveryHitShowsEachScreenOnce) {
+  const Presentation p = MakePresentation();
+  // Screen 6 holds the phrase twice and is shown once; the search then runs
+  // through screen 8 to the end of the list and stays on the last screen.
+  const auto r = PlayWithKeys(p,
+                              "ftreasure<Enter><wait 100><Enter><wait 100><Esc><wait 100><Esc>"
+                              "<wait 100><Enter><wait 100><Esc>y");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string log = test::ReadFile(p.dir + "/exec.log");
+  EXPECT_EQ(PlayedScreens(log), (std::vector<std::string>{"1", "3", "5", "6", "8"})) << log;
+  EXPECT_EQ(test::ReadFile(p.dir + "/resume"), "8\r\n");
+}
+
+TEST(FindPresentation, PhraseEndedWithEscStopsAtTheFirstLine) {
+  const Presentation p = MakePresentation();
+  // The Esc that ends the entry is still the last key when the first line of
+  // screen 1 has been read: the search stops there, before screen 3's hit.
+  const auto r = PlayWithKeys(p, "ftreasure<Esc><wait 100><Esc>y");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string log = test::ReadFile(p.dir + "/exec.log");
+  EXPECT_EQ(PlayedScreens(log), (std::vector<std::string>{"1", "1"})) << log;
+  EXPECT_EQ(test::ReadFile(p.dir + "/resume"), "1\r\n");
+}
+
+TEST(FindPresentation, FailedModeSwitchInAHitEndsTheSearch) {
+  const Presentation p = MakePresentation();
+  // On a CGA adapter screen 3 asks for a 256-colour mode that has no
+  // fall-back; after its hit the search stops on it although Enter was given.
+  test::WriteFile(p.dir + "/S3", "s SHOWN3.EXE\r; the Treasure map\rmode8\r");
+  const auto r = test::RunTalpa(
+      {"--headless", "--no-mouse", "--adapter", "cga", "--exec-log", "exec.log", "--keys",
+       "ftreasure<Enter><wait 100><Enter>"
+       "<wait 100><Esc>y"},
+      p.dir);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string log = test::ReadFile(p.dir + "/exec.log");
+  EXPECT_EQ(PlayedScreens(log), (std::vector<std::string>{"1", "3", "3"})) << log;
+  EXPECT_EQ(test::ReadFile(p.dir + "/resume"), "3\r\n");
+}
+
 }  // namespace
 }  // namespace talpa

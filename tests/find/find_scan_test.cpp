@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "navigation/find.h"
@@ -73,6 +75,71 @@ TEST(ScanLiveTextFile, SixThousandBytesEndingInLfScannedToTheEnd) {
   test::WriteFile(dir + "/s.txt", text);
   EXPECT_TRUE(ScanLiveTextFile(dir + "/s.txt", "TREASURE"));
   EXPECT_FALSE(ScanLiveTextFile(dir + "/s.txt", "NOWHERE"));
+}
+
+// The plain reading: split at every LF, keep the first 100 characters of each
+// line, upper-case a to z, look for the phrase.
+bool ScanLineByLine(const std::string& text, const std::string& phrase) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', start);
+    std::string line = text.substr(start, (lf == std::string::npos ? text.size() : lf) - start);
+    if (line.size() > 100) line.resize(100);
+    for (char& c : line) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    if (line.find(phrase) != std::string::npos) return true;
+    if (lf == std::string::npos) return false;
+    start = lf + 1;
+  }
+}
+
+TEST(ScanLiveTextFile, AgreesWithReadingLineByLine) {
+  // Lines of filler with the phrase (in mixed case, or with one character
+  // changed, after a few of its own characters) placed once near a 6000-byte
+  // block boundary or near a line's 100th column.
+  std::mt19937 rng(7);
+  const std::string dir = test::MakeTempDir("scandiff");
+  const char* const phrases[] = {"QZ", "TREASURE", "A", "E E", "QQZ", "X", "ABA", "BAB\rA"};
+  const char* const filler = "yy .\r";
+  int hits = 0;
+  for (int i = 0; i < 600; ++i) {
+    const std::string phrase = phrases[rng() % 8];
+    const int target = static_cast<int>(6000 * (rng() % 3) + rng() % 240) - 120;
+    std::string text;
+    auto line_break = [&] {
+      text.push_back('\n');
+      return static_cast<int>(90 + rng() % 20);
+    };
+    int line_left = line_break();
+    text.clear();
+    while (static_cast<int>(text.size()) < target) {
+      if (--line_left < 0) {
+        line_left = line_break();
+      } else {
+        text.push_back(filler[rng() % 5]);
+      }
+    }
+    std::string insert;
+    for (int k = static_cast<int>(rng() % 4); k > 0; --k)
+      insert.push_back(phrase[rng() % phrase.size()]);
+    insert += phrase;
+    for (char& c : insert) {
+      if (c >= 'A' && c <= 'Z' && rng() % 2) c = static_cast<char>(c + 32);
+    }
+    if (rng() % 4 == 0) insert[insert.size() - 1 - rng() % phrase.size()] = 'y';
+    text += insert;
+    for (int k = static_cast<int>(rng() % 300); k > 0; --k) {
+      text.push_back(rng() % 40 == 0 ? '\n' : filler[rng() % 5]);
+    }
+    test::WriteFile(dir + "/story.txt", text);
+    const bool want = ScanLineByLine(text, phrase);
+    hits += want;
+    ASSERT_EQ(ScanLiveTextFile(dir + "/story.txt", phrase), want)
+        << "file " << i << ", " << text.size() << " bytes, phrase " << phrase;
+  }
+  EXPECT_GT(hits, 150);
+  EXPECT_LT(hits, 560);
 }
 
 TEST(FindProgressText, HalfRoundsUp) {
