@@ -2,6 +2,7 @@
 #include "navigation/resume.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,9 +60,12 @@ void ResumeFromFile(Session& s) {
 }
 
 bool WriteResumeFileAt(const std::string& path, int screen) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh temporary name beside the file, so that no file of the
+  // presentation can be overwritten by it.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
+  ::fchmod(fd, 0644);
   const bool written = WriteAll(fd, std::to_string(screen) + "\r\n") && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -150,12 +150,18 @@ TEST_F(PresentationTest, ResContinuesFromTheResumeFile) {
 TEST_F(PresentationTest, ARefusedResumeWriteKeepsTheOldFile) {
   WritePresentation(5);
   Write("resume", "5\r\n");
-  std::filesystem::create_directory(dir_ + "/resume.tmp");
-  const Run run = RunKeys("NN<Esc>y");
-  EXPECT_EQ(run.exit_code, 0);
+  // The whole run on a disk that takes no more than two bytes of a file.
+  const auto r = test::RunCommand("/bin/sh",
+                                  {"-c", "trap '' XFSZ; exec prlimit --fsize=2 \"$0\" \"$@\"",
+                                   TALPA_BINARY, "--headless", "--keys", "NN<Esc>y"},
+                                  dir_);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(Read("resume"), "5\r\n");
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    EXPECT_EQ(e.path().filename().string().rfind("resume.", 0), std::string::npos)
+        << "left behind: " << e.path();
+  }
   // Once the disk takes it again, the new number replaces the old.
-  std::filesystem::remove(dir_ + "/resume.tmp");
   RunKeys("NN<Esc>y");
   EXPECT_EQ(Read("resume"), "3\r\n");
 }

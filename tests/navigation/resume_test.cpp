@@ -1,7 +1,12 @@
 // The resume file: read by Res, written atomically when the loop ends.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "nav_fixture.h"
 #include "navigation/resume.h"
@@ -92,22 +97,48 @@ TEST_F(ResumeTest, WritesOneLineAndLeavesNoTemporaryFile) {
             1);
 }
 
+// No file of the directory is left behind but "resume" (and what was there).
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(ResumeTest, ARefusedWriteKeepsTheOldFile) {
   Write("resume", "5\r\n");
-  // The temporary file cannot be created where a directory stands.
-  std::filesystem::create_directory(dir_ + "/resume.tmp");
-  EXPECT_FALSE(WriteResumeFileAt(dir_ + "/resume", 2));
+  Write("resume.tmp", "a file of the presentation");
+  {
+    // The disk takes no more than two bytes of a file.
+    const ::sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit tiny = old_limit;
+    tiny.rlim_cur = 2;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool written = WriteResumeFileAt(dir_ + "/resume", 12);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written);
+  }
   EXPECT_EQ(Read("resume"), "5\r\n");
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/resume.tmp"));
+  EXPECT_EQ(Read("resume.tmp"), "a file of the presentation") << "never overwritten";
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"resume", "resume.tmp"}));
+
+  // Once the disk takes it again, the new number replaces the old.
+  EXPECT_TRUE(WriteResumeFileAt(dir_ + "/resume", 12));
+  EXPECT_EQ(Read("resume"), "12\r\n");
+  EXPECT_EQ(Read("resume.tmp"), "a file of the presentation");
 
   // A resume name that is a directory is not replaced, and no temporary
   // file is left behind.
-  std::filesystem::remove(dir_ + "/resume.tmp");
   std::filesystem::remove(dir_ + "/resume");
   std::filesystem::create_directory(dir_ + "/resume");
   EXPECT_FALSE(WriteResumeFileAt(dir_ + "/resume", 2));
   EXPECT_TRUE(std::filesystem::is_directory(dir_ + "/resume"));
-  EXPECT_FALSE(Exists("resume.tmp"));
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"resume", "resume.tmp"}));
 
   // A directory that does not exist.
   EXPECT_FALSE(WriteResumeFileAt(dir_ + "/no/such/resume", 2));
