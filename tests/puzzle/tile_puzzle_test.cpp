@@ -166,5 +166,117 @@ TEST(TilePuzzle, StepsStopAtTheGridEdges) {
   EXPECT_EQ(s->puzzle.Sel, 9);
 }
 
+TEST(TilePuzzle, GeometryAndShufflePassesByMode) {
+  const struct {
+    Adapter adapter;
+    int mode;
+    int screen_h, tile_w, tile_h, row_bytes, inset, passes;
+  } cases[] = {
+      {Adapter::kSvga, 4, 199, 40, 50, 10, 1, 4},   {Adapter::kSvga, 6, 199, 80, 50, 10, 2, 4},
+      {Adapter::kSvga, 14, 199, 80, 50, 40, 2, 4},  {Adapter::kSvga, 16, 347, 80, 87, 40, 2, 1},
+      {Adapter::kSvga, 18, 479, 80, 120, 40, 2, 1}, {Adapter::kSvga, 20, 199, 40, 50, 40, 1, 4},
+      {Adapter::kSvga, 23, 479, 40, 120, 40, 1, 4}, {Adapter::kSvga, 25, 479, 80, 120, 80, 2, 1},
+      {Adapter::kHerc, 11, 347, 90, 87, 11, 2, 4},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    o.seed = kSeed;
+    o.no_mouse = true;
+    o.adapter = c.adapter;
+    auto s = test::MakeTestSession(o, "");
+    ASSERT_TRUE(SetVideoMode(*s, c.mode)) << c.mode;
+    ASSERT_EQ(GfxGetMode(s->gfx), c.mode);
+    SetUpPuzzle(*s);
+    EXPECT_EQ(s->puzzle.ScreenH, c.screen_h) << c.mode;
+    EXPECT_EQ(s->puzzle.TileW, c.tile_w) << c.mode;
+    EXPECT_EQ(s->puzzle.TileH, c.tile_h) << c.mode;
+    EXPECT_EQ(s->puzzle.RowBytes, c.row_bytes) << c.mode;
+    EXPECT_EQ(s->puzzle.Inset, c.inset) << c.mode;
+    // Each pass draws one number for each of the 32 places.
+    PuzzleRandom expected = s->puzzle.random;
+    for (int n = 0; n < 32 * c.passes; ++n) expected.Next(31);
+    ShufflePuzzle(*s);
+    EXPECT_EQ(s->puzzle.random.state, expected.state) << c.mode;
+  }
+}
+
+TEST(TilePuzzle, EscWhileCarryingDropsTheTileThenAsks) {
+  // Carry the tile of place 0 one place right, Esc drops it there; Y ends.
+  auto s = MakeSession("<Enter><Right><Esc>y");
+  TilePuzzle(*s);
+  auto replay = MakeSession("");
+  SetUpPuzzle(*replay);
+  ShufflePuzzle(*replay);
+  SwapOnScreen(*replay, 0, 1);
+  auto tiles = replay->puzzle.Tiles;
+  std::swap(tiles[0], tiles[1]);
+  EXPECT_TRUE(s->puzzle.Quit);
+  EXPECT_EQ(s->puzzle.Sel, 1);
+  EXPECT_EQ(s->puzzle.Tiles, tiles);
+  EXPECT_EQ(s->platform.video.pixels, replay->platform.video.pixels);
+}
+
+TEST(TilePuzzle, SolvingDropWithEscEndsWhateverTheAnswer) {
+  // The last drop is made with Esc and the quit question answered N (after
+  // the chirp, which a flush would otherwise swallow it with): the puzzle is
+  // solved and ends all the same.
+  std::string keys = SolvingKeys(ReplayShuffle());
+  ASSERT_EQ(keys.substr(keys.size() - 7), "<Enter>");
+  keys.replace(keys.size() - 7, 7, "<Esc><wait 300>n");
+  auto s = MakeSession(keys);
+  const std::vector<uint8_t> before = s->platform.video.pixels;
+  TilePuzzle(*s);
+  EXPECT_TRUE(s->puzzle.Quit);
+  EXPECT_TRUE(PuzzleSolved(*s));
+  EXPECT_EQ(s->platform.video.pixels, before);
+}
+
+TEST(TilePuzzle, DiagonalMouseStepsMoveAlongTheFreeDirections) {
+  // The pointer is centred at (319, 173) before every step.
+  const struct {
+    const char* keys;
+    int sel;
+  } cases[] = {
+      {"<move 300 150>", 0},                                                    // corner: nowhere
+      {"<move 340 190>", 9},                                                    // down-right
+      {"<Right><Right><Right><Right><Right><Right><Right><move 340 190>", 15},  // right edge
+      {"<Down><Down><Down><move 340 150>", 17},                                 // up-right
+      {"<Down><Down><Down><move 340 190>", 25},                                 // bottom edge
+      {"<Right><move 300 190>", 8},                                             // down-left
+  };
+  for (const auto& c : cases) {
+    Options o;
+    o.seed = kSeed;
+    o.linger_ms = 5000;
+    auto s = test::MakeTestSession(o, std::string(c.keys) + "<Esc>y");
+    s->platform.exit_routine = [] {
+      std::fputs("the puzzle was still waiting when the scripted input ran out\n", stderr);
+      std::abort();
+    };
+    SetVideoMode(*s, 16);
+    DrawPattern(*s);
+    ASSERT_GT(s->input.MouseButtons, 0);
+    TilePuzzle(*s);
+    EXPECT_EQ(s->puzzle.Sel, c.sel) << c.keys;
+  }
+}
+
+TEST(TilePuzzle, ScriptGoesOnWithItsNextCommand) {
+  // A screen with the puzzle between two programs: the second is started only
+  // once the puzzle is left with Esc and Y; without input the run ends inside.
+  const std::string dir = test::MakeTempDir("puzzlescript");
+  test::WriteFile(dir + "/PUZ", "s BEFORE.EXE\rRF0 300 0 200\rV\rs AFTER.EXE\r");
+  for (const bool quit : {false, true}) {
+    const auto r = test::RunTalpa({"--headless", "--no-mouse", "--exec-log", "exec.log", "--keys",
+                                   quit ? "<Esc>y" : "", "PUZ"},
+                                  dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string log = test::ReadFile(dir + "/exec.log");
+    const auto before = log.find("BEFORE.EXE");
+    ASSERT_NE(before, std::string::npos) << log;
+    EXPECT_EQ(log.find("AFTER.EXE", before) != std::string::npos, quit) << log;
+  }
+}
+
 }  // namespace
 }  // namespace talpa
