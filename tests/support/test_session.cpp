@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
@@ -18,11 +20,22 @@ namespace talpa::test {
 std::unique_ptr<Session> MakeTestSession(Options options, const std::string& keys) {
   options.headless = true;
   if (!keys.empty()) {
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    if (!ParseScriptedInput(keys, events, error)) {
+      throw std::invalid_argument("bad scripted input in a test: " + error);
+    }
     options.keys = keys;
     options.has_keys = true;
   }
   auto platform = MakePlatform(options);
   if (!platform) throw std::runtime_error("headless platform could not be made");
+  // A test that runs into the one exit (its scripted input used up) would
+  // otherwise end the whole test program with status 0, as if all passed.
+  platform->exit_routine = [] {
+    std::fputs("a test session ran into the program's exit: its scripted input ran out\n", stderr);
+    std::abort();
+  };
   return std::make_unique<Session>(std::move(platform));
 }
 
@@ -30,7 +43,9 @@ RunResult RunTalpa(const std::vector<std::string>& args, const std::string& cwd)
   return RunCommand(TALPA_BINARY, args, cwd);
 }
 
-std::string ToolPath(const std::string& name) { return std::string(TALPA_TOOLS_DIR) + "/" + name; }
+std::string ToolPath(const std::string& name) {
+  return std::string(TALPA_TOOLS_DIR) + "/" + name;
+}
 
 RunResult RunCommand(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd) {
