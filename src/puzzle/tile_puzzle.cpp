@@ -120,6 +120,8 @@ void TilePuzzle(Session& s) {
     if (s.input.LeftClick) CarryTile(s);
     if (s.input.RightClick) AskQuitPuzzle(s);
   } while (!s.puzzle.Quit);
+  // The frames were drawn in 15 and 0; the script draws on in its own colour.
+  GfxSetColor(s.gfx, s.script.CurrentColor);
 }
 
 }  // namespace talpa

@@ -278,5 +278,23 @@ TEST(TilePuzzle, ScriptGoesOnWithItsNextCommand) {
   }
 }
 
+TEST(TilePuzzle, LeavesTheScriptsDrawingColour) {
+  // The frames are drawn in 15 and 0; the next drawing command of the script
+  // draws in the script's colour again, whether the puzzle was left or solved.
+  const struct {
+    const char* name;
+    std::string keys;
+  } cases[] = {{"left", "<Esc>y"},
+               {"left after a drop", "<Enter><Right><Esc>y"},
+               {"solved", SolvingKeys(ReplayShuffle())}};
+  for (const auto& c : cases) {
+    auto s = MakeSession(c.keys);
+    s->script.CurrentColor = 12;
+    GfxSetColor(s->gfx, 12);
+    TilePuzzle(*s);
+    EXPECT_EQ(GfxGetColor(s->gfx), 12) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace talpa
