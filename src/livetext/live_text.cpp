@@ -155,8 +155,10 @@ void LiveText(Session& s, int x1, int y1, int x2, int y2, std::string_view file_
     } else {
       DrawWindow(s, "");
     }
-  } else {
-    SearchText(s, st.Phrase.view());
+  } else if (!SearchText(s, st.Phrase.view())) {
+    // No hit, or none left after the last: show where the scan ended, which
+    // otherwise only the first key would draw.
+    DrawWindow(s, "");
   }
 
   InputState& in = s.input;

@@ -38,7 +38,8 @@ void AutoScroll(Session& s);
 void LiveTextHelp(Session& s);
 // The phrase typed, or empty when the entry was abandoned.
 std::string AskPhrase(Session& s);
-void SearchText(Session& s, std::string_view phrase);
+// True when Esc or the right button ended it at a hit, which the window shows.
+bool SearchText(Session& s, std::string_view phrase);
 void PrintText(Session& s);
 
 }  // namespace talpa

@@ -54,8 +54,8 @@ std::string AskPhrase(Session& s) {
   return phrase;
 }
 
-void SearchText(Session& s, std::string_view phrase) {
-  if (phrase.empty()) return;
+bool SearchText(Session& s, std::string_view phrase) {
+  if (phrase.empty()) return false;
   LiveTextState& st = s.livetext;
   InputState& in = s.input;
   const std::string upper = UpperCase(phrase);
@@ -86,6 +86,7 @@ void SearchText(Session& s, std::string_view phrase) {
   FlushInput(s);
   ClearStatus(s);
   if (st.ShowHints) ShowHint(s);
+  return stopped;
 }
 
 }  // namespace talpa

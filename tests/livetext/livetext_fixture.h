@@ -77,8 +77,9 @@ class LiveTextTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  std::unique_ptr<Session> NewSession(const std::string& keys, Options o = {}, int mode = 16) {
-    o.no_mouse = true;
+  std::unique_ptr<Session> NewSession(const std::string& keys, Options o = {}, int mode = 16,
+                                      bool mouse = false) {
+    o.no_mouse = !mouse;
     auto s = test::MakeTestSession(o, keys);
     s->platform.exit_routine = [] { throw RunEnded(); };
     SetVideoMode(*s, mode);
