@@ -186,5 +186,27 @@ TEST_F(LiveTextTest, AutoDemoLeavesTheLastPageStandingForOneLinePause) {
   EXPECT_EQ(Window(*s), Expected(Rows(8, 12)));
 }
 
+// Each speed's pause per tick (its base div 50) and ticks per line; every
+// poll without input lets one more millisecond pass.
+TEST_F(LiveTextTest, AutoScrollSpeedsTakeTheirTimeALine) {
+  struct Case {
+    int speed;
+    uint64_t ms_per_line;
+  };
+  const Case cases[] = {{1, 50 * 41}, {2, 50 * 21}, {3, 50 * 11}, {4, 50 * 6}, {5, 41 * 3},
+                        {6, 41 * 2},  {7, 41 * 1},  {8, 41 * 1},  {9, 41 * 1}};
+  test::WriteFile("TEXT.TXT", NumberedLines(1, 12));
+  for (const Case& c : cases) {
+    Options o;
+    o.linger_ms = 600000;
+    auto s = NewSession("", o);
+    s->program.AutoDemo = true;
+    const uint64_t start = NowMs(s->platform);
+    ASSERT_TRUE(RunTv(*s, "TEXT.TXT", c.speed)) << c.speed;
+    // Seven lines down, each followed by its pause: the last page stands one.
+    EXPECT_EQ(NowMs(s->platform) - start, 7 * c.ms_per_line) << c.speed;
+  }
+}
+
 }  // namespace
 }  // namespace talpa::lttest
