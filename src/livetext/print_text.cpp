@@ -107,6 +107,8 @@ void PrintText(Session& s) {
         s, status == PrinterStatus::kOutOfPaper ? "Printer out of paper" : "Problem with printer");
     AddMessageLine(s, "Press any key..");
     PromptKey(s, -1, -1);
+    // The key that closes the box is used up: Esc must not end the viewer.
+    FlushInput(s);
     SetJustify(s, -1, 1);
     return;
   }

@@ -50,6 +50,9 @@ std::string AskPhrase(Session& s) {
   PromptText(s, -1, -1);
   ClearStatus(s);
   std::string phrase = s.input.LastKey == 13 ? s.status.TextBuffer.str() : std::string();
+  // The Esc or right button that abandons the entry is used up here, so it
+  // cancels the search without also ending the viewer.
+  FlushInput(s);
   ShowHint(s);
   return phrase;
 }

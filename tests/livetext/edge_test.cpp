@@ -208,5 +208,32 @@ TEST_F(LiveTextTest, AutoScrollSpeedsTakeTheirTimeALine) {
   }
 }
 
+// Esc or the right button that answers a prompt of the viewer ends that
+// prompt only; the viewer goes on.
+TEST_F(LiveTextTest, EscInAPromptDoesNotEndTheViewer) {
+  test::WriteFile("TEXT.TXT", NumberedLines(1, 40));
+  struct Case {
+    const char* name;
+    std::string keys;
+    PrinterStatusOverride status;
+  };
+  const Case cases[] = {
+      {"phrase prompt, nothing typed", "F<Esc>", PrinterStatusOverride::kReady},
+      {"phrase prompt, text typed", "Sab<Esc>", PrinterStatusOverride::kReady},
+      {"printer out of paper", "Py<Esc>", PrinterStatusOverride::kPaper},
+      {"printer problem", "Py<Esc>", PrinterStatusOverride::kProblem},
+      {"printing declined", "P<Esc>", PrinterStatusOverride::kReady},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.printer_status = c.status;
+    o.printer_path = dir_ + "/printer.out";
+    auto s = NewSession("<Down>" + c.keys + "<Down><Esc>", o);
+    ASSERT_TRUE(RunTv(*s, "TEXT.TXT")) << c.name;
+    EXPECT_EQ(Window(*s), Expected(Rows(3, 7))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(o.printer_path)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace talpa::lttest
