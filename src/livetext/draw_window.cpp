@@ -5,6 +5,7 @@
 #include "gfx/gfx.h"
 #include "livetext/live_text_ops.h"
 #include "livetext/scramble.h"
+#include "platform/dos_case.h"
 #include "program/session.h"
 #include "script/text.h"
 #include "ui/input.h"
@@ -18,14 +19,6 @@ constexpr uint8_t kLf = 10;
 constexpr std::size_t kHighlightChars = 80;
 constexpr int kHighlightBack = 7;
 constexpr int kHighlightText = 0;
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -54,7 +47,7 @@ void DrawWindow(Session& s, std::string_view upper_phrase) {
     while (!text.empty() && TextWidth(s, text) > st.X2 - st.X1) text.pop_back();
     const bool highlight =
         !upper_phrase.empty() &&
-        UpperCase(std::string_view(text).substr(0, kHighlightChars)).find(upper_phrase) !=
+        UpperCased(std::string_view(text).substr(0, kHighlightChars)).find(upper_phrase) !=
             std::string::npos;
     const int top = st.Y1 + row * line_height;
     GfxSetColor(g, highlight ? kHighlightBack : st.BackColor);

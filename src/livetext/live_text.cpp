@@ -1,5 +1,6 @@
 // The Live Text viewer: opening, and the key loop that scrolls the window.
 #include "livetext/live_text.h"
+#include "platform/dos_case.h"
 
 #include <algorithm>
 #include <string>
@@ -35,10 +36,6 @@ constexpr uint8_t kSearch = 83;  // S
 constexpr uint8_t kNormalKey = 1;
 constexpr uint8_t kExtendedKey = 2;
 
-uint8_t UpperCase(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - ('a' - 'A')) : c;
-}
-
 bool IsDigitKey(uint8_t c) {
   return c >= '1' && c <= '9';
 }
@@ -59,7 +56,7 @@ void WaitForViewerKey(Session& s) {
   do {
     in.LastKey = key::kNone;
     PollInput(s);
-    in.LastKey = UpperCase(in.LastKey);
+    in.LastKey = UpperCaseByte(in.LastKey);
     if (in.LastKey == key::kNone) {
       if (in.PointerY > center + kPointerDeadZone) {
         in.LastKey = key::kDown;

@@ -3,6 +3,7 @@
 
 #include "livetext/live_text_ops.h"
 #include "livetext/scramble.h"
+#include "platform/dos_case.h"
 #include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -13,14 +14,6 @@ namespace {
 
 constexpr uint8_t kLf = 10;
 constexpr uint8_t kEsc = 27;
-
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return out;
-}
 
 // The next text line from TopPos (TopPos then rests on its LF), descrambled
 // and in upper case.
@@ -38,7 +31,7 @@ std::string NextLine(LiveTextState& st) {
     if (keep && line.size() < kMaxShownChars) line.push_back(static_cast<char>(byte));
     ++st.TopPos;
   }
-  return UpperCase(line);
+  return UpperCased(line);
 }
 
 }  // namespace
@@ -61,7 +54,7 @@ bool SearchText(Session& s, std::string_view phrase) {
   if (phrase.empty()) return false;
   LiveTextState& st = s.livetext;
   InputState& in = s.input;
-  const std::string upper = UpperCase(phrase);
+  const std::string upper = UpperCased(phrase);
   LoadStart(s);
   if (st.ShowHints) ShowStatus(s, "Searching...");
   // Only Esc or the right button at a hit stop the scan (not a key left

@@ -1,4 +1,5 @@
 #include "navigation/find.h"
+#include "platform/dos_case.h"
 
 #include <cmath>
 #include <string>
@@ -15,14 +16,6 @@ namespace talpa {
 namespace {
 
 constexpr std::size_t kPhraseChars = 25;
-
-std::string UpperCased(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
 
 bool StopRequested(const Session& s) {
   return s.input.RightClick || s.input.LastKey == 27;

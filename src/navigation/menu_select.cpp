@@ -1,6 +1,7 @@
 // The selection in the open menu box, and closing it over its save-under.
 #include "gfx/gfx.h"
 #include "navigation/menu_box.h"
+#include "platform/dos_case.h"
 #include "program/session.h"
 #include "ui/input.h"
 
@@ -65,7 +66,7 @@ void SelectMenuItem(Session& s) {
   }
   if (in.RightClick) in.LastKey = 'Z';  // a key without action
   CloseMenuBox(s);
-  if (in.LastKey >= 'a' && in.LastKey <= 'z') in.LastKey = static_cast<uint8_t>(in.LastKey - 32);
+  in.LastKey = UpperCaseByte(in.LastKey);
   m.MenuPointerDX = static_cast<int16_t>(in.PointerX - m.MenuX);
   m.MenuPointerDY = static_cast<int16_t>(in.PointerY - m.MenuY);
 }

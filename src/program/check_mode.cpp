@@ -1,4 +1,5 @@
 #include "program/check_mode.h"
+#include "platform/dos_case.h"
 
 #include <sys/stat.h>
 
@@ -78,16 +79,8 @@ bool Exists(std::string_view dos_name) {
          S_ISREG(st.st_mode);
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
-
 std::string Extension(std::string_view name) {
-  return name.size() > 4 ? Upper(name.substr(name.size() - 4)) : std::string();
+  return name.size() > 4 ? UpperCased(name.substr(name.size() - 4)) : std::string();
 }
 
 bool IsProgram(std::string_view name) {
@@ -252,7 +245,7 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
 int CheckParameter(const std::string& param, std::ostream& out) {
   // The parameter decides as it does for playing: a name holding ".CFG" from
   // its second character on is a screen list, anything else one screen.
-  if (Upper(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
+  if (UpperCased(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
   Checker checker(out);
   checker.Enqueue(param);
   checker.Run();

@@ -1,6 +1,7 @@
 // Start-up in its fixed order, the decision on the system's parameters, and
 // the one exit every run ends through.
 #include "program/startup.h"
+#include "platform/dos_case.h"
 
 #include "navigation/presentation.h"
 #include "platform/platform.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr std::string_view kBannerProduct = "TALPA 0.1.0 - presentation player";
 constexpr std::string_view kBannerPublisher = "Copyright (c) 2026 The TALPA developers";
 constexpr std::string_view kDefaultList = "talpa.cfg";
-
-char UpperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
 
 void WriteExitSnapshot(Session& s) {
   const std::string& path = s.platform.options.snapshot_path;
@@ -76,7 +73,7 @@ void RunFromCommandLine(Session& s, const std::vector<std::string>& params) {
   if (params.size() > 1) s.nav.GotoScreenName = params[1];
 
   std::string upper = first;
-  for (char& c : upper) c = UpperCase(c);
+  for (char& c : upper) c = UpperCaseChar(c);
   s.status.TextBuffer = upper;
   const std::size_t found = s.status.TextBuffer.view().find(".CFG");
   if (found != std::string_view::npos && found >= 1) {

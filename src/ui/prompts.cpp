@@ -1,6 +1,7 @@
 // Prompts built on the message box: accept or abandon, any key, one line of text.
 
 #include "gfx/gfx.h"
+#include "platform/dos_case.h"
 #include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -10,10 +11,6 @@ namespace talpa {
 namespace {
 
 constexpr int kMaxLines = 20;
-
-uint8_t UpperCase(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? key - ('a' - 'A') : key;
-}
 
 void DrawEntryRow(Session& s, int x, int y) {
   Gfx& g = s.gfx;
@@ -34,7 +31,7 @@ void AcceptOrAbandon(Session& s) {
   ShowStatus(s, in.MouseButtons > 0 ? "L=Accept R=Abandon" : "[Enter]=Accept [Esc]=Abandon");
   do {
     PollInput(s);
-    in.LastKey = UpperCase(in.LastKey);
+    in.LastKey = UpperCaseByte(in.LastKey);
     if (in.LeftClick) in.LastKey = 'Y';
     if (in.RightClick) in.LastKey = 'N';
   } while (in.LastKey != 'Y' && in.LastKey != 'N');
