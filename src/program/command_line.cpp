@@ -37,13 +37,13 @@ enum class Opt {
   kHelp
 };
 
-struct OptSpec {
+struct OptionDef {
   std::string_view name;
   Opt opt;
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptSpec, 20> kOpts = {{
+constexpr std::array<OptionDef, 20> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -108,13 +108,13 @@ constexpr uint64_t kMaxLingerMs = 24ull * 60 * 60 * 1000;
 constexpr uint64_t kMaxScale = 16;
 
 // Applies one option with its value; returns the error text, empty when fine.
-std::string Apply(const OptSpec& spec, const std::string& value, Options& o) {
-  const std::string flag = "--" + std::string(spec.name);
+std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
+  const std::string flag = "--" + std::string(def.name);
   // An empty --keys is an empty script: the run ends once --linger has passed.
-  if (spec.value && value.empty() && spec.opt != Opt::kKeys) {
+  if (def.value && value.empty() && def.opt != Opt::kKeys) {
     return "option '" + flag + "' needs a non-empty value";
   }
-  switch (spec.opt) {
+  switch (def.opt) {
     case Opt::kHeadless:
       o.headless = true;
       break;
@@ -219,13 +219,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     const std::size_t eq = arg.find('=');
     const std::string_view name = arg.substr(2, eq == std::string_view::npos ? arg.npos : eq - 2);
-    const OptSpec* spec = nullptr;
-    for (const OptSpec& s : kOpts) {
-      if (s.name == name) spec = &s;
+    const OptionDef* def = nullptr;
+    for (const OptionDef& s : kOpts) {
+      if (s.name == name) def = &s;
     }
-    if (!spec) return fail("unknown option '--" + std::string(name) + "'");
+    if (!def) return fail("unknown option '--" + std::string(name) + "'");
     std::string value;
-    if (!spec->value) {
+    if (!def->value) {
       if (eq != std::string_view::npos) {
         return fail("option '--" + std::string(name) + "' takes no value");
       }
@@ -234,11 +234,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (i + 1 < argc && argv[i + 1]) {
       value = argv[++i];
     } else {
-      return fail("option '--" + std::string(name) + "' needs a value " + spec->value);
+      return fail("option '--" + std::string(name) + "' needs a value " + def->value);
     }
-    if (spec->opt == Opt::kHelp) help = true;
-    if (spec->opt == Opt::kVersion) version = true;
-    if (std::string err = Apply(*spec, value, o); !err.empty()) return fail(std::move(err));
+    if (def->opt == Opt::kHelp) help = true;
+    if (def->opt == Opt::kVersion) version = true;
+    if (std::string err = Apply(*def, value, o); !err.empty()) return fail(std::move(err));
   }
   if (help) {
     result.action = CommandLine::Action::kHelp;
