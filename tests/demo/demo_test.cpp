@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 std::string CopyOfDemo(const std::string& tag) {
   const std::string dir = MakeTempDir(tag) + "/demo";
   fs::copy(fs::path(TALPA_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
+  // A run of the demo in the source folder leaves its resume file there.
+  fs::remove(dir + "/resume");
   return dir;
 }
 

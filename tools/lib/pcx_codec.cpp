@@ -1,5 +1,7 @@
 #include "lib/pcx_codec.h"
 
+#include "gfx/pcx_decode.h"
+
 #include <algorithm>
 
 namespace talpa::tools {
@@ -11,10 +13,6 @@ constexpr std::size_t kHeaderBytes = 128;
 void Put16(std::vector<uint8_t>& out, std::size_t at, int value) {
   out[at] = static_cast<uint8_t>(value & 0xFF);
   out[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-int Get16(const std::vector<uint8_t>& in, std::size_t at) {
-  return in[at] | (in[at + 1] << 8);
 }
 
 struct Layout {
@@ -106,68 +104,27 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image, int colours) {
 }
 
 bool DecodePcx(const std::vector<uint8_t>& in, IndexedImage& out, std::string& error) {
-  if (in.size() < kHeaderBytes || in[0] != 10 || in[2] != 1) {
-    error = "not a PCX file";
+  const std::string file(in.begin(), in.end());
+  const std::optional<pcx::PcxHeader> header = pcx::ParseHeader(file);
+  if (!header) {
+    error = "not a PCX picture of a kind the player shows";
     return false;
   }
-  const Layout l{in[3], in[65]};
-  const bool known = (l.bits == 1 && l.planes == 1) || (l.bits == 2 && l.planes == 1) ||
-                     (l.bits == 1 && l.planes == 4) || (l.bits == 8 && l.planes == 1);
-  const int width = Get16(in, 8) - Get16(in, 4) + 1;
-  const int height = Get16(in, 10) - Get16(in, 6) + 1;
-  const int bytes_per_line = Get16(in, 66);
-  if (!known || width < 1 || height < 1 || width > 4096 || height > 4096 ||
-      bytes_per_line < (width * l.bits + 7) / 8) {
-    error = "unsupported PCX layout";
-    return false;
+  const pcx::PcxHeader& h = *header;
+  bool vga_palette = false;
+  const std::vector<picture::PictureRgb> colours = pcx::FilePalette(file, h, vga_palette);
+  const std::size_t entries = h.bits == 8 ? 256 : std::size_t{1} << (h.bits * h.planes);
+  out.palette.assign(entries, Rgb8{});
+  for (std::size_t i = 0; i < colours.size() && i < entries; ++i) {
+    out.palette[i] = Rgb8{colours[i].r, colours[i].g, colours[i].b};
   }
-  out.width = width;
-  out.height = height;
-  out.pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  const int colours = l.bits == 8 ? 256 : 1 << (l.bits * l.planes);
-  out.palette.assign(static_cast<std::size_t>(colours), Rgb8{});
-  if (l.bits == 8) {
-    if (in.size() >= kHeaderBytes + 769 && in[in.size() - 769] == 0x0C) {
-      for (int i = 0; i < 256; ++i) {
-        const std::size_t at = in.size() - 768 + 3 * static_cast<std::size_t>(i);
-        out.palette[static_cast<std::size_t>(i)] = Rgb8{in[at], in[at + 1], in[at + 2]};
-      }
-    }
-  } else {
-    for (int i = 0; i < colours; ++i) {
-      out.palette[static_cast<std::size_t>(i)] =
-          Rgb8{in[16 + 3 * i], in[17 + 3 * i], in[18 + 3 * i]};
-    }
-  }
-  // One RLE stream for the whole raster, cut at the end of the file.
-  const std::size_t line_bytes = static_cast<std::size_t>(bytes_per_line) * l.planes;
-  std::vector<uint8_t> line(line_bytes);
-  std::size_t pos = kHeaderBytes;
-  for (int y = 0; y < height; ++y) {
-    std::size_t filled = 0;
-    while (filled < line_bytes && pos < in.size()) {
-      uint8_t value = in[pos++];
-      std::size_t run = 1;
-      if ((value & 0xC0) == 0xC0) {
-        run = value & 0x3F;
-        if (pos >= in.size()) break;
-        value = in[pos++];
-      }
-      for (; run > 0 && filled < line_bytes; --run) line[filled++] = value;
-    }
-    if (filled < line_bytes) break;
-    uint8_t* row = &out.pixels[static_cast<std::size_t>(y) * width];
-    for (int x = 0; x < width; ++x) {
-      int value = 0;
-      for (int plane = 0; plane < l.planes; ++plane) {
-        const int bit = x * l.bits;
-        const uint8_t byte = line[static_cast<std::size_t>(plane) * bytes_per_line + bit / 8];
-        const int v = (byte >> (8 - l.bits - bit % 8)) & ((1 << l.bits) - 1);
-        value |= v << plane;
-      }
-      row[x] = static_cast<uint8_t>(value);
-    }
-  }
+  out.width = h.width;
+  out.height = h.height;
+  out.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
+  pcx::DecodeRows(file, h, vga_palette, [&](int y, std::span<const uint8_t> row) {
+    std::copy(row.begin(), row.end(),
+              out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * h.width);
+  });
   return true;
 }
 

@@ -14,7 +14,7 @@ namespace talpa::tools {
 // planes, 256 as 8 bits with the palette after the raster.
 std::vector<uint8_t> EncodePcx(const IndexedImage& image, int colours);
 
-// Decodes a PCX file of one of those four kinds into indices and its palette.
+// Decodes a PCX file as the player reads it, into indices and its palette.
 bool DecodePcx(const std::vector<uint8_t>& bytes, IndexedImage& out, std::string& error);
 
 }  // namespace talpa::tools
