@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -28,6 +29,13 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
   return p;
 }
 
+// The window names the program and what it plays: the screen list or screen
+// of the first parameter, else the default list.
+std::string WindowTitle(const Options& options) {
+  const std::string shown = options.params.empty() ? "talpa.cfg" : options.params[0];
+  return "TALPA - " + shown;
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options) {
@@ -40,7 +48,7 @@ std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options) {
 std::unique_ptr<Platform> MakePlatform(const Options& options) {
   if (options.headless) return MakeHeadlessPlatform(options);
   std::unique_ptr<Backend> window = MakeWindowBackend(options);
-  if (window && window->Open("TALPA")) {
+  if (window && window->Open(WindowTitle(options))) {
     auto p = MakeWith(options, std::move(window));
     p->scripted.active = options.has_keys;
     return p;
