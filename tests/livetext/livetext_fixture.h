@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "livetext/live_text.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/reader.h"
 #include "script/text.h"
 #include "support/png_reader.h"
@@ -118,7 +118,7 @@ class LiveTextTest : public ::testing::Test {
     GfxSetColor(g, kBack);
     GfxFillRect(g, 0, GfxMaxX(g), 20, GfxMaxY(g));
     SetJustify(*s, -1, 1);
-    const int h = s->program.LineHeight;
+    const int h = s->display.LineHeight;
     for (int r = 0; r < row_count; ++r) {
       const bool hi = highlighted.count(r) > 0;
       GfxSetColor(g, hi ? 7 : kBack);

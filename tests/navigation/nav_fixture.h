@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "program/video_mode.h"
 #include "puzzle/tile_puzzle.h"
 #include "puzzle/tiles.h"
 #include "support/test_session.h"
@@ -255,7 +255,7 @@ TEST(TilePuzzle, DiagonalMouseStepsMoveAlongTheFreeDirections) {
     };
     SetVideoMode(*s, 16);
     DrawPattern(*s);
-    ASSERT_GT(s->input.MouseButtons, 0);
+    ASSERT_GT(s->pointer.MouseButtons, 0);
     TilePuzzle(*s);
     EXPECT_EQ(s->puzzle.Sel, c.sel) << c.keys;
   }
@@ -289,7 +289,7 @@ TEST(TilePuzzle, LeavesTheScriptsDrawingColour) {
                {"solved", SolvingKeys(ReplayShuffle())}};
   for (const auto& c : cases) {
     auto s = MakeSession(c.keys);
-    s->script.CurrentColor = 12;
+    s->drawing.CurrentColor = 12;
     GfxSetColor(s->gfx, 12);
     TilePuzzle(*s);
     EXPECT_EQ(GfxGetColor(s->gfx), 12) << c.name;

@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "display/video_mode.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/commands.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
