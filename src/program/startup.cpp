@@ -91,8 +91,7 @@ void RunFromCommandLine(Session& s, const std::vector<std::string>& params) {
 
 void ExitProgram(Session& s) {
   Platform& p = s.platform;
-  // A second way in (the platform's exit routine called from within the
-  // exit) goes straight to the end of the process.
+  // A second way in (the run ending again while the exit draws) ends at once.
   if (s.display.Exiting) EndRun(p);
   s.display.Exiting = true;
 

@@ -24,8 +24,6 @@
 
 namespace talpa::lttest {
 
-struct RunEnded {};
-
 // The window of most tests: five rows of the 15-pixel mode-16 font.
 inline constexpr int kX1 = 16, kY1 = 40, kX2 = 320, kY2 = 40 + 5 * 15;
 inline constexpr int kBack = 1;
@@ -81,7 +79,6 @@ class LiveTextTest : public ::testing::Test {
                                       bool mouse = false) {
     o.no_mouse = !mouse;
     auto s = test::MakeTestSession(o, keys);
-    s->platform.exit_routine = [] { throw RunEnded(); };
     SetVideoMode(*s, mode);
     GfxSetColor(s->gfx, kBack);
     GfxFillRect(s->gfx, 0, GfxMaxX(s->gfx), 20, GfxMaxY(s->gfx));
@@ -101,7 +98,7 @@ class LiveTextTest : public ::testing::Test {
     s.script.reader.ScreenName = "SCREEN.SCR";
     try {
       RunScript(s, phrase);
-    } catch (const RunEnded&) {
+    } catch (const RunEnd&) {
       return false;
     }
     return true;

@@ -112,11 +112,6 @@ class ProgramCommandTest : public ScriptDirTest {
     o.exec_log_path = dir_ + "/exec.log";
     o.safe = safe;
     auto s = NewSession(16, o, keys);
-    // A wait that never ends would end the run: fail loudly instead.
-    s->platform.exit_routine = [] {
-      std::fputs("the run ended while waiting\n", stderr);
-      std::abort();
-    };
     return s;
   }
   std::string Log() const { return ReadFile(dir_ + "/exec.log"); }

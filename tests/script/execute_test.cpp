@@ -247,7 +247,7 @@ TEST_F(ExecuteTest, BadInputNeverCrashes) {
     Start(18, keys, options);
     try {
       Play(script);
-    } catch (const RunEnded&) {
+    } catch (const RunEnd&) {
       // Random bytes may wait on hot spots no key reaches.
     }
   }

@@ -153,11 +153,9 @@ TEST_F(TextCommandTest, TvHandsTheWindowFileAndModeByteToTheViewer) {
   for (const Case c : {Case{266, true}, Case{0, false}, Case{-246, true}}) {
     const std::string tag = std::to_string(c.number);
     auto s = NewSession(16, {}, "<Esc>");
-    struct RunEnded {};
-    s->platform.exit_routine = [] { throw RunEnded(); };
     try {
       Run(*s, "tv10 20 300 200 TST\r\n" + tag + " NOTES.TXT\r\nP5 5\r\n");
-    } catch (const RunEnded&) {
+    } catch (const RunEnd&) {
       FAIL() << tag << ": the viewer did not end on Esc";
     }
     const LiveTextState& lt = s->livetext;
