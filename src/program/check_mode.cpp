@@ -1,8 +1,6 @@
 #include "program/check_mode.h"
 #include "platform/dos_case.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <deque>
 #include <ostream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "navigation/screen_list.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "script/language.h"
 
@@ -19,9 +18,7 @@ namespace talpa {
 namespace {
 
 bool Exists(std::string_view dos_name) {
-  struct stat st {};
-  return !dos_name.empty() && ::stat(ResolveDosPath(dos_name).c_str(), &st) == 0 &&
-         S_ISREG(st.st_mode);
+  return !dos_name.empty() && IsRegularFile(ResolveDosPath(dos_name));
 }
 
 std::string Extension(std::string_view name) {
@@ -91,7 +88,7 @@ void Checker::CheckScreen(const std::string& name) {
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(name);
+  const auto bytes = ReadDosFile(name, kLargestDosFile);
   if (!bytes) {
     Report(name, "screen not found");
     return;
@@ -194,7 +191,7 @@ int CheckParameter(const std::string& param, std::ostream& out) {
 
 int CheckPresentation(const std::string& list_file, std::ostream& out) {
   Checker checker(out);
-  const auto bytes = ReadDosFile(list_file);
+  const auto bytes = ReadDosFile(list_file, kLargestDosFile);
   if (!bytes) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
