@@ -9,6 +9,7 @@
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
+#include "platform/platform.h"
 #include "script/text.h"
 #include "ui/input.h"
 
@@ -47,6 +48,18 @@ bool EndsWait(const InputState& in) {
          k == viewer_key::kFind || k == viewer_key::kSearch || IsDigitKey(k);
 }
 
+// A wheel notch scrolls three lines, one per pass as Up or Down would.
+constexpr int kWheelLines = 3;
+
+void TakeWheelLine(LiveTextSession& s) {
+  int& lines = s.livetext.wheel_lines;
+  if (lines == 0) lines = kWheelLines * TakeMouseWheel(s.platform);
+  if (lines == 0) return;
+  s.input.LastKey = lines > 0 ? viewer_key::kUp : viewer_key::kDown;
+  s.input.KeyKind = key_kind::kExtended;
+  lines += lines > 0 ? -1 : 1;
+}
+
 // Waits for a key of the viewer; the pointer moved away from the screen's
 // middle row counts as Down or Up.
 void WaitForViewerKey(LiveTextSession& s) {
@@ -57,6 +70,7 @@ void WaitForViewerKey(LiveTextSession& s) {
     in.LastKey = key::kNone;
     PollInput(s);
     in.LastKey = UpperCaseByte(in.LastKey);
+    if (in.LastKey == key::kNone) TakeWheelLine(s);
     if (in.LastKey == key::kNone) {
       if (ptr.PointerY > center + kPointerDeadZone) {
         in.LastKey = viewer_key::kDown;
@@ -125,6 +139,7 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   st.FileName = file_name;
   st.Phrase = search_phrase;
   if (!st.TextFile.Open(st.FileName)) return;
+  TakeMouseWheel(s.platform);  // turns from before the viewer opened are not for it
   st.BackColor = static_cast<uint8_t>(GfxGetPixel(s.gfx, st.X1 + 4, st.Y1 + 4));
   uint8_t head[2] = {0, 0};
   const std::size_t got = st.TextFile.Read(head, 2);

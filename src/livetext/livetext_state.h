@@ -25,6 +25,7 @@ struct LiveTextState {
   CappedString<255> Phrase;
   uint8_t Speed = 0;
   bool ShowHints = false;
+  int wheel_lines = 0;  // lines the wheel still scrolls: positive up, negative down
   DosFile TextFile;
   std::array<uint8_t, kTextBufSize> TextBuf{};
   // File offset of TextBuf[0]; 64 bits so that files past 2 GiB stay sound.

@@ -52,6 +52,7 @@ NavAction ActionForKey(uint8_t key) {
     case 'B':
       return NavAction::kBack;
     case 'N':
+    case ' ':  // the "next" key of every slide show
       return NavAction::kNext;
     case 'M':
       return NavAction::kMove;

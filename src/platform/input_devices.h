@@ -27,7 +27,11 @@ struct MouseDevice {
   // A scripted click: exactly one mouse read sees these buttons, the next sees none.
   uint8_t one_shot_buttons = 0;
   bool has_one_shot = false;
-  int range_x = 639;  // the driver clamps to the mode's screen
+  // Buttons pressed since the last read: a press and release that both come
+  // between two reads (a tap) still show as held to one read.
+  uint8_t latched_buttons = 0;
+  int wheel_notches = 0;  // wheel turns since taken; positive away from the user
+  int range_x = 639;      // the driver clamps to the mode's screen
   int range_y = 349;
 };
 

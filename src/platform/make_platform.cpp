@@ -6,12 +6,14 @@
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 #include "platform/window_backend.h"
 
 namespace talpa {
 namespace {
 
 std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backend> backend) {
+  InstallStopSignals();
   auto p = std::make_unique<Platform>();
   p->options = options;
   p->backend = std::move(backend);
@@ -57,6 +59,10 @@ std::unique_ptr<Platform> MakePlatform(const Options& options) {
   auto p = MakeHeadlessPlatform(options);
   p->display_failed = true;
   return p;
+}
+
+bool EndRequestedFromOutside(const Platform& p) {
+  return p.devices.close_requested || p.stop_requested || StopSignalReceived();
 }
 
 void EndRun(Platform& /*p*/) {

@@ -16,13 +16,22 @@ MouseReading ReadMouse(Platform& p) {
   PumpBackend(p);
   DeliverScriptedEvent(p, DeliveryPoint::kMouseRead);
   MouseDevice& m = p.devices.mouse;
-  MouseReading r{m.x, m.y, m.buttons};
+  MouseReading r{m.x, m.y, static_cast<uint8_t>(m.buttons | m.latched_buttons)};
+  m.latched_buttons = 0;
   if (m.has_one_shot) {
     r.buttons = m.one_shot_buttons;  // this read sees the click; the next sees it released
     m.has_one_shot = false;
     m.one_shot_buttons = 0;
   }
   return r;
+}
+
+int TakeMouseWheel(Platform& p) {
+  PumpBackend(p);
+  MouseDevice& m = p.devices.mouse;
+  const int notches = m.wheel_notches;
+  m.wheel_notches = 0;
+  return notches;
 }
 
 void SetMousePosition(Platform& p, int x, int y) {

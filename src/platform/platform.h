@@ -37,6 +37,8 @@ struct Platform {
   uint64_t last_real_input_ms = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
+  // SIGTERM, SIGINT or SIGHUP arrived: the run ends as a closed window does.
+  bool stop_requested = false;
 };
 
 // Makes the platform for the options: the headless or the window backend.
@@ -50,6 +52,9 @@ struct RunEnd {
 };
 // Ends the run: throws RunEnd. The program's exit banner is `main`'s to write.
 [[noreturn]] void EndRun(Platform& p);
+// The run is ending from outside (the window closed, a stop signal): what the
+// viewer would lose (the place to resume at) is to be saved now.
+bool EndRequestedFromOutside(const Platform& p);
 // Makes the platform on the headless backend whatever the options say.
 std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options);
 
@@ -71,6 +76,8 @@ struct MouseReading {
 };
 bool MousePresent(const Platform& p);
 MouseReading ReadMouse(Platform& p);  // also a delivery point for scripted input
+// The wheel's turns since the last call (positive: away from the user, up).
+int TakeMouseWheel(Platform& p);
 void SetMousePosition(Platform& p, int x, int y);
 void SetMouseRange(Platform& p, int max_x, int max_y);
 void SetMouseCursorVisible(Platform& p, bool visible);

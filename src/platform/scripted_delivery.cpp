@@ -2,6 +2,7 @@
 // check, at least 30 ms apart (plus any <wait>), only where the program looks.
 
 #include "platform/scripted_delivery.h"
+#include "platform/stop_signals.h"
 
 #include <algorithm>
 
@@ -128,7 +129,8 @@ void PumpBackend(Platform& p) {
 }
 
 void CheckClose(Platform& p) {
-  if (p.devices.close_requested) EndRun(p);
+  if (StopSignalReceived()) p.stop_requested = true;
+  if (p.devices.close_requested || p.stop_requested) EndRun(p);
 }
 
 }  // namespace talpa

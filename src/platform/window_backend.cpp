@@ -325,9 +325,15 @@ void WindowBackend::Handle(const SDL_Event& e, InputDevices& devices) {
       if (!devices.mouse.present) break;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         devices.mouse.buttons = static_cast<uint8_t>(devices.mouse.buttons | bit);
+        devices.mouse.latched_buttons = static_cast<uint8_t>(devices.mouse.latched_buttons | bit);
       } else {
         devices.mouse.buttons = static_cast<uint8_t>(devices.mouse.buttons & ~bit);
       }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (devices.mouse.present) devices.mouse.wheel_notches += notches;
       break;
     }
     default:
