@@ -39,6 +39,10 @@ class Backend {
   // Moves the real pointer, if the backend has one.
   virtual void WarpMouse(int x, int y) = 0;
 
+  // Shows a message to a user who may have no terminal (a desktop launcher);
+  // nothing where the backend has no screen of its own.
+  virtual void ShowMessage(const std::string& /*title*/, const std::string& /*text*/) {}
+
   // Called once before the process ends.
   virtual void Close() = 0;
 };

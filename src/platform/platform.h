@@ -96,6 +96,10 @@ void ConsoleSetColors(Platform& p, uint8_t foreground, uint8_t background);
 // scrolling at 25 rows; also echoed to standard output (colours on a terminal).
 void ConsoleWrite(Platform& p, std::string_view text);  // "\n" ends a line
 void ConsoleClear(Platform& p);
+// A line for the user outside the presentation: on standard error ("talpa: "
+// first) and, when standard error is no terminal (a desktop launcher) and a
+// window is open, in a message box too.
+void TellUser(Platform& p, std::string_view line);
 
 // --- files: DOS names on a Unix file system ---
 // The existing path a DOS name refers to (case-insensitive, `\` as `/`), or

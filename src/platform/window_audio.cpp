@@ -1,10 +1,41 @@
 #include "platform/window_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace talpa {
+namespace {
+
+// The sound libraries under SDL print their own failures to standard error
+// (several lines when there is no device); the player says it in one line.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
+    if (null_fd >= 0) ::close(null_fd);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
 
 bool WindowAudio::Open() {
+  const QuietStderr quiet;
   if (device_ != 0) return true;
   if (!subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -42,7 +73,10 @@ void WindowAudio::Tone(uint32_t hz, uint64_t at_ms) {
   if (device_ == 0) {
     if (hz == 0 || tried_) return;
     tried_ = true;
-    if (!Open()) return;
+    if (!Open()) {
+      std::fprintf(stderr, "talpa: no sound device: playing silently\n");
+      return;
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   synth_.Queue(hz, at_ms);

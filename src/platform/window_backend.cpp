@@ -61,6 +61,10 @@ class WindowBackend final : public Backend {
     UpdateSystemCursor();
   }
   void WarpMouse(int x, int y) override;
+  void ShowMessage(const std::string& title, const std::string& text) override {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
+                             window_.get());
+  }
   void Close() override;
 
  private:

@@ -197,6 +197,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   bool help = false, version = false, options_ended = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
+    // The short forms every program has.
+    if (!options_ended && (arg == "-h" || arg == "-V")) {
+      (arg == "-h" ? help : version) = true;
+      continue;
+    }
     if (options_ended || arg.size() < 2 || arg.substr(0, 2) != "--") {
       o.params.emplace_back(arg);
       continue;

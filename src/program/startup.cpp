@@ -1,10 +1,14 @@
 // Start-up in its fixed order, the decision on the system's parameters, and
 // the one exit every run ends through.
 #include "program/startup.h"
+
+#include <filesystem>
+#include <system_error>
 #include "platform/dos_case.h"
 
 #include "display/video_mode.h"
 #include "navigation/presentation.h"
+#include "platform/dos_file.h"
 #include "platform/platform.h"
 #include "program/session.h"
 #include "script/play_screen.h"
@@ -65,8 +69,22 @@ void InitSession(Session& s) {
   SetColorScheme(s);
 }
 
+// Says so when what the parameters name cannot be opened: the run then plays
+// nothing and ends as the system defines, but not without a word.
+void TellIfMissing(Session& s, const std::string& name, bool list) {
+  DosFile file;
+  if (file.Open(name)) return;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(ResolveDosPath(name), ec);
+  const std::string where = ec ? std::string(".") : path.parent_path().string();
+  const std::string shown = std::filesystem::path(ResolveDosPath(name)).filename().string();
+  const std::string what = list ? shown : "screen " + shown;
+  TellUser(s.platform, "no " + what + " in " + where + " (give a list, a screen or a folder)");
+}
+
 void RunFromCommandLine(Session& s, const std::vector<std::string>& params) {
   if (params.empty()) {
+    TellIfMissing(s, std::string(kDefaultList), true);
     RunPresentation(s, kDefaultList);
     ExitProgram(s);
   }
@@ -78,11 +96,13 @@ void RunFromCommandLine(Session& s, const std::vector<std::string>& params) {
   s.status.TextBuffer = upper;
   const std::size_t found = s.status.TextBuffer.view().find(".CFG");
   if (found != std::string_view::npos && found >= 1) {
+    TellIfMissing(s, first, true);
     RunPresentation(s, first);
     ExitProgram(s);
   }
 
   s.script.reader.ScreenName = first;
+  TellIfMissing(s, first, false);
   PlayScreen(s, "");
   // A jump or hot spot that led elsewhere, or a name cut to 60 characters,
   // makes the names differ: then the run ends without the final wait.
