@@ -51,7 +51,11 @@ bool WindowAudio::Open() {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device plays.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    // Asked once only: no device-watching thread is kept for nothing.
+    Close();
+    return false;
+  }
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

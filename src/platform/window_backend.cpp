@@ -169,15 +169,17 @@ bool WindowBackend::Open(const std::string& title) {
 }
 
 void WindowBackend::Close() {
-  audio_.Close();
+  // The window goes first: it is what the viewer waits to see gone. The audio
+  // shutdown may wait for SDL's device-watching thread.
   texture_.reset();
   renderer_.reset();
   window_.reset();
   if (video_subsystem_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_subsystem_ = false;
-    SDL_Quit();
   }
+  audio_.Close();
+  SDL_Quit();
 }
 
 void WindowBackend::UpdateOutputSize() {
