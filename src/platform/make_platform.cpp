@@ -1,8 +1,11 @@
 // Building the platform for the options, and its one way out.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -31,11 +34,26 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
   return p;
 }
 
-// The window names the program and what it plays: the screen list or screen
-// of the first parameter, else the default list.
+// The window is named by what it plays: a presentation by its folder (the
+// default list, a folder) or its list's name, a single screen by its own.
 std::string WindowTitle(const Options& options) {
-  const std::string shown = options.params.empty() ? "talpa.cfg" : options.params[0];
-  return "TALPA - " + shown;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string first = options.params.empty() ? "talpa.cfg" : options.params[0];
+  const fs::path path = fs::absolute(ResolveDosPath(first), ec);
+  std::string upper = path.filename().string();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string name;
+  if (!ec && (upper == "TALPA.CFG" || fs::is_directory(path, ec))) {
+    const fs::path folder = upper == "TALPA.CFG" ? path.parent_path() : path;
+    name = folder.filename().string();
+    if (name.empty()) name = folder.parent_path().filename().string();  // a trailing "/"
+  } else if (upper.find(".CFG") != std::string::npos) {
+    name = path.stem().string();
+  } else {
+    name = path.filename().string();
+  }
+  return name.empty() ? "TALPA" : name + " - TALPA";
 }
 
 }  // namespace

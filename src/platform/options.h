@@ -9,6 +9,9 @@
 namespace talpa {
 
 enum class Adapter { kSvga, kVga, kEga, kCga, kHerc, kMono };
+// How the window scales the frame: whole-pixel steps then smoothed to the
+// size (pixels stay sharp at any size), plain nearest, or plain linear.
+enum class ScaleFilter { kSharp, kNearest, kLinear };
 enum class PrinterStatusOverride { kNone, kReady, kPaper, kProblem };
 
 struct Options {
@@ -28,6 +31,7 @@ struct Options {
   int scale = 0;  // 0: pick a size that fits the display
   bool fullscreen = false;
   bool square_pixels = false;
+  ScaleFilter filter = ScaleFilter::kSharp;
   std::string export_dir;           // --export DIR
   bool check = false;               // --check
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters

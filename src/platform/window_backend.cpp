@@ -84,6 +84,8 @@ class WindowBackend final : public Backend {
   void ToggleFullscreen();
   void SaveScreenshot(const VideoMemory& video);
   void TraceFirstFrame(uint64_t now_us);
+  // The texture to stretch onto the viewport, after the filter's prescale.
+  SDL_Texture* Prescaled(Size frame);
 
   Options options_;
   Clock::time_point start_;
@@ -93,6 +95,8 @@ class WindowBackend final : public Backend {
   SdlPtr<SDL_Renderer> renderer_;
   SdlPtr<SDL_Texture> texture_;
   Size texture_size_;
+  SdlPtr<SDL_Texture> prescaled_;  // the sharp filter's whole-multiple step
+  Size prescaled_size_;
   std::vector<uint32_t> rgb_;
 
   uint64_t presented_generation_ = ~0ull;
@@ -144,11 +148,25 @@ bool WindowBackend::Open(const std::string& title) {
 
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 480};
-  const Size start = StartWindowSize(options_.scale, {usable.w * 9 / 10, usable.h * 9 / 10});
+  // A tenth is left for the window manager's frame.
+  const Size room{std::max(usable.w * 9 / 10, 1), std::max(usable.h * 9 / 10, 1)};
+  Size start = StartWindowSize(options_.scale, room);
+  if (options_.scale > 0 && (start.w > usable.w || start.h > usable.h)) {
+    const Size fits = StartWindowSize(0, room);
+    std::fprintf(stderr, "talpa: --scale %d does not fit the display (%dx%d): using %d\n",
+                 options_.scale, usable.w, usable.h, fits.w / 640);
+    start = fits;
+  }
+  // A display smaller than 640x480: the window as large as it allows, 4:3.
+  start.w = std::min(start.w, std::max(usable.w, 160));
+  start.h = std::min(start.h, start.w * 3 / 4);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow(title.empty() ? "TALPA" : title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, start.w, start.h, flags));
+  // Centred on the usable area, not on the whole display under the panels.
+  const int x = usable.x + std::max(0, (usable.w - start.w) / 2);
+  const int y = usable.y + std::max(0, (usable.h - start.h) / 2);
+  window_.reset(
+      SDL_CreateWindow(title.empty() ? "TALPA" : title.c_str(), x, y, start.w, start.h, flags));
   if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) {
     window_.reset();
@@ -171,6 +189,7 @@ bool WindowBackend::Open(const std::string& title) {
 void WindowBackend::Close() {
   // The window goes first: it is what the viewer waits to see gone. The audio
   // shutdown may wait for SDL's device-watching thread.
+  prescaled_.reset();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -217,16 +236,41 @@ void WindowBackend::Present(const VideoMemory& video) {
   frame_is_text_ = !ShowsGraphics(video);
   frame_aspect_ = video.aspect;
   UpdateOutputSize();
+  SDL_Texture* shown = Prescaled(size);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dst);
+  SDL_RenderCopy(renderer_.get(), shown, nullptr, &dst);
   SDL_RenderPresent(renderer_.get());
   presented_generation_ = video.generation;
   redraw_ = false;
   last_present_us_ = now_us;
   if (!presented_once_ || (!traced_graphics_ && !frame_is_text_)) TraceFirstFrame(now_us);
   presented_once_ = true;
+}
+
+SDL_Texture* WindowBackend::Prescaled(Size frame) {
+  const ScaleFilter filter = options_.filter;
+  SDL_SetTextureScaleMode(
+      texture_.get(), filter == ScaleFilter::kLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (filter != ScaleFilter::kSharp || frame.w <= 0 || frame.h <= 0) return texture_.get();
+  // Sharp: whole-pixel steps to the next multiple at or above the shown size,
+  // then smoothed down to it, so an edge blurs by at most one device pixel.
+  const int kx = std::clamp((viewport_.w + frame.w - 1) / frame.w, 1, 16);
+  const int ky = std::clamp((viewport_.h + frame.h - 1) / frame.h, 1, 16);
+  if (kx * frame.w == viewport_.w && ky * frame.h == viewport_.h) return texture_.get();
+  const Size want{frame.w * kx, frame.h * ky};
+  if (!prescaled_ || !(want == prescaled_size_)) {
+    prescaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, want.w, want.h));
+    prescaled_size_ = want;
+    if (!prescaled_) return texture_.get();
+    SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
+  }
+  if (SDL_SetRenderTarget(renderer_.get(), prescaled_.get()) != 0) return texture_.get();
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  return prescaled_.get();
 }
 
 void WindowBackend::TraceFirstFrame(uint64_t now_us) {

@@ -32,6 +32,7 @@ enum class Opt {
   kScale,
   kFullscreen,
   kSquarePixels,
+  kFilter,
   kExport,
   kCheck,
   kVersion,
@@ -44,7 +45,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 20> kOpts = {{
+constexpr std::array<OptionDef, 21> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -61,6 +62,7 @@ constexpr std::array<OptionDef, 20> kOpts = {{
     {"scale", Opt::kScale, "N"},
     {"fullscreen", Opt::kFullscreen, nullptr},
     {"square-pixels", Opt::kSquarePixels, nullptr},
+    {"filter", Opt::kFilter, "NAME"},
     {"export", Opt::kExport, "DIR"},
     {"check", Opt::kCheck, nullptr},
     {"version", Opt::kVersion, nullptr},
@@ -161,7 +163,7 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     }
     case Opt::kScale: {
       const auto n = ParseUnsigned(value, kMaxScale);
-      if (!n || *n == 0) return "'" + value + "' is not a scale (a whole number from 1 to 16)";
+      if (!n) return "'" + value + "' is not a scale (0 to fit the display, or 1 to 16)";
       o.scale = static_cast<int>(*n);
       break;
     }
@@ -170,6 +172,17 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
       break;
     case Opt::kSquarePixels:
       o.square_pixels = true;
+      break;
+    case Opt::kFilter:
+      if (value == "sharp") {
+        o.filter = ScaleFilter::kSharp;
+      } else if (value == "nearest") {
+        o.filter = ScaleFilter::kNearest;
+      } else if (value == "linear") {
+        o.filter = ScaleFilter::kLinear;
+      } else {
+        return "unknown filter '" + value + "' (sharp, nearest or linear)";
+      }
       break;
     case Opt::kExport:
       o.export_dir = value;
@@ -270,9 +283,12 @@ std::string UsageText() {
          "  --safe                    never start outside programs\n"
          "  --linger MS               end at the first poll MS ms after the last scripted\n"
          "                            event (default 1000)\n"
-         "  --scale N                 window: open at N times 640x480\n"
+         "  --scale N                 window: open at N times 640x480 (0, the default:\n"
+         "                            the largest that fits the display)\n"
          "  --fullscreen              window: start in full screen\n"
          "  --square-pixels           window: no pixel-aspect correction\n"
+         "  --filter NAME             window scaling: sharp (default: whole-pixel steps,\n"
+         "                            then smoothed), nearest or linear\n"
          "  --export DIR              export the presentation into DIR\n"
          "  --check                   check the presentation and report problems\n"
          "  --version                 print the version and exit\n"

@@ -74,6 +74,11 @@ TEST(CommandLine, GoodOptions) {
       {{"--linger=2500"}, [](const Options& o) { return o.linger_ms == 2500; }},
       {{"--scale", "3", "--fullscreen", "--square-pixels"},
        [](const Options& o) { return o.scale == 3 && o.fullscreen && o.square_pixels; }},
+      // 0 is the documented "fit the display", the default.
+      {{"--scale", "0"}, [](const Options& o) { return o.scale == 0; }},
+      {{"--filter", "nearest"}, [](const Options& o) { return o.filter == ScaleFilter::kNearest; }},
+      {{"--filter=linear"}, [](const Options& o) { return o.filter == ScaleFilter::kLinear; }},
+      {{}, [](const Options& o) { return o.filter == ScaleFilter::kSharp; }},
       {{"--export", "outdir", "--check"},
        [](const Options& o) { return o.export_dir == "outdir" && o.check; }},
   };
@@ -105,7 +110,7 @@ TEST(CommandLine, BadOptions) {
       {{"--seed", "4294967296"}, "not a seed"},
       {{"--seed", "12a"}, "not a seed"},
       {{"--linger", "x"}, "--linger"},
-      {{"--scale", "0"}, "not a scale"},
+      {{"--filter", "bicubic"}, "unknown filter"},
       {{"--scale", "17"}, "not a scale"},
       {{"--printer-status", "jammed"}, "unknown printer status"},
       {{"--keys", "<Nope>"}, "--keys: bad token '<Nope>'"},
@@ -126,10 +131,11 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Parse({"--bogus", "--help"}).action, CommandLine::Action::kError);
   const std::string usage = UsageText();
   for (const char* opt :
-       {"--headless", "--keys",      "--keys-file",  "--snapshot",       "--no-mouse", "--adapter",
-        "--seed",     "--sound-log", "--printer ",   "--printer-status", "--exec-log", "--safe",
-        "--linger",   "--scale",     "--fullscreen", "--square-pixels",  "--export",   "--check",
-        "--version",  "--help",      "FIRST",        "SECOND",           "<Enter>"}) {
+       {"--headless",      "--keys",   "--keys-file", "--snapshot", "--no-mouse",
+        "--adapter",       "--seed",   "--sound-log", "--printer ", "--printer-status",
+        "--exec-log",      "--safe",   "--linger",    "--scale",    "--fullscreen",
+        "--square-pixels", "--filter", "--export",    "--check",    "--version",
+        "--help",          "FIRST",    "SECOND",      "<Enter>"}) {
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
   }
 }
