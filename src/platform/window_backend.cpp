@@ -16,6 +16,7 @@
 #include "platform/window_audio.h"
 #include "platform/window_frame.h"
 #include "platform/window_keys.h"
+#include "platform/window_manager.h"
 #include "platform/window_viewport.h"
 
 namespace talpa {
@@ -82,6 +83,7 @@ class WindowBackend final : public Backend {
   void UpdateOutputSize();
   void UpdateSystemCursor();
   void ToggleFullscreen();
+  void SetFullscreen(bool full);
   void SaveScreenshot(const VideoMemory& video);
   void TraceFirstFrame(uint64_t now_us);
   // The texture to stretch onto the viewport, after the filter's prescale.
@@ -119,7 +121,9 @@ class WindowBackend final : public Backend {
   bool pointer_in_viewport_ = false;
   bool system_cursor_shown_ = true;
   bool swallow_text_ = false;
-  uint64_t last_pump_us_ = 0;  // the key press already gave its BIOS code
+  bool full_ = false;                  // full screen, by the window manager or by hand
+  SDL_Rect windowed_{0, 0, 640, 480};  // where the window was before it went full screen
+  uint64_t last_pump_us_ = 0;          // the key press already gave its BIOS code
   bool warped_ = false;
   int warp_wx_ = 0, warp_wy_ = 0;
 };
@@ -161,7 +165,6 @@ bool WindowBackend::Open(const std::string& title) {
   start.w = std::min(start.w, std::max(usable.w, 160));
   start.h = std::min(start.h, start.w * 3 / 4);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Centred on the usable area, not on the whole display under the panels.
   const int x = usable.x + std::max(0, (usable.w - start.w) / 2);
   const int y = usable.y + std::max(0, (usable.h - start.h) / 2);
@@ -179,6 +182,7 @@ bool WindowBackend::Open(const std::string& title) {
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     frame_interval_us_ = static_cast<uint64_t>(1000000 / std::clamp(mode.refresh_rate, 30, 240));
   SDL_StartTextInput();
+  if (options_.fullscreen) SetFullscreen(true);
   UpdateOutputSize();
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
@@ -465,8 +469,29 @@ void WindowBackend::UpdateSystemCursor() {
 
 void WindowBackend::ToggleFullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SetFullscreen(!full_);
+}
+
+void WindowBackend::SetFullscreen(bool full) {
+  if (!window_ || full == full_) return;
+  full_ = full;
+  if (WindowManagerRuns(window_.get())) {
+    SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (full) {
+    // Nobody would act on the request: cover the display ourselves.
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{0, 0, 640, 480};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &bounds);
+    SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+    SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
+    SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+    SDL_RaiseWindow(window_.get());
+  } else {
+    SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+    SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+  }
   UpdateOutputSize();
   redraw_ = true;
 }
