@@ -32,6 +32,7 @@ struct Options {
   bool fullscreen = false;
   bool square_pixels = false;
   ScaleFilter filter = ScaleFilter::kSharp;
+  int screenshot_scale = 0;         // 0: screenshots at the frame's own size, with pHYs
   std::string export_dir;           // --export DIR
   bool check = false;               // --check
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters

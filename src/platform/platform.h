@@ -130,6 +130,11 @@ bool PrinterWrite(Platform& p, std::string_view bytes);
 // drawn with the 8x16 ROM font into 640x400, PLTE the 16 text colours (grey
 // shades on a monochrome screen). False when the file cannot be written.
 bool WriteSnapshot(const VideoMemory& video, const std::string& path);
+// A screenshot: as WriteSnapshot, with a pHYs chunk giving the mode's pixel
+// aspect so viewers that honour it show the picture undistorted; with `scale`
+// above 0, instead resampled to square pixels at `scale` times the frame's
+// height (nearest: the palette stays). False when it cannot be written.
+bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scale);
 // Presents the frame if it changed.
 void PresentIfChanged(Platform& p);
 

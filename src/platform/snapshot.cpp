@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -47,7 +50,7 @@ Image RenderText(const TextScreen& text) {
 // libpng reports errors by longjmp, so the function that sets the jump holds
 // only plain pointers: nothing in it has a destructor the jump could skip.
 bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const png_color* plte,
-                  int plte_entries, png_bytepp rows) {
+                  int plte_entries, png_bytepp rows, PixelAspect phys) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -63,6 +66,11 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, plte, plte_entries);
+  // Pixels per unit: a narrow pixel (width/height = num/den) is more per unit across.
+  if (phys.num > 0 && phys.den > 0 && phys.num != phys.den) {
+    png_set_pHYs(png, info, static_cast<png_uint_32>(phys.den), static_cast<png_uint_32>(phys.num),
+                 PNG_RESOLUTION_UNKNOWN);
+  }
   png_write_info(png, info);
   png_write_rows(png, rows, height);
   png_write_end(png, info);
@@ -70,7 +78,7 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
   return true;
 }
 
-bool WritePng(const Image& img, const std::string& path) {
+bool WritePng(const Image& img, const std::string& path, PixelAspect phys = {}) {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -87,26 +95,59 @@ bool WritePng(const Image& img, const std::string& path) {
   }
   if (!WritePngRows(file.get(), static_cast<png_uint_32>(img.width),
                     static_cast<png_uint_32>(img.height), plte.data(),
-                    static_cast<int>(plte.size()), rows.data())) {
+                    static_cast<int>(plte.size()), rows.data(), phys)) {
     return false;
   }
   return std::fflush(file.get()) == 0;
 }
 
-}  // namespace
-
-bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
-  if (!video.graphics) return WritePng(RenderText(video.text), path);
+std::optional<Image> FrameImage(const VideoMemory& video) {
+  if (!video.graphics) return RenderText(video.text);
   if (video.width_px <= 0 || video.height_px <= 0 ||
       video.pixels.size() != static_cast<std::size_t>(video.width_px) * video.height_px) {
-    return false;
+    return std::nullopt;
   }
   Image img;
   img.width = video.width_px;
   img.height = video.height_px;
   img.pixels = video.pixels;
   img.palette.assign(video.palette.begin(), video.palette.end());
-  return WritePng(img, path);
+  return img;
+}
+
+// Nearest-neighbour to `scale` times the height, the width from the aspect.
+Image SquarePixels(const Image& in, PixelAspect aspect, int scale) {
+  Image out;
+  const double num = aspect.num > 0 && aspect.den > 0 ? aspect.num : 1;
+  const double den = aspect.num > 0 && aspect.den > 0 ? aspect.den : 1;
+  out.height = in.height * scale;
+  out.width = std::max(1, static_cast<int>(std::lround(in.width * num / den * scale)));
+  out.palette = in.palette;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const int sy = y / scale;
+    for (int x = 0; x < out.width; ++x) {
+      const int sx =
+          std::min(in.width - 1, static_cast<int>(x * static_cast<int64_t>(in.width) / out.width));
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+          in.pixels[static_cast<std::size_t>(sy) * in.width + sx];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
+  const std::optional<Image> img = FrameImage(video);
+  return img && WritePng(*img, path);
+}
+
+bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scale) {
+  const std::optional<Image> img = FrameImage(video);
+  if (!img) return false;
+  if (scale > 0) return WritePng(SquarePixels(*img, video.aspect, scale), path);
+  return WritePng(*img, path, video.aspect);
 }
 
 void PresentIfChanged(Platform& p) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct SdlDeleter {
 template <typename T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
+// A notice in the title stays this long.
+constexpr uint64_t kNoticeUs = 4'000'000;
+
 // A poll with nothing due still looks again after this long.
 constexpr uint32_t kLongestWaitMs = 1000;
 
@@ -45,6 +49,7 @@ class WindowBackend final : public Backend {
 
   bool Open(const std::string& title) override;
   void SetTitle(const std::string& title) override {
+    title_ = title;
     if (window_) SDL_SetWindowTitle(window_.get(), title.c_str());
   }
   uint64_t NowMs() override { return NowUs() / 1000; }
@@ -121,6 +126,9 @@ class WindowBackend final : public Backend {
   bool pointer_in_viewport_ = false;
   bool system_cursor_shown_ = true;
   bool swallow_text_ = false;
+  std::string title_;
+  std::string name_ = "talpa";         // of the presentation: the screenshots' names
+  uint64_t notice_until_us_ = 0;       // the title shows a notice until then
   bool full_ = false;                  // full screen, by the window manager or by hand
   SDL_Rect windowed_{0, 0, 640, 480};  // where the window was before it went full screen
   uint64_t last_pump_us_ = 0;          // the key press already gave its BIOS code
@@ -129,6 +137,13 @@ class WindowBackend final : public Backend {
 };
 
 bool WindowBackend::Open(const std::string& title) {
+  title_ = title.empty() ? "TALPA" : title;
+  // "show - TALPA": the screenshots are named "show-0001.png".
+  const std::size_t dash = title_.rfind(" - TALPA");
+  if (dash != std::string::npos && dash > 0) name_ = title_.substr(0, dash);
+  for (char& c : name_) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
+  }
   // The frame is small and changes rarely: the software renderer straight to
   // the X server starts in a few ms, where a GL context costs ~80 ms (far more
   // without a GPU). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
@@ -219,6 +234,10 @@ void WindowBackend::Present(const VideoMemory& video) {
   if (screenshot_requested_) {
     screenshot_requested_ = false;
     SaveScreenshot(video);
+  }
+  if (notice_until_us_ != 0 && NowUs() >= notice_until_us_) {
+    notice_until_us_ = 0;
+    if (window_) SDL_SetWindowTitle(window_.get(), title_.c_str());
   }
   if (video.generation == presented_generation_ && !redraw_) return;
   const uint64_t now_us = NowUs();
@@ -497,14 +516,24 @@ void WindowBackend::SetFullscreen(bool full) {
 }
 
 void WindowBackend::SaveScreenshot(const VideoMemory& video) {
-  const std::string path = NextScreenshotPath("");
-  if (path.empty()) {
-    std::fprintf(stderr, "talpa: no free screenshot name in the current directory\n");
-  } else if (WriteSnapshot(video, path)) {
-    std::fprintf(stderr, "talpa: screenshot saved as %s\n", path.c_str());
+  const std::string folder = ScreenshotFolder();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  const std::string path = folder.empty() || ec ? std::string() : NextScreenshotPath(folder, name_);
+  std::string notice;
+  if (folder.empty() || ec) {
+    notice = "cannot make the screenshot folder " + (folder.empty() ? "(no home)" : folder);
+  } else if (path.empty()) {
+    notice = "no free screenshot name in " + folder;
+  } else if (WriteScreenshot(video, path, options_.screenshot_scale)) {
+    notice = "screenshot saved as " + path;
   } else {
-    std::fprintf(stderr, "talpa: cannot write the screenshot %s\n", path.c_str());
+    notice = "cannot write the screenshot " + path;
   }
+  std::fprintf(stderr, "talpa: %s\n", notice.c_str());
+  // Told on the window too, where the viewer looks: in the title for a while.
+  if (window_) SDL_SetWindowTitle(window_.get(), (title_ + " | " + notice).c_str());
+  notice_until_us_ = NowUs() + kNoticeUs;
 }
 
 }  // namespace
@@ -513,17 +542,41 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options) {
   return std::make_unique<WindowBackend>(options);
 }
 
-std::string NextScreenshotPath(const std::string& dir) {
+std::string NextScreenshotPath(const std::string& dir, const std::string& name) {
   for (int n = 1; n <= 9999; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "talpa-%04d.png", n);
-    const std::filesystem::path path = std::filesystem::path(dir) / name;
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d.png", n);
+    const std::filesystem::path path = std::filesystem::path(dir) / (name + number);
     std::error_code ec;
     // symlink_status: a dangling link is a taken name too.
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
       return path.string();
   }
   return {};
+}
+
+std::string ScreenshotFolder() {
+  const char* env = std::getenv("XDG_PICTURES_DIR");
+  const char* home_env = std::getenv("HOME");
+  const std::string home = home_env ? home_env : "";
+  std::string pictures = env && *env ? env : "";
+  if (pictures.empty() && !home.empty()) {
+    // The desktop's own setting: XDG_PICTURES_DIR="$HOME/Bilder".
+    const char* config_env = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = config_env && *config_env ? config_env : home + "/.config";
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    while (std::getline(dirs, line)) {
+      if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+      std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+      if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+      if (!value.empty() && value[0] == '/') pictures = value;
+    }
+    if (pictures.empty()) pictures = home + "/Pictures";
+  }
+  if (pictures.empty()) return {};
+  return (std::filesystem::path(pictures) / "TALPA").string();
 }
 
 }  // namespace talpa

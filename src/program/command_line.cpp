@@ -33,6 +33,7 @@ enum class Opt {
   kFullscreen,
   kSquarePixels,
   kFilter,
+  kScreenshotScale,
   kExport,
   kCheck,
   kVersion,
@@ -45,7 +46,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 21> kOpts = {{
+constexpr std::array<OptionDef, 22> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -63,6 +64,7 @@ constexpr std::array<OptionDef, 21> kOpts = {{
     {"fullscreen", Opt::kFullscreen, nullptr},
     {"square-pixels", Opt::kSquarePixels, nullptr},
     {"filter", Opt::kFilter, "NAME"},
+    {"screenshot-scale", Opt::kScreenshotScale, "N"},
     {"export", Opt::kExport, "DIR"},
     {"check", Opt::kCheck, nullptr},
     {"version", Opt::kVersion, nullptr},
@@ -184,6 +186,12 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
         return "unknown filter '" + value + "' (sharp, nearest or linear)";
       }
       break;
+    case Opt::kScreenshotScale: {
+      const auto n = ParseUnsigned(value, kMaxScale);
+      if (!n) return "'" + value + "' is not a screenshot scale (0 to 16)";
+      o.screenshot_scale = static_cast<int>(*n);
+      break;
+    }
     case Opt::kExport:
       o.export_dir = value;
       break;
@@ -289,6 +297,9 @@ std::string UsageText() {
          "  --square-pixels           window: no pixel-aspect correction\n"
          "  --filter NAME             window scaling: sharp (default: whole-pixel steps,\n"
          "                            then smoothed), nearest or linear\n"
+         "  --screenshot-scale N      Ctrl+F5 screenshots with square pixels at N times\n"
+         "                            the frame's height (0, the default: as shown,\n"
+         "                            with the pixel aspect recorded)\n"
          "  --export DIR              export the presentation into DIR\n"
          "  --check                   check the presentation and report problems\n"
          "  --version                 print the version and exit\n"
