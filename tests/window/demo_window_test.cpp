@@ -27,18 +27,18 @@ TEST(DemoWindow, TitleScreenScaledFourByThree) {
   // scripted snapshot then records the frame the window should be showing.
   WindowRun run(x, {"--keys", "<wait 7000><snap shown.png><wait 2500>"}, dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  if (!PlaceWindow(x, 1000, 600)) GTEST_SKIP() << "Xlib is not available";
+  ASSERT_TRUE(PlaceWindow(x, 1000, 600)) << "no window to place: " << run.err();
   std::this_thread::sleep_for(std::chrono::milliseconds(7700));
   const RgbImage screen = GrabScreen(x, dir);
   EXPECT_EQ(run.Wait(20000), 0) << run.err();
-  if (screen.rgb.empty()) GTEST_SKIP() << "xwd or convert failed";
+  ASSERT_FALSE(screen.rgb.empty()) << "the X screen could not be grabbed";
   const PngImage shown = ReadPng(dir + "/shown.png");
   ASSERT_TRUE(shown.ok) << run.err();
   ASSERT_EQ(shown.width, 640u) << "the title plays in 640 x 480";
   ASSERT_EQ(shown.height, 480u);
 
-  const Viewport view = FitFrame({640, 480}, {1, 1}, false, {1000, 600});
-  EXPECT_NEAR(static_cast<double>(view.w) / view.h, 4.0 / 3.0, 0.01);
+  // 600 rows hold the 480 once at exactly 80% of the height: 640x480, centred.
+  const Viewport view{180, 60, 640, 480};
   int same = 0, samples = 0, lit_outside = 0;
   for (int ky = 4; ky < 480; ky += 16) {
     for (int kx = 4; kx < 640; kx += 16) {
