@@ -23,7 +23,9 @@ struct GoldenCase {
   std::vector<std::string> options;
   const char* keys;
 };
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // One screen in a mode (its script code): a dark ground, the built-in font
 // centred and from the left, a frame, and stroke text; right of the menu box
