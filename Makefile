@@ -45,7 +45,7 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Fails, naming file and line, where a tracked source is not formatted.
-check-format:
+check-format: bootstrap
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 	@echo "format: every tracked source is formatted"
 

@@ -18,8 +18,9 @@
 namespace {
 
 // Lines executed over the whole run: a chain of screens that jump to each
-// other without reading input would otherwise never reach the keys.
-constexpr uint32_t kLineBudget = 3000;
+// other without reading input would otherwise never reach the keys, and with
+// a flood fill on each screen 250 lines already take seconds under ASan.
+constexpr uint32_t kLineBudget = 250;
 
 // Thrown by the exit routine, where the player would end the process.
 struct RunEnded {};
