@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "navigation/navigation_loop.h"
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "script/numbers.h"
 
 namespace talpa {
@@ -50,7 +50,7 @@ std::optional<int32_t> ConvertNumberText(std::string_view text) {
   return ConvertNumber(text.substr(i));
 }
 
-void ResumeFromFile(Session& s) {
+void ResumeFromFile(NavigationSession& s) {
   NavigationState& nav = s.nav;
   DosFile file;
   if (!file.Open(kResumeName)) return;
@@ -75,7 +75,7 @@ bool WriteResumeFileAt(const std::string& path, int screen) {
   return true;
 }
 
-bool WriteResumeFile(Session& s) {
+bool WriteResumeFile(NavigationSession& s) {
   // An existing file of the name in another case is the one replaced.
   return WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen);
 }

@@ -2,8 +2,8 @@
 // right after the CR belongs to the line end, Ctrl-Z ends the file.
 #include "navigation/screen_list.h"
 
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
-#include "program/session.h"
 
 namespace talpa {
 
@@ -67,7 +67,7 @@ uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list) {
   return parser.Finish();
 }
 
-bool ReadScreenList(Session& s, std::string_view file_name) {
+bool ReadScreenList(NavigationSession& s, std::string_view file_name) {
   NavigationState& nav = s.nav;
   DosFile file;
   if (!file.Open(file_name)) return false;

@@ -9,7 +9,7 @@
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
 inline constexpr int kMaxScreens = 132;
 using ScreenTable = std::array<CappedString<12>, kMaxScreens + 1>;  // 1..132 used
@@ -19,6 +19,6 @@ using ScreenTable = std::array<CappedString<12>, kMaxScreens + 1>;  // 1..132 us
 uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list);
 // Fills `ScreenList` and `ScreenCount`; false when the file cannot be opened
 // or holds no names.
-bool ReadScreenList(Session& s, std::string_view file_name);
+bool ReadScreenList(NavigationSession& s, std::string_view file_name);
 
 }  // namespace talpa

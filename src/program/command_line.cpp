@@ -313,9 +313,4 @@ int HandleCommandLine(int argc, const char* const* argv, Options& options) {
   return 2;
 }
 
-void ParseOrExit(int argc, const char* const* argv, Options& options) {
-  const int status = HandleCommandLine(argc, argv, options);
-  if (status >= 0) std::exit(status);
-}
-
 }  // namespace talpa

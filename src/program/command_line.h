@@ -44,8 +44,4 @@ inline constexpr const char* kVersionText = "talpa 0.1.0";
 // no mode is set, no file written.
 int HandleCommandLine(int argc, const char* const* argv, Options& options);
 
-// HandleCommandLine, ending the process itself with that status when the
-// program should not run.
-void ParseOrExit(int argc, const char* const* argv, Options& options);
-
 }  // namespace talpa

@@ -118,7 +118,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     std::fflush(stderr);
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;
-    s.program.AutoDemo = true;
+    s.display.AutoDemo = true;
     AnswerEveryWait(s);
     PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);

@@ -1,14 +1,13 @@
 // The command table: a line is dispatched on its first letter (and for some
 // commands its second); upper and lower case are different commands.
-#include "program/session.h"
-#include "puzzle/tile_puzzle.h"
 #include "script/commands.h"
 #include "script/run_file.h"
+#include "script/script_session.h"
 #include "script/text_commands.h"
 
 namespace talpa {
 
-void DispatchCommand(Session& s, std::string_view search_phrase) {
+void DispatchCommand(ScriptSession& s, std::string_view search_phrase) {
   switch (s.script.reader.CommandLine.At1(1)) {
     case 'C':
       CircleCommand(s);
@@ -58,7 +57,7 @@ void DispatchCommand(Session& s, std::string_view search_phrase) {
       WaitCommand(s);
       break;
     case 'V':
-      TilePuzzle(s);
+      if (s.handlers.tile_puzzle) s.handlers.tile_puzzle();
       break;
     case 'W':
       FadeToBlack(s);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "program/session.h"
+#include "script/script_session.h"
 #include "ui/messages.h"
 
 namespace talpa {
@@ -42,7 +42,7 @@ void ReadBlock(ReaderState& r) {
 
 }  // namespace
 
-void OpenScript(Session& s) {
+void OpenScript(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   DiscardStatus(s);
   // A new file's bytes are not in the buffer, so a replay cannot go on.
@@ -67,18 +67,18 @@ void OpenScript(Session& s) {
   GfxSetColor(s.gfx, 15);
 }
 
-void CloseScript(Session& s) {
+void CloseScript(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.ScriptFile.Close();
   if (r.buffer_allocated) FreeBuffer(r);
 }
 
-void ReleaseScriptBuffer(Session& s) {
+void ReleaseScriptBuffer(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   if (r.buffer_allocated) FreeBuffer(r);
 }
 
-void ReclaimScriptBuffer(Session& s) {
+void ReclaimScriptBuffer(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   if (!r.buffer_allocated && !AllocateBuffer(r)) {
     r.BytesLeft = 0;
@@ -96,7 +96,7 @@ void ReclaimScriptBuffer(Session& s) {
   r.BufferPos = kFullBuffer;
 }
 
-void ReadLine(Session& s) {
+void ReadLine(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.CommandLine.Clear();
   if (r.BytesLeft <= 0) return;

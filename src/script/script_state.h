@@ -47,13 +47,7 @@ struct ScriptState {
   ReaderState reader;
   // Drawing.
   uint8_t PenWidth = 1;
-  int16_t CurrentColor = 15;
   bool KeepScreen = false;
-  // Text and fonts.
-  CappedString<8> CurrentFont{"DEFAULT"};
-  bool FontLoaded = false;
-  uint8_t FontLineHeight = 0;
-  bool BoldStroke = false;
   // Hot spots and chaining.
   std::array<HotSpot, 31> HotSpots{};  // 1..30 used
   uint8_t HotSpotCount = 0;
