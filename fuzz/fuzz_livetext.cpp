@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.display.AutoDemo = auto_demo;
   try {
     talpa::LiveText(s, 10, top, 400, bottom, file, (p[3] & 4) ? "ab" : "", mode_byte);
-  } catch (const RunEnd&) {
+  } catch (const talpa::RunEnd&) {
   }
   std::remove(file.c_str());
   std::remove(options.printer_path.c_str());

@@ -1,7 +1,8 @@
 // A whole run: the presentation made of the input played from its screen list
 // through the navigation loop, the menu and its commands, driven by the
 // input's last part as scripted keys, on the headless backend and its virtual
-// clock, until the keys run out and the run ends the way a real one does.
+// clock, until the keys run out and the run ends the way a real one does:
+// through the player's exit, unwinding to here.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,9 +22,6 @@ namespace {
 // other without reading input would otherwise never reach the keys, and with
 // a flood fill on each screen 250 lines already take seconds under ASan.
 constexpr uint32_t kLineBudget = 250;
-
-// Thrown by the exit routine, where the player would end the process.
-struct RunEnded {};
 
 bool UsableKeys(std::string_view keys) {
   std::vector<talpa::ScriptedEvent> events;
@@ -61,13 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!platform) return 0;
   auto session = std::make_unique<talpa::Session>(std::move(platform));
   talpa::Session& s = *session;
-  s.platform.exit_routine = [] { throw RunEnded{}; };
   s.script.reader.line_budget_on = true;
   s.script.reader.line_budget = kLineBudget;
+  // As main does: the end of the run unwinds to here, and a run ended from
+  // outside (the keys used up) still goes through the one exit.
   try {
     talpa::StartSession(s);
     talpa::RunFromCommandLine(s, s.platform.options.params);
-  } catch (const RunEnded&) {
+  } catch (const talpa::RunEnd&) {
+  }
+  if (!s.display.Exiting) {
+    try {
+      talpa::ExitProgram(s);
+    } catch (const talpa::RunEnd&) {
+    }
   }
   return 0;
 }

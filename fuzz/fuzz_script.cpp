@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     s.script.reader.line_budget = kLineBudget;
     s.script.reader.ScreenName = kScriptName;
     talpa::PlayScreen(s, "");
-  } catch (const RunEnd&) {
+  } catch (const talpa::RunEnd&) {
   }
   return 0;
 }

@@ -28,7 +28,12 @@ TEST(DemoWindow, TitleScreenScaledFourByThree) {
   WindowRun run(x, {"--keys", "<wait 7000><snap shown.png><wait 2500>"}, dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   ASSERT_TRUE(PlaceWindow(x, 1000, 600)) << "no window to place: " << run.err();
-  std::this_thread::sleep_for(std::chrono::milliseconds(7700));
+  // Grab the X screen just after the snapshot is written, so that a slow
+  // (loaded or sanitized) run compares the same frame, not a later one.
+  for (int waited_ms = 0; waited_ms < 20000 && !std::filesystem::exists(dir + "/shown.png");
+       waited_ms += 20)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const RgbImage screen = GrabScreen(x, dir);
   EXPECT_EQ(run.Wait(20000), 0) << run.err();
   ASSERT_FALSE(screen.rgb.empty()) << "the X screen could not be grabbed";
