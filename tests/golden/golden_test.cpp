@@ -52,6 +52,8 @@ std::vector<GoldenCase> Cases() {
       // Quit asks in a message box, with the prompt's status line above.
       {"message_16", MenuScreen(4), {}, "<wait 500>q<wait 300><snap shot.png>"},
       {"message_18", MenuScreen(6), {}, "<wait 500>q<wait 300><snap shot.png>"},
+      // Without a mouse the status line names the keys instead of the buttons.
+      {"message_16_keys", MenuScreen(4), {"--no-mouse"}, "<wait 500>q<wait 300><snap shot.png>"},
   };
   const struct {
     int code;
