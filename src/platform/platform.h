@@ -94,8 +94,9 @@ void ConsoleClear(Platform& p);
 // The existing path a DOS name refers to (case-insensitive, `\` as `/`), or
 // the name as written with `\` turned to `/` when nothing matches.
 std::string ResolveDosPath(std::string_view dos_name);
-// The whole file, or nothing when it cannot be opened or is not a regular file.
-std::optional<std::string> ReadDosFile(std::string_view dos_name);
+// The whole file (at most `cap` bytes: ReadWholeFile in file_system.h), or
+// nothing when it cannot be opened or is not a regular file.
+std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap);
 
 // --- programs ---
 // Searches the current directory, then PATH; runs without a shell; returns the

@@ -8,13 +8,14 @@
 #include "platform/platform.h"
 #include "program/session.h"
 #include "script/play_screen.h"
+#include "talpa_version.h"
 #include "ui/input.h"
 
 namespace talpa {
 
 namespace {
 
-constexpr std::string_view kBannerProduct = "TALPA 0.1.0 - presentation player";
+constexpr std::string_view kBannerProduct = "TALPA " TALPA_VERSION " - presentation player";
 constexpr std::string_view kBannerPublisher = "Copyright (c) 2026 The TALPA developers";
 constexpr std::string_view kDefaultList = "talpa.cfg";
 

@@ -2,16 +2,13 @@
 #include <string>
 
 #include "script/commands.h"
+#include "script/language.h"
 #include "script/reader.h"
 #include "script/script_session.h"
 
 namespace talpa {
 
-namespace {
-
-constexpr uint8_t kMaxHotSpots = 30;
-
-}  // namespace
+namespace {}  // namespace
 
 void HotSpotCommand(ScriptSession& s) {
   ScriptState& st = s.script;

@@ -1,6 +1,7 @@
 // The script file through its 16384-byte buffer: opening, closing, giving the
 // buffer away and back, and splitting the bytes into lines.
 #include "script/reader.h"
+#include "script/language.h"
 
 #include <algorithm>
 #include <limits>
@@ -131,8 +132,9 @@ void ReadLine(ScriptSession& s) {
       return;
     }
     const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];
-    if (byte == 13) return;
-    if (byte != 10) r.CommandLine.Push(static_cast<char>(byte));
+    const LineByte kind = ClassifyLineByte(byte);
+    if (kind == LineByte::kEnd) return;
+    if (kind == LineByte::kPart) r.CommandLine.Push(static_cast<char>(byte));
     if (r.BytesLeft <= 0) return;
   }
 }

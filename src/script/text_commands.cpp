@@ -5,6 +5,7 @@
 
 #include "gfx/gfx.h"
 #include "platform/capped_string.h"
+#include "script/language.h"
 #include "script/reader.h"
 #include "script/script_session.h"
 #include "script/text.h"
@@ -13,8 +14,6 @@
 namespace talpa {
 
 namespace {
-
-constexpr std::string_view kBlockEnd = "~";
 
 // The rest of the command line from `ParsePos`.
 std::string Rest(const ScriptSession& s) {
@@ -49,7 +48,7 @@ void TextBlock(ScriptSession& s) {
     MeasureLineHeight(s);
     ReadLine(s);
     GfxMoveTo(s.gfx, x, y + s.drawing.FontLineHeight * static_cast<int>(i));
-    if (r.CommandLine == kBlockEnd) break;
+    if (r.CommandLine == kTextBlockEnd) break;
     const std::string text = r.CommandLine.str();
     DrawText(s, text, font);
     if (r.BytesLeft <= 0) break;

@@ -19,9 +19,6 @@
 
 namespace talpa::test {
 
-// Thrown by the exit routine: a test that runs into the end of the run fails
-// visibly instead of ending the test program.
-
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
