@@ -36,7 +36,7 @@ int ToPcx(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--colours" || args[i] == "--colors") {
       if (i + 1 >= args.size()) return talpa::tools::Fail(kTool, "--colours needs a value");
-      const std::string v = args[++i];
+      const std::string& v = args[++i];
       if (v != "2" && v != "4" && v != "16" && v != "256") {
         return talpa::tools::Fail(kTool, "--colours must be 2, 4, 16 or 256, not '" + v + "'");
       }

@@ -11,7 +11,7 @@ namespace talpa {
 struct Gfx;
 
 struct FontSlot {
-  int32_t glyph_bytes = 0;  // S; 0 while the slot is free
+  int32_t glyph_bytes = 0;     // S; 0 while the slot is free
   std::vector<uint8_t> block;  // widths, heights, bitmaps (rows turned bottom to top)
   int baseline = 0;
 };

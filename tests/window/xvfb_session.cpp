@@ -199,12 +199,17 @@ bool PlaceWindow(const XvfbServer& x, int width, int height) {
   unsigned count = 0;
   bool placed = false;
   // Without a window manager the player's window is the root's only child.
-  if (xc.query_tree(dpy, xc.root(dpy), &root_ret, &parent, &children, &count) && count > 0) {
-    xc.move_resize(dpy, children[count - 1], 0, 0, static_cast<unsigned>(width),
-                   static_cast<unsigned>(height));
-    placed = true;
+  // A loaded machine (or a sanitizer build) may take seconds to open it.
+  for (int waited_ms = 0; !placed && waited_ms < 15000; waited_ms += 50) {
+    if (xc.query_tree(dpy, xc.root(dpy), &root_ret, &parent, &children, &count) && count > 0) {
+      xc.move_resize(dpy, children[count - 1], 0, 0, static_cast<unsigned>(width),
+                     static_cast<unsigned>(height));
+      placed = true;
+    }
+    if (children) xc.free(children);
+    children = nullptr;
+    if (!placed) SleepMs(50);
   }
-  if (children) xc.free(children);
   xc.sync(dpy, 0);
   xc.close(dpy);
   return placed;

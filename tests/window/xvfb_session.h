@@ -56,11 +56,13 @@ struct RgbImage {
 RgbImage GrabScreen(const XvfbServer& x, const std::string& dir);
 
 // Moves the player's window to the screen's top left corner and gives it this
-// size (as a window manager would). False when Xlib cannot be had.
+// size (as a window manager would), waiting up to 15 s for it to appear. False
+// when no window appears (or Xlib cannot be had, which a machine with SDL's
+// X11 driver always has).
 bool PlaceWindow(const XvfbServer& x, int width, int height);
 
 // Moves the X pointer to (x, y) of the screen and clicks the left button.
-// False when XTest is not available.
+// False when XTest is not available (libxtst6 is a listed dependency).
 bool ClickAt(const XvfbServer& x, int sx, int sy);
 
 // Runs a program without a shell; its exit status, -1 when it could not run.
