@@ -1,0 +1,102 @@
+#include "platform/private_temp_dir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+namespace talpa {
+
+namespace {
+
+constexpr std::string_view kPrefix = "talpa-";
+constexpr std::size_t kRandomChars = 6;  // mkdtemp's XXXXXX
+// A folder younger than this may belong to a run that has made it and not
+// yet locked it.
+constexpr time_t kAbandonedAfterS = 60;
+
+// Removes the files of a folder of ours (it holds nothing else) and the
+// folder itself; a folder holding anything else stays.
+void RemoveContents(int dir_fd) {
+  const int listing = ::dup(dir_fd);
+  if (listing < 0) return;
+  DIR* d = ::fdopendir(listing);
+  if (!d) {
+    ::close(listing);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : names) ::unlinkat(dir_fd, name.c_str(), 0);
+}
+
+bool LooksLikeOurs(std::string_view name) {
+  return name.size() == kPrefix.size() + kRandomChars && name.substr(0, kPrefix.size()) == kPrefix;
+}
+
+}  // namespace
+
+std::string TempParent() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp == '/' ? tmp : "/tmp";
+}
+
+std::unique_ptr<PrivateTempDir> PrivateTempDir::Make() {
+  return MakeIn(TempParent());
+}
+
+std::unique_ptr<PrivateTempDir> PrivateTempDir::MakeIn(const std::string& parent) {
+  RemoveAbandonedTempDirs(parent);
+  std::string path = parent + "/" + std::string(kPrefix) + std::string(kRandomChars, 'X');
+  if (!::mkdtemp(path.data())) return nullptr;  // mode 0700
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0) ::close(fd);
+    ::rmdir(path.c_str());
+    return nullptr;
+  }
+  return std::unique_ptr<PrivateTempDir>(new PrivateTempDir(std::move(path), fd));
+}
+
+PrivateTempDir::~PrivateTempDir() {
+  RemoveContents(fd_);
+  ::rmdir(path_.c_str());
+  ::close(fd_);
+}
+
+void RemoveAbandonedTempDirs(const std::string& parent) {
+  DIR* d = ::opendir(parent.c_str());
+  if (!d) return;
+  std::vector<std::string> candidates;
+  while (const dirent* e = ::readdir(d)) {
+    if (LooksLikeOurs(e->d_name)) candidates.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  const time_t now = std::time(nullptr);
+  for (const std::string& name : candidates) {
+    const std::string path = parent + "/" + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Only a folder of this user, private, old enough and unlocked: its run
+    // has ended.
+    if (::fstat(fd, &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0 &&
+        now - st.st_mtime >= kAbandonedAfterS && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      RemoveContents(fd);
+      ::rmdir(path.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+}  // namespace talpa
