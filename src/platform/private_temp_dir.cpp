@@ -15,14 +15,22 @@ namespace talpa {
 
 namespace {
 
-constexpr std::string_view kPrefix = "talpa-";
+constexpr std::string_view kPrefix = "talpa-extract-";
 constexpr std::size_t kRandomChars = 6;  // mkdtemp's XXXXXX
 // A folder younger than this may belong to a run that has made it and not
 // yet locked it.
 constexpr time_t kAbandonedAfterS = 60;
 
-// Removes the files of a folder of ours (it holds nothing else) and the
-// folder itself; a folder holding anything else stays.
+// The names the extractor gives its files: the entry's ordinal, a dash, and
+// a tame name.
+bool IsStoredName(std::string_view name) {
+  std::size_t digits = 0;
+  while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+  return digits > 0 && digits < name.size() && name[digits] == '-';
+}
+
+// Removes the extracted files of a folder of ours; anything else stays, and
+// so does the folder then.
 void RemoveContents(int dir_fd) {
   const int listing = ::dup(dir_fd);
   if (listing < 0) return;
@@ -34,7 +42,7 @@ void RemoveContents(int dir_fd) {
   std::vector<std::string> names;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (IsStoredName(name)) names.emplace_back(name);
   }
   ::closedir(d);
   for (const std::string& name : names) ::unlinkat(dir_fd, name.c_str(), 0);

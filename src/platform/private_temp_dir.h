@@ -11,7 +11,7 @@ namespace talpa {
 
 class PrivateTempDir {
  public:
-  // A fresh folder "talpa-XXXXXX" in $TMPDIR (or /tmp); nothing when none can
+  // A fresh folder "talpa-extract-XXXXXX" in $TMPDIR (or /tmp); nothing when none can
   // be made.
   static std::unique_ptr<PrivateTempDir> Make();
   // The same in `parent` (tests).

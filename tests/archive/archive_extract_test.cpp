@@ -99,7 +99,7 @@ TEST_F(Extraction, OnlyWhatIsOpenedIsExtracted) {
     EXPECT_TRUE(test::FilesBelow(tmp_).empty());  // nothing before the first open
     EXPECT_EQ(ReadEntry(x, *index, "SHOW/INTRO.SCR"), "v 16\r\n");
     folder = x.FolderPath();
-    ASSERT_EQ(folder.rfind(tmp_ + "/talpa-", 0), 0u) << folder;
+    ASSERT_EQ(folder.rfind(tmp_ + "/talpa-extract-", 0), 0u) << folder;
     struct stat st {};
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -208,16 +208,18 @@ TEST(PrivateTempDirs, AbandonedFoldersGoLiveOnesStay) {
   const std::string parent = test::MakeTempDir("tempdirs");
   auto live = PrivateTempDir::MakeIn(parent);
   ASSERT_TRUE(live);
-  const std::string abandoned = parent + "/talpa-AbCd12";
+  const std::string abandoned = parent + "/talpa-extract-AbCd12";
   ASSERT_EQ(::mkdir(abandoned.c_str(), 0700), 0);
   test::WriteFile(abandoned + "/3-X.PCX", "left behind");
-  const std::string young = parent + "/talpa-Young1";
+  const std::string kept = parent + "/talpa-extract-Kept12";
+  ASSERT_EQ(::mkdir(kept.c_str(), 0700), 0);
+  test::WriteFile(kept + "/notes.txt", "not an extracted file");
+  const std::string young = parent + "/talpa-extract-Young1";
   ASSERT_EQ(::mkdir(young.c_str(), 0700), 0);
-  const std::string not_ours = parent + "/talpa-Open12";
+  const std::string not_ours = parent + "/talpa-extract-Open12";
   ASSERT_EQ(::mkdir(not_ours.c_str(), 0755), 0);  // not private: someone else's
   // Age everything but the young one past the grace time.
-  const std::string cmd_age = "touch";
-  for (const std::string& d : {live->path(), abandoned, not_ours}) {
+  for (const std::string& d : {live->path(), abandoned, not_ours, kept}) {
     test::RunCommand("/usr/bin/touch", {"-d", "2001-01-01", d});
   }
   auto next = PrivateTempDir::MakeIn(parent);
@@ -227,6 +229,7 @@ TEST(PrivateTempDirs, AbandonedFoldersGoLiveOnesStay) {
   EXPECT_EQ(::stat(live->path().c_str(), &st), 0);  // locked by its run
   EXPECT_EQ(::stat(young.c_str(), &st), 0);
   EXPECT_EQ(::stat(not_ours.c_str(), &st), 0);
+  EXPECT_EQ(::stat((kept + "/notes.txt").c_str(), &st), 0);  // only our own files go
   const std::string live_path = live->path();
   live.reset();
   EXPECT_NE(::stat(live_path.c_str(), &st), 0);
