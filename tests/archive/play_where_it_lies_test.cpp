@@ -21,7 +21,9 @@ namespace {
 
 using test::MadeEntry;
 
-bool HaveProgram(const char* path) { return ::access(path, X_OK) == 0; }
+bool HaveProgram(const char* path) {
+  return ::access(path, X_OK) == 0;
+}
 
 std::string ShowText(int lines) {
   std::string text;
@@ -38,8 +40,10 @@ void MakeShow(const std::string& dir) {
   test::WriteFile(dir + "/Intro.scr",
                   "mode4\r\nO4\r\nRF0 0 639 349\r\nH pics\\logo.pcx 100 50\r\nI footer.inc\r\n");
   test::WriteFile(dir + "/Footer.Inc", "O14\r\nRF0 330 639 349\r\n");
-  test::WriteFile(dir + "/Pics/Logo.Pcx", test::ReadFile(std::string(TALPA_SOURCE_DIR) + "/demo/VALLEY.PCX"));
-  test::WriteFile(dir + "/Sun.Gly", test::ReadFile(std::string(TALPA_SOURCE_DIR) + "/demo/SUN.GLY"));
+  test::WriteFile(dir + "/Pics/Logo.Pcx",
+                  test::ReadFile(std::string(TALPA_SOURCE_DIR) + "/demo/VALLEY.PCX"));
+  test::WriteFile(dir + "/Sun.Gly",
+                  test::ReadFile(std::string(TALPA_SOURCE_DIR) + "/demo/SUN.GLY"));
   test::WriteFile(dir + "/Pics/Two.Scr",
                   "mode4\r\nO2\r\nRF0 0 639 349\r\nO15\r\ntl60 100 SUN\r\nHello from inside\r\n");
   test::WriteFile(dir + "/Live.Scr",
@@ -74,12 +78,14 @@ std::vector<Made> MakeForms(const std::string& root, const std::string& show) {
   }
   if (HaveProgram("/usr/bin/xorriso")) {
     const std::string iso = root + "/SHOW.ISO";
-    if (test::RunCommand("/usr/bin/xorriso", {"-as", "mkisofs", "-quiet", "-R", "-J", "-o", iso, show})
+    if (test::RunCommand("/usr/bin/xorriso",
+                         {"-as", "mkisofs", "-quiet", "-R", "-J", "-o", iso, show})
             .exit_code == 0) {
       forms.push_back({"iso", iso});
     }
     const std::string plain = root + "/PLAIN.ISO";
-    if (test::RunCommand("/usr/bin/xorriso", {"-as", "mkisofs", "-quiet", "--norock", "-o", plain, show})
+    if (test::RunCommand("/usr/bin/xorriso",
+                         {"-as", "mkisofs", "-quiet", "--norock", "-o", plain, show})
             .exit_code == 0) {
       forms.push_back({"plain iso", plain});
     }
@@ -121,14 +127,13 @@ class PlayWhereItLies : public testing::Test {
 
   // Plays through the three screens, paging the Live Text window, and
   // returns the three snapshots' pixels.
-  std::vector<std::vector<uint8_t>> Tour(const std::vector<std::string>& first, const std::string& cwd,
-                                         const std::string& tag) {
+  std::vector<std::vector<uint8_t>> Tour(const std::vector<std::string>& first,
+                                         const std::string& cwd, const std::string& tag) {
     const std::string out = root_ + "/snaps-" + tag;
     std::filesystem::create_directories(out);
-    std::vector<std::string> args = {
-        "--headless", "--keys",
-        "<snap " + out + "/1.png>n<snap " + out + "/2.png>n<PgDn><PgDn><snap " + out +
-            "/3.png><Esc>qy"};
+    std::vector<std::string> args = {"--headless", "--keys",
+                                     "<snap " + out + "/1.png>n<snap " + out +
+                                         "/2.png>n<PgDn><PgDn><snap " + out + "/3.png><Esc>qy"};
     args.insert(args.end(), first.begin(), first.end());
     const auto r = test::RunTalpa(args, cwd);
     EXPECT_EQ(r.exit_code, 0) << tag << ": " << r.err;
@@ -220,8 +225,8 @@ TEST_F(PlayWhereItLies, AReadOnlyFolderKeepsItsOldResumeFile) {
   test::WriteFile(show_ + "/resume", "1\r\n");
   const std::string snap = root_ + "/ro.png";
   std::vector<std::string> play = {TALPA_BINARY, "--headless", "--keys", "nnqy", show_};
-  std::vector<std::string> res = {TALPA_BINARY, "--headless", "--keys",
-                                  "r<snap " + snap + ">qy", show_};
+  std::vector<std::string> res = {TALPA_BINARY, "--headless", "--keys", "r<snap " + snap + ">qy",
+                                  show_};
   std::string how;
   std::vector<std::string> prefix;
   if (::geteuid() != 0) {
@@ -230,8 +235,9 @@ TEST_F(PlayWhereItLies, AReadOnlyFolderKeepsItsOldResumeFile) {
   } else if (HaveProgram("/usr/bin/unshare") &&
              test::RunCommand("/usr/bin/unshare", {"-m", "true"}).exit_code == 0) {
     how = "bind";
-    const std::string mount = "mount --bind '" + show_ + "' '" + show_ + "' && mount -o remount,ro,bind '" +
-                              show_ + "' '" + show_ + "' && exec \"$@\"";
+    const std::string mount = "mount --bind '" + show_ + "' '" + show_ +
+                              "' && mount -o remount,ro,bind '" + show_ + "' '" + show_ +
+                              "' && exec \"$@\"";
     prefix = {"-m", "/bin/sh", "-c", mount, "sh"};
   } else {
     GTEST_SKIP() << "as root without mount namespaces no folder can be made read-only here";
@@ -304,13 +310,15 @@ TEST_F(PlayWhereItLies, HostileArchivesTouchNothingOutside) {
                                 {{"talpa.cfg", "A.SCR\r\n"},
                                  {"A.SCR", "mode4\r\ntv66 48 616 316 DEFAULT\r\n0 BIG.TXT\r\n"},
                                  {"BIG.TXT", std::string(2000000, 'b')}}));
-  r = test::RunTalpa({"--headless", "--extract-cap", "1000000", "--keys", "<Esc>qy", root_ + "/bomb.zip"},
-                     elsewhere_);
+  r = test::RunTalpa(
+      {"--headless", "--extract-cap", "1000000", "--keys", "<Esc>qy", root_ + "/bomb.zip"},
+      elsewhere_);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("BIG.TXT is not read"), std::string::npos) << r.err;
   EXPECT_TRUE(ExtractionFoldersLeft().empty());
-  for (const std::string& name : before) EXPECT_TRUE(std::filesystem::exists(root_ + "/" + name)) << name;
+  for (const std::string& name : before)
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/" + name)) << name;
 }
 
 TEST_F(PlayWhereItLies, ProgramsNeverStartFromInsideAnArchive) {
@@ -320,7 +328,8 @@ TEST_F(PlayWhereItLies, ProgramsNeverStartFromInsideAnArchive) {
                                 {{"talpa.cfg", "RUNME.EXE\r\nA.SCR\r\n"},
                                  {"A.SCR", "mode4\r\ns RUNME.EXE\r\n"},
                                  {"runme", "#!/bin/sh\ntouch '" + marker + "'\n"}}));
-  const auto r = test::RunTalpa({"--headless", "--exec-log", "exec.log", "--keys", "nqy", zip}, elsewhere_);
+  const auto r =
+      test::RunTalpa({"--headless", "--exec-log", "exec.log", "--keys", "nqy", zip}, elsewhere_);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_FALSE(std::filesystem::exists(marker));
   const std::string log = test::ReadFile(elsewhere_ + "/exec.log");  // where it was typed
@@ -348,9 +357,9 @@ TEST_F(PlayWhereItLies, ExportAndCheckTakeArchivesAndTellTheTruth) {
   std::string list;
   for (int i = 0; i < 140; ++i) list += "Intro.scr\r\n";
   test::WriteFile(show_ + "/Talpa.Cfg", list);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--export", "out3", show_}, {"--check", show_},
-        {"--headless", show_}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--export", "out3", show_},
+                                               {"--check", show_},
+                                               {"--headless", show_}}) {
     r = test::RunTalpa(args, elsewhere_);
     EXPECT_NE(r.err.find("132"), std::string::npos) << args[0] << ": " << r.err;
   }
