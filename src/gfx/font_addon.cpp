@@ -126,7 +126,7 @@ int FontLoad(Gfx& g, std::string_view file_name) {
   // Only the bytes the font needs are read: whatever follows them, however
   // large, is never loaded.
   DosFile file;
-  if (!file.Open(file_name)) return 0;
+  if (!file.Open(*g.platform, file_name)) return 0;
   uint8_t size_bytes[2] = {0, 0};
   if (file.Read(size_bytes, 2) != 2) return 0;
   const int32_t glyph_bytes = int32_t{size_bytes[0]} * size_bytes[1];

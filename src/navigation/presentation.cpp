@@ -11,6 +11,7 @@ namespace talpa {
 
 void RunPresentation(Session& s, std::string_view list_file_name) {
   s.program.AutoDemo = false;
+  s.nav.list_file = std::string(list_file_name);
   if (!ReadScreenList(s, list_file_name)) return;
   s.nav.CurrentScreen = 1;
   s.nav.MenuChoice = 3;

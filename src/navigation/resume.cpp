@@ -11,6 +11,7 @@
 #include "navigation/navigation_loop.h"
 #include "platform/dos_file.h"
 #include "platform/platform.h"
+#include "platform/state_folder.h"
 #include "program/session.h"
 #include "script/numbers.h"
 
@@ -50,10 +51,22 @@ std::optional<int32_t> ConvertNumberText(std::string_view text) {
   return ConvertNumber(text.substr(i));
 }
 
+// Where the presentation's own folder cannot be written, its resume file is
+// kept in the user's state folder; "" otherwise.
+std::string StatePath(Session& s) {
+  const PresentationRoot* root = s.platform.root.get();
+  if (!root || !root->ResumeInStateFolder()) return {};
+  return ResumeStatePath(root->Identity(s.nav.list_file));
+}
+
 void ResumeFromFile(Session& s) {
   NavigationState& nav = s.nav;
   DosFile file;
-  if (!file.Open(kResumeName)) return;
+  // A presentation's own resume file still counts until the state folder
+  // holds one of its own.
+  const std::string state = StatePath(s);
+  const bool opened = (!state.empty() && file.Open(state)) || file.Open(s.platform, kResumeName);
+  if (!opened) return;
   const int32_t number = ConvertNumberText(FirstLine(file)).value_or(0);
   file.Close();
   nav.CurrentScreen = ClampScreen(number, nav.ScreenCount);
@@ -76,8 +89,13 @@ bool WriteResumeFileAt(const std::string& path, int screen) {
 }
 
 bool WriteResumeFile(Session& s) {
+  if (const std::string state = StatePath(s); !state.empty()) {
+    return MakeParentFolders(state) && WriteResumeFileAt(state, s.nav.CurrentScreen);
+  }
   // An existing file of the name in another case is the one replaced.
-  return WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen);
+  const auto path =
+      s.platform.root ? s.platform.root->PathToWrite(kResumeName) : ResolveDosPath(kResumeName);
+  return path && WriteResumeFileAt(*path, s.nav.CurrentScreen);
 }
 
 }  // namespace talpa

@@ -73,8 +73,9 @@ std::string ResolveDosPath(std::string_view dos_name) {
   return path;
 }
 
-std::optional<std::string> ReadDosFile(std::string_view dos_name) {
-  const std::string path = ResolveDosPath(dos_name);
+namespace {
+
+std::optional<std::string> ReadHostFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   std::ifstream f(path, std::ios::binary);
@@ -82,6 +83,24 @@ std::optional<std::string> ReadDosFile(std::string_view dos_name) {
   std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (f.bad()) return std::nullopt;
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDosFile(std::string_view dos_name) {
+  return ReadHostFile(ResolveDosPath(dos_name));
+}
+
+std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name) {
+  if (!p.root) return ResolveDosPath(dos_name);
+  return p.root->PathToRead(dos_name);
+}
+
+std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name) {
+  if (!root) return ReadDosFile(dos_name);
+  const auto path = root->PathToRead(dos_name);
+  if (!path) return std::nullopt;
+  return ReadHostFile(*path);
 }
 
 }  // namespace talpa

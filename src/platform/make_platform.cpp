@@ -66,6 +66,7 @@ void EndRun(Platform& p) {
   }
   std::fflush(nullptr);
   if (p.backend) p.backend->Close();
+  p.root.reset();  // an archive's extracted files go with the run
   std::exit(0);
 }
 

@@ -28,9 +28,10 @@ struct Options {
   int scale = 0;  // 0: pick a size that fits the display
   bool fullscreen = false;
   bool square_pixels = false;
-  std::string export_dir;           // --export DIR
-  bool check = false;               // --check
-  std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
+  std::string export_dir;                   // --export DIR
+  bool check = false;                       // --check
+  uint64_t extract_cap_bytes = 4ull << 30;  // --extract-cap
+  std::vector<std::string> params;          // FIRST [SECOND ...], the system's own parameters
 };
 
 }  // namespace talpa

@@ -252,6 +252,13 @@ PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
       next = at + "/" + *match;
     }
     const StatKind kind = KindOf(next);
+    // A folder named as a list is a list that cannot be read, as ever.
+    if (kind.dir && i + 1 == parts.size() && IsListName(part)) {
+      if (parts.size() == 1 && !IsSeparator(typed.front())) {
+        return InFolder(start_dir, start_dir, std::string(typed));
+      }
+      return InFolder(at.empty() ? "/" : at, start_dir, part);
+    }
     if (kind.dir) {
       at = next;
       continue;

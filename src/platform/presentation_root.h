@@ -28,6 +28,9 @@ class PresentationRoot {
   virtual std::optional<std::string> PathToWrite(std::string_view dos_name) const = 0;
   // Outside programs may be started from here (never from inside an archive).
   virtual bool ProgramsAllowed() const = 0;
+  // The host folder searched for programs after the presentation's own
+  // (the current directory); "" for none.
+  virtual std::string SecondProgramFolder() const { return {}; }
   // The resume file lives in the user's state folder (the presentation's own
   // folder cannot be written).
   virtual bool ResumeInStateFolder() const = 0;
@@ -46,6 +49,7 @@ class FolderRoot : public PresentationRoot {
   std::optional<std::string> PathToRead(std::string_view dos_name) override;
   std::optional<std::string> PathToWrite(std::string_view dos_name) const override;
   bool ProgramsAllowed() const override { return true; }
+  std::string SecondProgramFolder() const override { return fallback_dir_; }
   bool ResumeInStateFolder() const override { return !writable_; }
   std::string Identity(std::string_view list_name) const override;
   const std::string& fallback_dir() const { return fallback_dir_; }

@@ -73,10 +73,11 @@ std::vector<std::string> SplitList(const std::string& bytes, std::size_t& total)
   return entries;
 }
 
-bool Exists(std::string_view dos_name) {
+bool Exists(PresentationRoot* root, std::string_view dos_name) {
+  if (dos_name.empty()) return false;
+  if (root) return root->Lookup(dos_name) == PresentationRoot::Found::kFile;
   struct stat st {};
-  return !dos_name.empty() && ::stat(ResolveDosPath(dos_name).c_str(), &st) == 0 &&
-         S_ISREG(st.st_mode);
+  return ::stat(ResolveDosPath(dos_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string Extension(std::string_view name) {
@@ -105,7 +106,7 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 
 class Checker {
  public:
-  explicit Checker(std::ostream& out) : out_(out) {}
+  Checker(std::ostream& out, PresentationRoot* root) : out_(out), root_(root) {}
 
   void Report(const std::string& where, const std::string& what) {
     out_ << where << ": " << what << '\n';
@@ -130,10 +131,11 @@ class Checker {
   void CheckLine(const std::string& where, const std::vector<Line>& lines, std::size_t& i,
                  int& hot_spots);
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
-    if (!Exists(name)) Report(where, kind + " " + name + " not found");
+    if (!Exists(root_, name)) Report(where, kind + " " + name + " not found");
   }
 
   std::ostream& out_;
+  PresentationRoot* root_;  // not owned; none: the current directory
   int findings_ = 0;
   std::set<std::string> seen_;
   std::deque<std::string> pending_;
@@ -146,7 +148,7 @@ void Checker::CheckScreen(const std::string& name) {
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(name);
+  const auto bytes = ReadDosFile(root_, name);
   if (!bytes) {
     Report(name, "screen not found");
     return;
@@ -242,19 +244,20 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
 
 }  // namespace
 
-int CheckParameter(const std::string& param, std::ostream& out) {
+int CheckParameter(const std::string& param, std::ostream& out, PresentationRoot* root) {
   // The parameter decides as it does for playing: a name holding ".CFG" from
   // its second character on is a screen list, anything else one screen.
-  if (UpperCased(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
-  Checker checker(out);
+  if (UpperCased(param).find(".CFG", 1) != std::string::npos)
+    return CheckPresentation(param, out, root);
+  Checker checker(out, root);
   checker.Enqueue(param);
   checker.Run();
   return checker.findings();
 }
 
-int CheckPresentation(const std::string& list_file, std::ostream& out) {
-  Checker checker(out);
-  const auto bytes = ReadDosFile(list_file);
+int CheckPresentation(const std::string& list_file, std::ostream& out, PresentationRoot* root) {
+  Checker checker(out, root);
+  const auto bytes = ReadDosFile(root, list_file);
   if (!bytes) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
@@ -267,7 +270,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out) {
   }
   for (const auto& e : entries) checker.Enqueue(e);
   // The menu's Goto plays the goto screen when there is one.
-  if (Exists("goto")) checker.Enqueue("goto");
+  if (Exists(root, "goto")) checker.Enqueue("goto");
   checker.Run();
   return checker.findings();
 }

@@ -205,14 +205,14 @@ TEST_F(PlayWhereItLies, ResumeInsideAnArchiveLivesInTheStateFolder) {
   EXPECT_TRUE(ExtractionFoldersLeft().empty());
   // Another form of the same show is another presentation.
   if (forms.size() > 1) {
-    r = test::RunTalpa({"--headless", "--keys", "nnqy", forms[1].path}, elsewhere_);
+    r = test::RunTalpa({"--headless", "--keys", "nn<Esc>qy", forms[1].path}, elsewhere_);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(test::FilesBelow(state_ + "/talpa").size(), 2u) << StateFiles(state_);
   }
 }
 
 TEST_F(PlayWhereItLies, AWritableFolderKeepsItsResumeBesideTheList) {
-  auto r = test::RunTalpa({"--headless", "--keys", "nnqy", show_}, elsewhere_);
+  auto r = test::RunTalpa({"--headless", "--keys", "nn<Esc>qy", show_}, elsewhere_);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(test::ReadFile(show_ + "/resume"), "3\r\n");
   EXPECT_FALSE(std::filesystem::exists(state_));
@@ -224,7 +224,7 @@ TEST_F(PlayWhereItLies, AWritableFolderKeepsItsResumeBesideTheList) {
 TEST_F(PlayWhereItLies, AReadOnlyFolderKeepsItsOldResumeFile) {
   test::WriteFile(show_ + "/resume", "1\r\n");
   const std::string snap = root_ + "/ro.png";
-  std::vector<std::string> play = {TALPA_BINARY, "--headless", "--keys", "nnqy", show_};
+  std::vector<std::string> play = {TALPA_BINARY, "--headless", "--keys", "nqy", show_};
   std::vector<std::string> res = {TALPA_BINARY, "--headless", "--keys", "r<snap " + snap + ">qy",
                                   show_};
   std::string how;
@@ -256,14 +256,15 @@ TEST_F(PlayWhereItLies, AReadOnlyFolderKeepsItsOldResumeFile) {
   EXPECT_EQ(test::ReadFile(show_ + "/resume"), "1\r\n") << how;  // untouched
   const auto files = test::FilesBelow(state_ + "/talpa");
   ASSERT_EQ(files.size(), 1u) << how;
-  EXPECT_EQ(test::ReadFile(state_ + "/talpa/" + files[0]), "3\r\n");
+  EXPECT_EQ(test::ReadFile(state_ + "/talpa/" + files[0]), "2\r\n");
   const auto reference = Tour({}, show_, "inside-ro");
-  EXPECT_TRUE(test::ReadPng(snap).pixels == reference[2]) << how;
+  EXPECT_TRUE(test::ReadPng(snap).pixels == reference[1]) << how;
 }
 
 TEST_F(PlayWhereItLies, ErrorsBeforeAnyModeAreOneLineAndStatusTwo) {
   test::WriteFile(root_ + "/junk.zip", "not a zip");
   test::WriteFile(show_ + "/Other.cfg", "Intro.scr\r\n");
+  test::WriteFile(show_ + "/Third.cfg", "Intro.scr\r\n");
   const std::vector<Made> forms = MakeForms(root_, show_);
   struct Case {
     std::string first;
@@ -361,7 +362,8 @@ TEST_F(PlayWhereItLies, ExportAndCheckTakeArchivesAndTellTheTruth) {
                                                {"--check", show_},
                                                {"--headless", show_}}) {
     r = test::RunTalpa(args, elsewhere_);
-    EXPECT_NE(r.err.find("132"), std::string::npos) << args[0] << ": " << r.err;
+    const std::string said = r.out + r.err;
+    EXPECT_NE(said.find("132"), std::string::npos) << args[0] << ": " << said;
   }
 }
 

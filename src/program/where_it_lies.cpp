@@ -1,0 +1,54 @@
+#include "program/where_it_lies.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/presentation_choice.h"
+
+namespace talpa {
+
+bool FindWhereItLies(Options& options, RunPlace& place) {
+  std::vector<char> cwd(4096);
+  while (!::getcwd(cwd.data(), cwd.size())) {
+    if (errno != ERANGE || cwd.size() > (1u << 20)) {
+      std::fprintf(stderr, "talpa: the current directory cannot be found: %s\n",
+                   std::strerror(errno));
+      return false;
+    }
+    cwd.resize(cwd.size() * 2);
+  }
+  place.start_dir = cwd.data();
+  std::optional<std::string_view> first;
+  if (!options.params.empty()) first = options.params[0];
+  PresentationChoice choice = ChoosePresentation(first, place.start_dir, options.extract_cap_bytes);
+  if (!choice.error.empty()) {
+    std::fprintf(stderr, "talpa: %s\n", choice.error.c_str());
+    return false;
+  }
+  for (std::string* path : {&options.snapshot_path, &options.sound_log_path, &options.printer_path,
+                            &options.exec_log_path, &options.export_dir}) {
+    *path = FromStartDir(place.start_dir, *path);
+  }
+  if (!choice.folder.empty() && ::chdir(choice.folder.c_str()) != 0) {
+    std::fprintf(stderr, "talpa: %s: %s\n", choice.folder.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (choice.first && !options.params.empty()) options.params[0] = *choice.first;
+  place.root = std::move(choice.root);
+  return true;
+}
+
+void SettleOnPlatform(Platform& p, RunPlace& place) {
+  for (ScriptedEvent& e : p.scripted.events) {
+    if (e.kind == ScriptedEvent::Kind::kSnap) e.path = FromStartDir(place.start_dir, e.path);
+  }
+  p.root = std::move(place.root);
+}
+
+}  // namespace talpa
