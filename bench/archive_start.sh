@@ -12,9 +12,9 @@ TALPA=$(cd "$(dirname "$TALPA")" && pwd)/$(basename "$TALPA")
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 command -v xorriso > /dev/null || { echo "archive_start: xorriso is missing (deps/debian.txt)" >&2; exit 2; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/talpa-bench-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT INT TERM
+trap '[ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT INT TERM
 ROUNDS=${ROUNDS:-11}
-TEXT_MB=${TEXT_MB:-110}
+TEXT_MB=${TEXT_MB:-120}
 
 # The presentation: 132 screens in the modes in turn, each drawing and showing
 # one of the demo's pictures; screen 132 opens the first large text file.

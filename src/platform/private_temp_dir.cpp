@@ -59,12 +59,26 @@ std::string TempParent() {
   return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
-std::unique_ptr<PrivateTempDir> PrivateTempDir::Make() {
-  return MakeIn(TempParent());
+std::string UserTempFolder() {
+  const std::string path = TempParent() + "/talpa-" + std::to_string(::getuid());
+  ::mkdir(path.c_str(), 0700);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  // Someone else's folder, or one others may write to, is not ours to use.
+  const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+  ::close(fd);
+  return ours ? path : std::string();
 }
 
-std::unique_ptr<PrivateTempDir> PrivateTempDir::MakeIn(const std::string& parent) {
-  RemoveAbandonedTempDirs(parent);
+std::unique_ptr<PrivateTempDir> PrivateTempDir::Make() {
+  // In a folder of the user's own, leftovers of killed runs are found without
+  // reading through all of /tmp.
+  const std::string own = UserTempFolder();
+  return own.empty() ? MakeIn(TempParent(), false) : MakeIn(own, true);
+}
+
+std::unique_ptr<PrivateTempDir> PrivateTempDir::MakeIn(const std::string& parent, bool sweep) {
   std::string path = parent + "/" + std::string(kPrefix) + std::string(kRandomChars, 'X');
   if (!::mkdtemp(path.data())) return nullptr;  // mode 0700
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -73,13 +87,15 @@ std::unique_ptr<PrivateTempDir> PrivateTempDir::MakeIn(const std::string& parent
     ::rmdir(path.c_str());
     return nullptr;
   }
-  return std::unique_ptr<PrivateTempDir>(new PrivateTempDir(std::move(path), fd));
+  return std::unique_ptr<PrivateTempDir>(new PrivateTempDir(std::move(path), fd, sweep));
 }
 
 PrivateTempDir::~PrivateTempDir() {
   RemoveContents(fd_);
   ::rmdir(path_.c_str());
   ::close(fd_);
+  // Those of killed runs go too; at the end, where no one waits for it.
+  if (sweep_) RemoveAbandonedTempDirs(path_.substr(0, path_.find_last_of('/')));
 }
 
 void RemoveAbandonedTempDirs(const std::string& parent) {

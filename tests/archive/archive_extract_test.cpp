@@ -24,7 +24,7 @@ using Type = MadeEntry::Type;
 class Extraction : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = test::MakeTempDir("extract");
+    dir_ = test::MakeTempDir("unpack");
     tmp_ = dir_ + "/tmp";
     ASSERT_EQ(::mkdir(tmp_.c_str(), 0700), 0);
     const char* old = std::getenv("TMPDIR");
@@ -97,15 +97,18 @@ TEST_F(Extraction, OnlyWhatIsOpenedIsExtracted) {
   {
     ArchiveExtractor x(ArchiveSource{path, {}}, "lazy.zip", kDefaultExtractCapBytes);
     EXPECT_TRUE(test::FilesBelow(tmp_).empty());  // nothing before the first open
+    const std::string own = tmp_ + "/talpa-" + std::to_string(::getuid());
     EXPECT_EQ(ReadEntry(x, *index, "SHOW/INTRO.SCR"), "v 16\r\n");
     folder = x.FolderPath();
-    ASSERT_EQ(folder.rfind(tmp_ + "/talpa-extract-", 0), 0u) << folder;
+    ASSERT_EQ(folder.rfind(own + "/talpa-extract-", 0), 0u) << folder;
     struct stat st {};
     ASSERT_EQ(::stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_EQ(test::FilesBelow(folder).size(), 1u);
   }
-  EXPECT_TRUE(test::FilesBelow(tmp_).empty());  // gone with the run
+  // Gone with the run; the user's own folder stays for the next.
+  EXPECT_EQ(test::FilesBelow(tmp_),
+            std::vector<std::string>{"talpa-" + std::to_string(::getuid())});
 }
 
 TEST_F(Extraction, HostileNamesNeverReachOutside) {
@@ -123,6 +126,7 @@ TEST_F(Extraction, HostileNamesNeverReachOutside) {
   std::string error;
   const auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
   ASSERT_TRUE(index);
+  UserTempFolder();  // the one folder a run leaves, for the next
   const std::vector<std::string> before = test::FilesBelow(dir_);
   {
     ArchiveExtractor x(ArchiveSource{path, {}}, "hostile.tar", kDefaultExtractCapBytes);
@@ -222,8 +226,7 @@ TEST(PrivateTempDirs, AbandonedFoldersGoLiveOnesStay) {
   for (const std::string& d : {live->path(), abandoned, not_ours, kept}) {
     test::RunCommand("/usr/bin/touch", {"-d", "2001-01-01", d});
   }
-  auto next = PrivateTempDir::MakeIn(parent);
-  ASSERT_TRUE(next);
+  PrivateTempDir::MakeIn(parent).reset();  // a run that ends sweeps
   struct stat st {};
   EXPECT_NE(::stat(abandoned.c_str(), &st), 0);
   EXPECT_EQ(::stat(live->path().c_str(), &st), 0);  // locked by its run

@@ -149,7 +149,7 @@ class PlayWhereItLies : public testing::Test {
   std::vector<std::string> ExtractionFoldersLeft() const {
     std::vector<std::string> left;
     for (const std::string& name : test::FilesBelow(tmp_)) {
-      if (name.rfind("talpa-extract-", 0) == 0) left.push_back(name);
+      if (name.find("talpa-extract-") != std::string::npos) left.push_back(name);
     }
     return left;
   }
