@@ -63,9 +63,12 @@ void ResumeFromFile(Session& s) {
   NavigationState& nav = s.nav;
   DosFile file;
   // A presentation's own resume file still counts until the state folder
-  // holds one of its own.
+  // holds one of its own; one where the user started belongs to another.
   const std::string state = StatePath(s);
-  const bool opened = (!state.empty() && file.Open(state)) || file.Open(s.platform, kResumeName);
+  const PresentationRoot* root = s.platform.root.get();
+  const auto own = root ? s.platform.root->PathToReadHere(kResumeName)
+                        : std::optional<std::string>(ResolveDosPath(kResumeName));
+  const bool opened = (!state.empty() && file.Open(state)) || (own && file.Open(*own));
   if (!opened) return;
   const int32_t number = ConvertNumberText(FirstLine(file)).value_or(0);
   file.Close();

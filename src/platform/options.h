@@ -32,6 +32,7 @@ struct Options {
   bool check = false;                       // --check
   uint64_t extract_cap_bytes = 4ull << 30;  // --extract-cap
   std::vector<std::string> params;          // FIRST [SECOND ...], the system's own parameters
+  std::string first_as_typed;  // FIRST before it was found inside its folder or archive
 };
 
 }  // namespace talpa

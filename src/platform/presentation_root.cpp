@@ -47,6 +47,10 @@ std::optional<std::string> FolderRoot::PathToRead(std::string_view dos_name) {
   return Resolve(dos_name);
 }
 
+std::optional<std::string> FolderRoot::PathToReadHere(std::string_view dos_name) {
+  return ResolveDosPath(dos_name);
+}
+
 std::optional<std::string> FolderRoot::PathToWrite(std::string_view dos_name) const {
   // Written where the presentation is, never in the folder the user started in.
   return ResolveDosPath(dos_name);
@@ -78,7 +82,14 @@ PresentationRoot::Found ArchiveRoot::Lookup(std::string_view dos_name) const {
 }
 
 std::optional<std::string> ArchiveRoot::PathToRead(std::string_view dos_name) {
-  const ArchiveIndex::NodeId id = Find(dos_name);
+  return Extract(Find(dos_name));
+}
+
+std::optional<std::string> ArchiveRoot::PathToReadHere(std::string_view dos_name) {
+  return Extract(index_.Lookup(current_, dos_name));
+}
+
+std::optional<std::string> ArchiveRoot::Extract(ArchiveIndex::NodeId id) {
   const ArchiveEntry* entry = index_.EntryOf(id);
   if (!entry) return std::nullopt;
   return extractor_.Extract(*entry, index_.PathOf(id));

@@ -23,6 +23,9 @@ class PresentationRoot {
   // The host path to read the file a DOS name names (an archive's entry is
   // extracted first); nothing when there is no such file or it cannot be read.
   virtual std::optional<std::string> PathToRead(std::string_view dos_name) = 0;
+  // The same in the presentation's own folder alone, without the second
+  // lookup (the resume file belongs to one presentation).
+  virtual std::optional<std::string> PathToReadHere(std::string_view dos_name) = 0;
   // The host path a file of that name is written to; nothing where nothing
   // may be written (inside an archive).
   virtual std::optional<std::string> PathToWrite(std::string_view dos_name) const = 0;
@@ -47,6 +50,7 @@ class FolderRoot : public PresentationRoot {
   FolderRoot(std::string folder_abs, std::string fallback_dir);
   Found Lookup(std::string_view dos_name) const override;
   std::optional<std::string> PathToRead(std::string_view dos_name) override;
+  std::optional<std::string> PathToReadHere(std::string_view dos_name) override;
   std::optional<std::string> PathToWrite(std::string_view dos_name) const override;
   bool ProgramsAllowed() const override { return true; }
   std::string SecondProgramFolder() const override { return fallback_dir_; }
@@ -70,6 +74,7 @@ class ArchiveRoot : public PresentationRoot {
               uint64_t cap_bytes);
   Found Lookup(std::string_view dos_name) const override;
   std::optional<std::string> PathToRead(std::string_view dos_name) override;
+  std::optional<std::string> PathToReadHere(std::string_view dos_name) override;
   std::optional<std::string> PathToWrite(std::string_view) const override { return std::nullopt; }
   bool ProgramsAllowed() const override { return false; }
   bool ResumeInStateFolder() const override { return true; }
@@ -78,6 +83,7 @@ class ArchiveRoot : public PresentationRoot {
 
  private:
   ArchiveIndex::NodeId Find(std::string_view dos_name) const;
+  std::optional<std::string> Extract(ArchiveIndex::NodeId id);
   std::string archive_abs_;
   ArchiveIndex index_;
   ArchiveIndex::NodeId current_;

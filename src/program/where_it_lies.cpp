@@ -39,7 +39,10 @@ bool FindWhereItLies(Options& options, RunPlace& place) {
     std::fprintf(stderr, "talpa: %s: %s\n", choice.folder.c_str(), std::strerror(errno));
     return false;
   }
-  if (choice.first && !options.params.empty()) options.params[0] = *choice.first;
+  if (choice.first && !options.params.empty()) {
+    options.first_as_typed = options.params[0];
+    options.params[0] = *choice.first;
+  }
   place.root = std::move(choice.root);
   return true;
 }

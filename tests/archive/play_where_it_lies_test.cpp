@@ -212,11 +212,18 @@ TEST_F(PlayWhereItLies, ResumeInsideAnArchiveLivesInTheStateFolder) {
 }
 
 TEST_F(PlayWhereItLies, AWritableFolderKeepsItsResumeBesideTheList) {
-  auto r = test::RunTalpa({"--headless", "--keys", "nn<Esc>qy", show_}, elsewhere_);
+  // The resume file where the user started belongs to another presentation.
+  test::WriteFile(elsewhere_ + "/resume", "2\r\n");
+  const std::string snap = root_ + "/res-own.png";
+  auto r = test::RunTalpa({"--headless", "--keys", "r<snap " + snap + ">qy", show_}, elsewhere_);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(test::ReadPng(snap).pixels == Tour({}, show_, "inside-own")[0]);
+  std::filesystem::remove(show_ + "/resume");
+  r = test::RunTalpa({"--headless", "--keys", "nn<Esc>qy", show_}, elsewhere_);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(test::ReadFile(show_ + "/resume"), "3\r\n");
   EXPECT_FALSE(std::filesystem::exists(state_));
-  EXPECT_FALSE(std::filesystem::exists(elsewhere_ + "/resume"));
+  EXPECT_EQ(test::ReadFile(elsewhere_ + "/resume"), "2\r\n");
 }
 
 // A read-only folder: as another user where modes count, else through a
@@ -365,6 +372,29 @@ TEST_F(PlayWhereItLies, ExportAndCheckTakeArchivesAndTellTheTruth) {
     const std::string said = r.out + r.err;
     EXPECT_NE(said.find("132"), std::string::npos) << args[0] << ": " << said;
   }
+}
+
+TEST_F(PlayWhereItLies, TruncatedArchivesPlayWhatTheyHoldOrSayWhy) {
+  int played = 0;
+  for (const Made& m : MakeForms(root_, show_)) {
+    if (m.name != "zip" && m.name != "iso") continue;
+    const std::string bytes = test::ReadFile(m.path);
+    for (const double part : {0.3, 0.6, 0.95}) {
+      const std::string cut = root_ + "/cut-" + std::to_string(part) + "-" +
+                              m.path.substr(m.path.find_last_of('/') + 1);
+      test::WriteFile(cut, bytes.substr(0, static_cast<std::size_t>(bytes.size() * part)));
+      const auto r = test::RunTalpa({"--headless", "--keys", "nn<Esc>qy", cut}, elsewhere_);
+      // Either what can be read plays, or one line says the archive cannot be.
+      EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 2) << m.name << " " << part;
+      if (r.exit_code == 2) {
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      } else {
+        ++played;
+      }
+      EXPECT_TRUE(ExtractionFoldersLeft().empty()) << m.name << " " << part;
+    }
+  }
+  EXPECT_GT(played, 0);
 }
 
 }  // namespace
