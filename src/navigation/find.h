@@ -6,11 +6,10 @@
 
 namespace talpa {
 
+struct NavigationSession;
 struct Platform;
 
-struct Session;
-
-void FindPhrase(Session& s);
+void FindPhrase(NavigationSession& s);
 
 // The pieces of the search, exposed for tests.
 std::string FindProgressText(int current_screen, int screen_count);

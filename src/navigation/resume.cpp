@@ -1,18 +1,14 @@
 // The resume file, read by the Res command and written when the loop ends.
 #include "navigation/resume.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <limits>
 
 #include "navigation/navigation_loop.h"
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/state_folder.h"
-#include "program/session.h"
 #include "script/numbers.h"
 
 namespace talpa {
@@ -34,15 +30,6 @@ std::string FirstLine(DosFile& file) {
   return line;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<int32_t> ConvertNumberText(std::string_view text) {
@@ -53,21 +40,20 @@ std::optional<int32_t> ConvertNumberText(std::string_view text) {
 
 // Where the presentation's own folder cannot be written, its resume file is
 // kept in the user's state folder; "" otherwise.
-std::string StatePath(Session& s) {
+std::string StatePath(NavigationSession& s) {
   const PresentationRoot* root = s.platform.root.get();
   if (!root || !root->ResumeInStateFolder()) return {};
   return ResumeStatePath(root->Identity(s.nav.list_file));
 }
 
-void ResumeFromFile(Session& s) {
+void ResumeFromFile(NavigationSession& s) {
   NavigationState& nav = s.nav;
   DosFile file;
   // A presentation's own resume file still counts until the state folder
   // holds one of its own; one where the user started belongs to another.
   const std::string state = StatePath(s);
-  const PresentationRoot* root = s.platform.root.get();
-  const auto own = root ? s.platform.root->PathToReadHere(kResumeName)
-                        : std::optional<std::string>(ResolveDosPath(kResumeName));
+  const auto own = s.platform.root ? s.platform.root->PathToReadHere(kResumeName)
+                                   : std::optional<std::string>(ResolveDosPath(kResumeName));
   const bool opened = (!state.empty() && file.Open(state)) || (own && file.Open(*own));
   if (!opened) return;
   const int32_t number = ConvertNumberText(FirstLine(file)).value_or(0);
@@ -78,20 +64,10 @@ void ResumeFromFile(Session& s) {
 bool WriteResumeFileAt(const std::string& path, int screen) {
   // A fresh temporary name beside the file, so that no file of the
   // presentation can be overwritten by it.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  ::fchmod(fd, 0644);
-  const bool written = WriteAll(fd, std::to_string(screen) + "\r\n") && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFileAtomically(path, std::to_string(screen) + "\r\n");
 }
 
-bool WriteResumeFile(Session& s) {
+bool WriteResumeFile(NavigationSession& s) {
   if (const std::string state = StatePath(s); !state.empty()) {
     return MakeParentFolders(state) && WriteResumeFileAt(state, s.nav.CurrentScreen);
   }

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -73,22 +72,8 @@ std::string ResolveDosPath(std::string_view dos_name) {
   return path;
 }
 
-namespace {
-
-std::optional<std::string> ReadHostFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return std::nullopt;
-  return bytes;
-}
-
-}  // namespace
-
-std::optional<std::string> ReadDosFile(std::string_view dos_name) {
-  return ReadHostFile(ResolveDosPath(dos_name));
+std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap) {
+  return ReadWholeFile(ResolveDosPath(dos_name), cap);
 }
 
 std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name) {
@@ -96,11 +81,12 @@ std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name) {
   return p.root->PathToRead(dos_name);
 }
 
-std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name) {
-  if (!root) return ReadDosFile(dos_name);
+std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
+                                       std::size_t cap) {
+  if (!root) return ReadDosFile(dos_name, cap);
   const auto path = root->PathToRead(dos_name);
   if (!path) return std::nullopt;
-  return ReadHostFile(*path);
+  return ReadWholeFile(*path, cap);
 }
 
 }  // namespace talpa

@@ -61,15 +61,8 @@ std::unique_ptr<Platform> MakePlatform(const Options& options) {
   return p;
 }
 
-void EndRun(Platform& p) {
-  if (!p.ending && p.exit_routine) {
-    p.ending = true;
-    p.exit_routine();
-  }
-  std::fflush(nullptr);
-  if (p.backend) p.backend->Close();
-  p.root.reset();  // an archive's extracted files go with the run
-  std::exit(0);
+void EndRun(Platform& /*p*/) {
+  throw RunEnd{};
 }
 
 }  // namespace talpa
