@@ -2,6 +2,10 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,6 +214,21 @@ bool HasArchiveExtension(std::string_view name) {
         ".tar.xz", ".tar.zst", ".tzst", ".lzh", ".lha", ".cab", ".rar", ".cpio"}) {
     if (EndsWithIgnoringCase(name, ext)) return true;
   }
+  return false;
+}
+
+std::string CurrentDirectory(std::string& error) {
+  std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+  if (!cwd) {
+    error = std::strerror(errno);
+    return {};
+  }
+  return cwd.get();
+}
+
+bool EnterFolder(const std::string& folder, std::string& error) {
+  if (::chdir(folder.c_str()) == 0) return true;
+  error = std::strerror(errno);
   return false;
 }
 

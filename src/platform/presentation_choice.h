@@ -36,5 +36,10 @@ bool IsListName(std::string_view name);
 bool HasArchiveExtension(std::string_view name);
 // `path` as the user meant it from `start_dir` ("" and absolute paths as they are).
 std::string FromStartDir(const std::string& start_dir, const std::string& path);
+// The current directory, absolute; "" and the reason in `error` when it
+// cannot be found.
+std::string CurrentDirectory(std::string& error);
+// Makes `folder` the current directory; false and the reason in `error`.
+bool EnterFolder(const std::string& folder, std::string& error);
 
 }  // namespace talpa

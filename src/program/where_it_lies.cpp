@@ -1,12 +1,7 @@
 #include "program/where_it_lies.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/presentation_choice.h"
@@ -14,16 +9,12 @@
 namespace talpa {
 
 bool FindWhereItLies(Options& options, RunPlace& place) {
-  std::vector<char> cwd(4096);
-  while (!::getcwd(cwd.data(), cwd.size())) {
-    if (errno != ERANGE || cwd.size() > (1u << 20)) {
-      std::fprintf(stderr, "talpa: the current directory cannot be found: %s\n",
-                   std::strerror(errno));
-      return false;
-    }
-    cwd.resize(cwd.size() * 2);
+  std::string error;
+  place.start_dir = CurrentDirectory(error);
+  if (place.start_dir.empty()) {
+    std::fprintf(stderr, "talpa: the current directory cannot be found: %s\n", error.c_str());
+    return false;
   }
-  place.start_dir = cwd.data();
   std::optional<std::string_view> first;
   if (!options.params.empty()) first = options.params[0];
   PresentationChoice choice = ChoosePresentation(first, place.start_dir, options.extract_cap_bytes);
@@ -35,8 +26,8 @@ bool FindWhereItLies(Options& options, RunPlace& place) {
                             &options.exec_log_path, &options.export_dir}) {
     *path = FromStartDir(place.start_dir, *path);
   }
-  if (!choice.folder.empty() && ::chdir(choice.folder.c_str()) != 0) {
-    std::fprintf(stderr, "talpa: %s: %s\n", choice.folder.c_str(), std::strerror(errno));
+  if (!choice.folder.empty() && !EnterFolder(choice.folder, error)) {
+    std::fprintf(stderr, "talpa: %s: %s\n", choice.folder.c_str(), error.c_str());
     return false;
   }
   if (choice.first && !options.params.empty()) {
