@@ -11,12 +11,10 @@
 
 #include "platform/archive_index.h"
 #include "platform/archive_reader.h"
+#include "platform/options.h"
 #include "platform/private_temp_dir.h"
 
 namespace talpa {
-
-// What one run may extract in all: a bomb stops here instead of filling the disk.
-constexpr uint64_t kDefaultExtractCapBytes = 4ull << 30;
 
 class ArchiveExtractor {
  public:
