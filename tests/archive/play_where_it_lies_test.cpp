@@ -397,5 +397,38 @@ TEST_F(PlayWhereItLies, TruncatedArchivesPlayWhatTheyHoldOrSayWhy) {
   EXPECT_GT(played, 0);
 }
 
+// Another user's folder, as that user sees it: modes count for everyone but
+// root, so the run is made as an unprivileged user where the test is root.
+TEST_F(PlayWhereItLies, AnotherUsersFolderResumesFromTheStateFolder) {
+  if (::geteuid() != 0 || !HaveProgram("/usr/bin/setpriv")) {
+    GTEST_SKIP() << "needs root and setpriv to run as another user";
+  }
+  constexpr uid_t kNobody = 65534;
+  test::WriteFile(show_ + "/resume", "1\r\n");
+  // Readable by everyone, writable by its owner alone.
+  for (const std::string& d : {root_, show_, show_ + "/Pics", show_ + "/Text", elsewhere_}) {
+    ASSERT_EQ(::chmod(d.c_str(), 0755), 0) << d;
+  }
+  std::filesystem::create_directories(state_);
+  ASSERT_EQ(::chown(state_.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(tmp_.c_str(), kNobody, kNobody), 0);
+  const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                              TALPA_BINARY, "--headless"};
+  const std::string snap = state_ + "/other.png";
+  auto args = as_nobody;
+  args.insert(args.end(), {"--keys", "nqy", show_});
+  auto r = test::RunCommand("/usr/bin/setpriv", args, elsewhere_);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  args = as_nobody;
+  args.insert(args.end(), {"--keys", "r<snap " + snap + ">qy", show_});
+  r = test::RunCommand("/usr/bin/setpriv", args, elsewhere_);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(test::ReadFile(show_ + "/resume"), "1\r\n");  // the owner's, untouched
+  const auto files = test::FilesBelow(state_ + "/talpa");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(test::ReadFile(state_ + "/talpa/" + files[0]), "2\r\n");
+  EXPECT_TRUE(test::ReadPng(snap).pixels == Tour({}, show_, "inside-other")[1]);
+}
+
 }  // namespace
 }  // namespace talpa
