@@ -37,6 +37,8 @@ struct Options {
   uint64_t extract_cap_bytes = kDefaultExtractCapBytes;  // --extract-cap
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
   std::string first_as_typed;       // FIRST before it was found inside its folder or archive
+  // Where the user started: screenshots go there, not into the presentation.
+  std::string start_dir;
 };
 
 }  // namespace talpa

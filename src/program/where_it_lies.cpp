@@ -22,6 +22,7 @@ bool FindWhereItLies(Options& options, RunPlace& place) {
     std::fprintf(stderr, "talpa: %s\n", choice.error.c_str());
     return false;
   }
+  options.start_dir = place.start_dir;
   for (std::string* path : {&options.snapshot_path, &options.sound_log_path, &options.printer_path,
                             &options.exec_log_path, &options.export_dir}) {
     *path = FromStartDir(place.start_dir, *path);
