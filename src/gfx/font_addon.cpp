@@ -153,7 +153,7 @@ int FontLoad(Gfx& g, std::string_view file_name) {
   if (free_slot == fonts.slots.end()) return 0;
   // At most the largest font is read: whatever follows it, however large, is
   // never loaded.
-  const auto bytes = ReadDosFile(file_name, kMaxFontFileBytes);
+  const auto bytes = ReadDosFile(g.platform->root.get(), file_name, kMaxFontFileBytes);
   if (!bytes) return 0;
   std::optional<FontSlot> parsed = ParseFont(AsBytes(*bytes));
   if (!parsed) return 0;

@@ -108,7 +108,7 @@ bool ShowImage(Gfx& g, GifFileType* gif, int flags) {
 }  // namespace
 
 int GfxShowGif(Gfx& g, std::string_view name, int flags) {
-  const std::optional<std::string> file = picture::ReadPictureFile(name);
+  const std::optional<std::string> file = picture::ReadPictureFile(*g.platform, name);
   if (!file) return 1;
   MemoryReader reader{&*file, 0};
   int error = 0;

@@ -10,7 +10,7 @@
 namespace talpa {
 
 int GfxShowPcx(Gfx& g, std::string_view name, int flags) {
-  const std::optional<std::string> file = picture::ReadPictureFile(name);
+  const std::optional<std::string> file = picture::ReadPictureFile(*g.platform, name);
   if (!file) return 1;
   const std::optional<pcx::PcxHeader> header = pcx::ParseHeader(*file);
   if (!header) return 2;

@@ -18,7 +18,7 @@ inline constexpr int64_t kMaxFileBytes = 64 << 20;
 
 // The whole file under its DOS name, or nothing when it cannot be opened or
 // is larger than any picture needs.
-std::optional<std::string> ReadPictureFile(std::string_view name);
+std::optional<std::string> ReadPictureFile(Platform& p, std::string_view name);
 
 // A picture's colours as 8-bit components.
 struct PictureRgb {

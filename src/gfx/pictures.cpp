@@ -23,9 +23,9 @@ int EgaLevel(uint8_t v) {
 
 }  // namespace
 
-std::optional<std::string> ReadPictureFile(std::string_view name) {
+std::optional<std::string> ReadPictureFile(Platform& p, std::string_view name) {
   DosFile file;
-  if (!file.Open(name)) return std::nullopt;
+  if (!file.Open(p, name)) return std::nullopt;
   const int64_t size = file.Size();
   if (size < 0 || size > kMaxFileBytes) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(size), '\0');

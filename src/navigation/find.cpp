@@ -53,7 +53,7 @@ void SearchScreen(NavigationSession& s, const std::string& phrase) {
     if (r.CommandLine.empty()) r.CommandLine = " ";
     if (r.CommandLine.view().substr(0, 2) == "tv") {
       const std::string file_name = LiveTextFileName(s);
-      if (ScanLiveTextFile(file_name, phrase)) {
+      if (ScanLiveTextFile(s.platform, file_name, phrase)) {
         CloseScript(s);
         ShowFindHit(s, phrase);
         return;

@@ -7,6 +7,7 @@
 namespace talpa {
 
 struct NavigationSession;
+struct Platform;
 
 void FindPhrase(NavigationSession& s);
 
@@ -15,6 +16,8 @@ std::string FindProgressText(int current_screen, int screen_count);
 bool SkippedByExtension(std::string_view entry);
 // Scans a Live Text file for an upper-cased phrase, line by line (lines split
 // at LF, only the first 100 characters of a line count).
+bool ScanLiveTextFile(Platform& p, std::string_view file_name, std::string_view upper_phrase);
+// The same in the current directory alone.
 bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase);
 
 }  // namespace talpa

@@ -90,12 +90,7 @@ bool SearchCompleteLines(const uint8_t* begin, const uint8_t* end, const Needle&
   return false;
 }
 
-}  // namespace
-
-bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase) {
-  if (upper_phrase.empty()) return false;
-  DosFile file;
-  if (!file.Open(file_name)) return false;
+bool ScanOpenFile(DosFile& file, std::string_view upper_phrase) {
   // Blocks of 6000 bytes, read ahead in larger pieces to save system calls.
   file.SetReadAhead(kReadAheadBytes);
   const Needle needle = MakeNeedle(upper_phrase);
@@ -135,6 +130,22 @@ bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase)
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ScanLiveTextFile(Platform& p, std::string_view file_name, std::string_view upper_phrase) {
+  if (upper_phrase.empty()) return false;
+  DosFile file;
+  if (!file.Open(p, file_name)) return false;
+  return ScanOpenFile(file, upper_phrase);
+}
+
+bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase) {
+  if (upper_phrase.empty()) return false;
+  DosFile file;
+  if (!file.Open(file_name)) return false;
+  return ScanOpenFile(file, upper_phrase);
 }
 
 }  // namespace talpa

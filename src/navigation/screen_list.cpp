@@ -3,6 +3,7 @@
 #include "navigation/screen_list.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
@@ -44,6 +45,14 @@ class ListParser {
       past_line_used_ = true;
     }
     return !Done();
+  }
+
+  // The table is full; whether a name would have followed is for `More`.
+  bool Full() const { return !ended_ && n_ > kMaxScreens; }
+  // A byte after a full table: any but a line end or Ctrl-Z is one more name.
+  bool More(uint8_t byte) {
+    if (byte == kEndOfFile) ended_ = true;
+    return !ended_ && byte != kCr && byte != kLf;
   }
 
   // The end of the file (or Ctrl-Z): a last line without its CR still counts.
@@ -96,16 +105,31 @@ ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list
 bool ReadScreenList(NavigationSession& s, std::string_view file_name) {
   NavigationState& nav = s.nav;
   DosFile file;
-  if (!file.Open(file_name)) return false;
+  if (!file.Open(s.platform, file_name)) return false;
   ListParser parser(nav.ScreenList);
   uint8_t block[4096];
   bool more = true;
-  while (more) {
+  bool dropped = false;
+  while (more || (parser.Full() && !dropped)) {
     const std::size_t got = file.Read(block, sizeof block);
     if (got == 0) break;
-    for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
+    for (std::size_t i = 0; i < got; ++i) {
+      if (more) {
+        more = parser.Take(block[i]);
+      } else if (parser.Full() && !dropped) {
+        dropped = parser.More(block[i]);
+      } else {
+        break;
+      }
+    }
   }
   file.Close();
+  // The system plays 132 screens; a longer list says so instead of
+  // silently losing the rest.
+  if (dropped) {
+    std::fprintf(stderr, "talpa: %.*s: more than 132 screens; only the first 132 are played\n",
+                 static_cast<int>(file_name.size()), file_name.data());
+  }
   nav.ScreenCount = parser.Finish();
   if (nav.ScreenCount == 0) return false;
   nav.CurrentScreen = 1;

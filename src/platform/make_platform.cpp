@@ -32,7 +32,9 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
 // The window names the program and what it plays: the screen list or screen
 // of the first parameter, else the default list.
 std::string WindowTitle(const Options& options) {
-  const std::string shown = options.params.empty() ? "talpa.cfg" : options.params[0];
+  const std::string shown = !options.first_as_typed.empty() ? options.first_as_typed
+                            : options.params.empty()        ? "talpa.cfg"
+                                                            : options.params[0];
   return "TALPA - " + shown;
 }
 

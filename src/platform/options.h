@@ -11,6 +11,10 @@ namespace talpa {
 enum class Adapter { kSvga, kVga, kEga, kCga, kHerc, kMono };
 enum class PrinterStatusOverride { kNone, kReady, kPaper, kProblem };
 
+// What one run may extract from an archive in all (--extract-cap): a bomb
+// stops here instead of filling the disk.
+inline constexpr uint64_t kDefaultExtractCapBytes = 4ull << 30;
+
 struct Options {
   bool headless = false;
   std::string keys;  // scripted input text (from --keys or --keys-file)
@@ -28,9 +32,13 @@ struct Options {
   int scale = 0;  // 0: pick a size that fits the display
   bool fullscreen = false;
   bool square_pixels = false;
-  std::string export_dir;           // --export DIR
-  bool check = false;               // --check
+  std::string export_dir;                                // --export DIR
+  bool check = false;                                    // --check
+  uint64_t extract_cap_bytes = kDefaultExtractCapBytes;  // --extract-cap
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
+  std::string first_as_typed;       // FIRST before it was found inside its folder or archive
+  // Where the user started: screenshots go there, not into the presentation.
+  std::string start_dir;
 };
 
 }  // namespace talpa

@@ -13,6 +13,7 @@
 #include "platform/input_devices.h"
 #include "platform/log_file.h"
 #include "platform/options.h"
+#include "platform/presentation_root.h"
 #include "platform/scripted_input.h"
 #include "platform/video_memory.h"
 
@@ -37,6 +38,9 @@ struct Platform {
   uint64_t last_real_input_ms = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
+  // Where the presentation lies; every DOS name of the run goes through it.
+  // None: the current directory, as a bare folder.
+  std::unique_ptr<PresentationRoot> root;
 };
 
 // Makes the platform for the options: the headless or the window backend.
@@ -97,6 +101,12 @@ std::string ResolveDosPath(std::string_view dos_name);
 // The whole file (at most `cap` bytes: ReadWholeFile in file_system.h), or
 // nothing when it cannot be opened or is not a regular file.
 std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap);
+// The same through the presentation's root (none: the current directory): the
+// host path to read a DOS name by (an archive's entry extracted first), and
+// the whole file.
+std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name);
+std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
+                                       std::size_t cap);
 
 // --- programs ---
 // Searches the current directory, then PATH; runs without a shell; returns the

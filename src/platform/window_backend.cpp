@@ -416,9 +416,10 @@ void WindowBackend::ToggleFullscreen() {
 }
 
 void WindowBackend::SaveScreenshot(const VideoMemory& video) {
-  const std::string path = NextScreenshotPath("");
+  const std::string path = NextScreenshotPath(options_.start_dir);
   if (path.empty()) {
-    std::fprintf(stderr, "talpa: no free screenshot name in the current directory\n");
+    std::fprintf(stderr, "talpa: no free screenshot name in %s\n",
+                 options_.start_dir.empty() ? "the current directory" : options_.start_dir.c_str());
   } else if (WriteSnapshot(video, path)) {
     std::fprintf(stderr, "talpa: screenshot saved as %s\n", path.c_str());
   } else {

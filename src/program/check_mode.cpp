@@ -17,8 +17,10 @@ namespace talpa {
 
 namespace {
 
-bool Exists(std::string_view dos_name) {
-  return !dos_name.empty() && IsRegularFile(ResolveDosPath(dos_name));
+bool Exists(PresentationRoot* root, std::string_view dos_name) {
+  if (dos_name.empty()) return false;
+  if (root) return root->Lookup(dos_name) == PresentationRoot::Found::kFile;
+  return IsRegularFile(ResolveDosPath(dos_name));
 }
 
 std::string Extension(std::string_view name) {
@@ -47,7 +49,7 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 
 class Checker {
  public:
-  explicit Checker(std::ostream& out) : out_(out) {}
+  Checker(std::ostream& out, PresentationRoot* root) : out_(out), root_(root) {}
 
   void Report(const std::string& where, const std::string& what) {
     out_ << where << ": " << what << '\n';
@@ -74,10 +76,11 @@ class Checker {
   // tl, ti, te and tv: the font, and the file of a Live Text window.
   void CheckText(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t i);
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
-    if (!Exists(name)) Report(where, kind + " " + name + " not found");
+    if (!Exists(root_, name)) Report(where, kind + " " + name + " not found");
   }
 
   std::ostream& out_;
+  PresentationRoot* root_;  // not owned; none: the current directory
   int findings_ = 0;
   std::set<std::string> seen_;
   std::deque<std::string> pending_;
@@ -90,7 +93,7 @@ void Checker::CheckScreen(const std::string& name) {
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(name, kLargestDosFile);
+  const auto bytes = ReadDosFile(root_, name, kLargestDosFile);
   if (!bytes) {
     Report(name, "screen not found");
     return;
@@ -187,19 +190,20 @@ void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>&
 
 }  // namespace
 
-int CheckParameter(const std::string& param, std::ostream& out) {
+int CheckParameter(const std::string& param, std::ostream& out, PresentationRoot* root) {
   // The parameter decides as it does for playing: a name holding ".CFG" from
   // its second character on is a screen list, anything else one screen.
-  if (UpperCased(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
-  Checker checker(out);
+  if (UpperCased(param).find(".CFG", 1) != std::string::npos)
+    return CheckPresentation(param, out, root);
+  Checker checker(out, root);
   checker.Enqueue(param);
   checker.Run();
   return checker.findings();
 }
 
-int CheckPresentation(const std::string& list_file, std::ostream& out) {
-  Checker checker(out);
-  const auto bytes = ReadDosFile(list_file, kLargestDosFile);
+int CheckPresentation(const std::string& list_file, std::ostream& out, PresentationRoot* root) {
+  Checker checker(out, root);
+  const auto bytes = ReadDosFile(root, list_file, kLargestDosFile);
   if (!bytes) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
@@ -213,7 +217,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out) {
   }
   for (int n = 1; n <= reading.count; ++n) checker.Enqueue(list[n].str());
   // The menu's Goto plays the goto screen when there is one.
-  if (Exists("goto")) checker.Enqueue("goto");
+  if (Exists(root, "goto")) checker.Enqueue("goto");
   checker.Run();
   return checker.findings();
 }

@@ -10,14 +10,17 @@
 #include "program/export_mode.h"
 #include "program/session.h"
 #include "program/startup.h"
+#include "program/where_it_lies.h"
 
 int main(int argc, char** argv) {
   talpa::Options options;
   if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
+  talpa::RunPlace place;
+  if (!talpa::FindWhereItLies(options, place)) return 2;
 
   if (options.check) {
     const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-    return talpa::CheckParameter(list, std::cout) == 0 ? 0 : 1;
+    return talpa::CheckParameter(list, std::cout, place.root.get()) == 0 ? 0 : 1;
   }
 
   const bool exporting = !options.export_dir.empty();
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
   if (!platform) return 0;
   auto session = std::make_unique<talpa::Session>(std::move(platform));
   talpa::Session& s = *session;
+  talpa::SettleOnPlatform(s.platform, place);
   int status = 0;
   try {
     // No display at all: as when no graphics mode can be opened.
