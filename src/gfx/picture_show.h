@@ -1,0 +1,39 @@
+#pragma once
+// The kit's picture display from memory, with the decoder's verdict, and the
+// look at a picture file that --check and the picture tool take.
+// GfxShowPcx and GfxShowGif (gfx.h) read the file and show it the same way.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "gfx/gfx.h"
+#include "gfx/picture_verdict.h"
+
+namespace talpa {
+
+// Flags as for GfxShowPcx: 2 places the top left at the current position,
+// 1 keeps the current palette.
+picture::Verdict GfxShowPcxBytes(Gfx& g, std::span<const uint8_t> file, int flags);
+picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flags);
+
+namespace picture {
+
+enum class PictureFormat : uint8_t { kPcx, kGif };
+
+// The player's own choice: a name holding ".GIF" anywhere (in any case) is a
+// GIF, every other name is tried as a PCX.
+PictureFormat FormatForName(std::string_view name);
+
+// The file decoded as the player would show it, without showing it.
+PictureInfo Describe(std::span<const uint8_t> file, PictureFormat format);
+
+// The verdict on the picture file `name` (a DOS name, found as the player
+// finds it), for --check.
+Verdict CheckPictureFile(std::string_view name);
+
+// The graphics modes with colours enough for a picture of `colours` colours.
+std::vector<int> ModesShowing(int colours);
+
+}  // namespace picture
+}  // namespace talpa
