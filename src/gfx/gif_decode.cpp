@@ -29,13 +29,15 @@ std::string Str(int v) {
   return std::to_string(v);
 }
 
-// giflib's error codes in an author's words.
-Verdict ErrorVerdict(int error, const char* where) {
+// giflib's error codes in an author's words. giflib also says "read failed"
+// for values it rejects, so a file that has bytes left was not cut short.
+Verdict ErrorVerdict(int error, const char* where, bool at_end) {
   switch (error) {
     case D_GIF_ERR_NOT_GIF_FILE:
       return picture::Refuse(Refusal::kUnknownFormat, "not a GIF picture");
     case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_EOF_TOO_SOON:
+      if (!at_end) return picture::Refuse(Refusal::kDamaged, std::string("damaged GIF ") + where);
       return picture::Refuse(Refusal::kDamaged, std::string("GIF cut short ") + where);
     case D_GIF_ERR_NOT_ENOUGH_MEM:
     case D_GIF_ERR_DATA_TOO_BIG:
@@ -103,7 +105,7 @@ Verdict GifReader::Open() {
   if (file_.empty()) return picture::Refuse(Refusal::kUnknownFormat, "empty file, not a GIF picture");
   int error = 0;
   gif_.reset(DGifOpen(this, ReadFromMemory, &error));
-  if (!gif_) return ErrorVerdict(error, "in its header");
+  if (!gif_) return ErrorVerdict(error, "in its header", AtEnd());
   GifFileType* gif = gif_.get();
   frame_.screen_width = gif->SWidth;
   frame_.screen_height = gif->SHeight;
@@ -118,15 +120,22 @@ Verdict GifReader::Open() {
   }
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &type) != GIF_OK) return ErrorVerdict(gif->Error, "before its image");
+    if (DGifGetRecordType(gif, &type) != GIF_OK) return ErrorVerdict(gif->Error, "before its image", AtEnd());
     if (type == EXTENSION_RECORD_TYPE) {
-      if (!SkipExtension(gif)) return ErrorVerdict(gif->Error, "in an extension block");
+      if (!SkipExtension(gif)) return ErrorVerdict(gif->Error, "in an extension block", AtEnd());
       continue;
     }
     if (type != IMAGE_DESC_RECORD_TYPE) {
       return picture::Refuse(Refusal::kDamaged, "GIF without an image");
     }
-    if (DGifGetImageDesc(gif) != GIF_OK) return ErrorVerdict(gif->Error, "in its image descriptor");
+    if (DGifGetImageDesc(gif) != GIF_OK) {
+      // The descriptor ends with the LZW code size, which GIF caps at 8 bits.
+      if (!AtEnd() && pos_ > 0 && file_[pos_ - 1] > 8) {
+        return picture::Refuse(Refusal::kDamaged, "GIF image with an LZW code size of " +
+                                                      Str(file_[pos_ - 1]) + " (at most 8)");
+      }
+      return ErrorVerdict(gif->Error, "in its image descriptor", AtEnd());
+    }
     break;
   }
   const GifImageDesc& desc = gif->Image;
@@ -167,7 +176,7 @@ Verdict GifReader::ReadRows(const RowSink& row) {
   int done = 0;
   for (const int y : RowOrder(frame_.height, frame_.interlaced)) {
     if (DGifGetLine(gif, line.data(), frame_.width) != GIF_OK) {
-      const bool cut = gif->Error == D_GIF_ERR_READ_FAILED || gif->Error == D_GIF_ERR_EOF_TOO_SOON;
+      const bool cut = AtEnd();
       return picture::Refuse(Refusal::kPartial, "the image data " +
                                                     std::string(cut ? "ends" : "is damaged") +
                                                     " after " + Str(done) + " of " +

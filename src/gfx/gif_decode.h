@@ -48,6 +48,7 @@ class GifReader {
   int Take(uint8_t* out, int wanted);
 
  private:
+  bool AtEnd() const { return pos_ >= file_.size(); }
   struct Closer {
     void operator()(GifFileType* gif) const;
   };

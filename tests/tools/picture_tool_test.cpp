@@ -109,7 +109,13 @@ TEST(PictureTool, TooManyColoursAndBadInputAreRefused) {
   const struct {
     std::vector<std::string> args;
   } cases[] = {
-      {{"to-pcx", "--colours", "4", "sixteen.png", "x.pcx"}},
+      // Colour numbers that must stay but do not fit.
+      {{"to-pcx", "--palette", "keep", "--colours", "4", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--palette", "ega", "--colours", "4", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--layout", "8x3", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--layout", "1x4", "--colours", "256", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--aspect", "x", "sixteen.png", "x.pcx"}},
+      {{"to-gif", "--layout", "1x4", "sixteen.png", "x.gif"}},
       {{"to-pcx", "--colours", "7", "sixteen.png", "x.pcx"}},
       {{"to-pcx", "junk.png", "x.pcx"}},
       {{"to-pcx", "missing.png", "x.pcx"}},
