@@ -35,14 +35,11 @@ Verdict ErrorVerdict(int error, const char* where, bool at_end) {
   switch (error) {
     case D_GIF_ERR_NOT_GIF_FILE:
       return picture::Refuse(Refusal::kUnknownFormat, "not a GIF picture");
-    case D_GIF_ERR_READ_FAILED:
-    case D_GIF_ERR_EOF_TOO_SOON:
-      if (!at_end) return picture::Refuse(Refusal::kDamaged, std::string("damaged GIF ") + where);
-      return picture::Refuse(Refusal::kDamaged, std::string("GIF cut short ") + where);
     case D_GIF_ERR_NOT_ENOUGH_MEM:
     case D_GIF_ERR_DATA_TOO_BIG:
       return picture::Refuse(Refusal::kTooLarge, std::string("GIF too large ") + where);
     default:
+      if (at_end) return picture::Refuse(Refusal::kDamaged, std::string("GIF cut short ") + where);
       return picture::Refuse(Refusal::kDamaged, std::string("damaged GIF ") + where);
   }
 }
