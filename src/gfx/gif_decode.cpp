@@ -3,6 +3,8 @@
 // here ends.
 #include "gfx/gif_decode.h"
 
+#include "gfx/gif_lzw.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -133,6 +135,8 @@ Verdict GifReader::Open() {
       }
       return ErrorVerdict(gif->Error, "in its image descriptor", AtEnd());
     }
+    // giflib reads the descriptor through us and ends with the LZW code size.
+    min_code_size_ = file_[pos_ - 1];
     break;
   }
   const GifImageDesc& desc = gif->Image;
@@ -165,30 +169,45 @@ Verdict GifReader::Open() {
 Verdict GifReader::ReadRows(const RowSink& row) {
   GifFileType* gif = gif_.get();
   if (!gif) return picture::Refuse(Refusal::kDamaged, "GIF not opened");
+  // The data blocks joined, then decoded at once (giflib's line reader is the
+  // slow part of reading a GIF).
+  std::vector<uint8_t> data;
+  int code_size = 0;
+  GifByteType* block = nullptr;
+  bool blocks_ok = DGifGetCode(gif, &code_size, &block) == GIF_OK;
+  while (blocks_ok && block != nullptr) {
+    data.insert(data.end(), block + 1, block + 1 + block[0]);
+    blocks_ok = DGifGetCodeNext(gif, &block) == GIF_OK;
+  }
+  const auto w = static_cast<std::size_t>(frame_.width);
+  std::vector<uint8_t> pixels(w * static_cast<std::size_t>(frame_.height));
+  const LzwResult lzw = DecodeLzw(data, min_code_size_, pixels);
+  const int complete = static_cast<int>(lzw.pixels / w);
+
+  // Colour numbers beyond the table count as 0; the LZW roots bound them.
   const int table = frame_.colours.empty() ? 256 : static_cast<int>(frame_.colours.size());
+  const bool check_table = table < (1 << std::clamp(min_code_size_, 1, 8));
   // The image is clipped to the file's own screen.
   const int visible_w = std::clamp(frame_.screen_width - frame_.left, 0, frame_.width);
   const int visible_h = std::clamp(frame_.screen_height - frame_.top, 0, frame_.height);
-  std::vector<GifPixelType> line(static_cast<std::size_t>(frame_.width));
-  int done = 0;
-  for (const int y : RowOrder(frame_.height, frame_.interlaced)) {
-    if (DGifGetLine(gif, line.data(), frame_.width) != GIF_OK) {
-      const bool cut = AtEnd();
-      return picture::Refuse(Refusal::kPartial, "the image data " +
-                                                    std::string(cut ? "ends" : "is damaged") +
-                                                    " after " + Str(done) + " of " +
-                                                    Str(frame_.height) + " rows");
-    }
-    ++done;
+  const std::vector<int> order = RowOrder(frame_.height, frame_.interlaced);
+  for (int k = 0; k < complete; ++k) {
+    const int y = order[static_cast<std::size_t>(k)];
     if (y >= visible_h) continue;
-    if (table < 256) {
+    uint8_t* line = &pixels[static_cast<std::size_t>(k) * w];
+    if (check_table) {
       for (int x = 0; x < visible_w; ++x) {
-        if (line[static_cast<std::size_t>(x)] >= table) line[static_cast<std::size_t>(x)] = 0;
+        if (line[x] >= table) line[x] = 0;
       }
     }
-    row(y, std::span<const uint8_t>(line.data(), static_cast<std::size_t>(visible_w)));
+    row(y, std::span<const uint8_t>(line, static_cast<std::size_t>(visible_w)));
   }
-  return {};
+  if (complete >= frame_.height) return {};
+  const bool cut = !lzw.damaged;
+  return picture::Refuse(Refusal::kPartial, "the image data " +
+                                                std::string(cut ? "ends" : "is damaged") +
+                                                " after " + Str(complete) + " of " +
+                                                Str(frame_.height) + " rows");
 }
 
 int GifReader::CountMoreFrames() {

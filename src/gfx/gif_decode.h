@@ -56,6 +56,7 @@ class GifReader {
   std::size_t pos_ = 0;
   std::unique_ptr<GifFileType, Closer> gif_;
   GifFrame frame_;
+  int min_code_size_ = 0;
 };
 
 // Header, first image and frames, as the picture tool's `info` shows them.

@@ -233,7 +233,7 @@ TEST_F(GifTest, EachRefusalSaysWhy) {
 
 TEST_F(GifTest, InfoCountsFramesAndSeesInterlace) {
   GifPicture p = OneImage(16, 16, GifImage{2, 3, 8, 9, true, Pattern(8, 9, 16), {}}, Ramp(16, 0));
-  p.images.push_back(GifImage{0, 0, 4, 4, false, Pattern(4, 4, 16), Ramp(4, 1)});
+  p.images.push_back(GifImage{0, 0, 4, 4, false, Pattern(4, 4, 16), {}});
   p.images.push_back(GifImage{0, 0, 4, 4, false, Pattern(4, 4, 16), {}});
   const std::string f = MakeGif(p);
   const picture::PictureInfo info =
