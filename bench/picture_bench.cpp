@@ -81,7 +81,8 @@ RgbImage Drawing(int w, int h) {
     for (int x = 0; x < w; ++x) {
       const int band = (x / 80 + y / 60) % 5;
       const bool disc = (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) < h * h / 9;
-      const int palette[5][3] = {{0, 0, 170}, {255, 255, 85}, {170, 0, 0}, {85, 255, 255}, {0, 170, 0}};
+      const int palette[5][3] = {
+          {0, 0, 170}, {255, 255, 85}, {170, 0, 0}, {85, 255, 255}, {0, 170, 0}};
       const int* c = disc ? palette[(band + 2) % 5] : palette[band];
       Put(img, x, y, c[0], c[1], c[2]);
     }
@@ -111,7 +112,8 @@ IndexedImage Reduce(const RgbImage& img, int colours) {
   IndexedImage out;
   std::string error;
   if (colours == 16) return talpa::tools::MapToPalette(img, talpa::tools::EgaPalette(), true);
-  if (!talpa::tools::Quantize(img, colours, true, out, error)) std::fprintf(stderr, "%s\n", error.c_str());
+  if (!talpa::tools::Quantize(img, colours, true, out, error))
+    std::fprintf(stderr, "%s\n", error.c_str());
   out.palette.resize(static_cast<std::size_t>(colours));
   return out;
 }
@@ -129,10 +131,10 @@ int ModeFor(int colours, int height) {
 
 std::vector<Case> MakeFiles(const fs::path& dir) {
   const std::vector<Kind> kinds = {
-      {"PCX 1 bit x 1 plane (2 colours)", {1, 1}},  {"PCX 1 bit x 2 planes (4)", {1, 2}},
-      {"PCX 1 bit x 3 planes (8)", {1, 3}},         {"PCX 1 bit x 4 planes (16)", {1, 4}},
-      {"PCX 2 bits x 1 plane (4)", {2, 1}},         {"PCX 4 bits x 1 plane (16)", {4, 1}},
-      {"PCX 8 bits x 1 plane (256)", {8, 1}},       {"GIF 16 colours", {1, 4}, true},
+      {"PCX 1 bit x 1 plane (2 colours)", {1, 1}}, {"PCX 1 bit x 2 planes (4)", {1, 2}},
+      {"PCX 1 bit x 3 planes (8)", {1, 3}},        {"PCX 1 bit x 4 planes (16)", {1, 4}},
+      {"PCX 2 bits x 1 plane (4)", {2, 1}},        {"PCX 4 bits x 1 plane (16)", {4, 1}},
+      {"PCX 8 bits x 1 plane (256)", {8, 1}},      {"GIF 16 colours", {1, 4}, true},
       {"GIF 256 colours", {8, 1}, true},
   };
   const std::vector<std::pair<int, int>> sizes = {{640, 480}, {640, 350}, {320, 200}};
@@ -144,7 +146,8 @@ std::vector<Case> MakeFiles(const fs::path& dir) {
       for (const RgbImage& c : contents) {
         const int colours = k.layout.Colours();
         const IndexedImage img = Reduce(c, colours);
-        const std::string path = (dir / ("P" + std::to_string(n++) + (k.gif ? ".GIF" : ".PCX"))).string();
+        const std::string path =
+            (dir / ("P" + std::to_string(n++) + (k.gif ? ".GIF" : ".PCX"))).string();
         std::string error;
         if (k.gif) {
           talpa::tools::WriteGif(img, path, error);
@@ -171,7 +174,8 @@ double OursOnce(talpa::Session& s, const Case& c) {
     } else {
       talpa::GfxShowPcx(s.gfx, c.path, 0);
     }
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    best = std::min(best,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   return best;
 }
@@ -197,7 +201,8 @@ std::vector<double> PillowOnce(const std::vector<Case>& cases) {
   ::close(fds[1]);
   std::string out;
   char buf[4096];
-  for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(got));
   ::close(fds[0]);
   if (rc == 0) ::waitpid(pid, nullptr, 0);
   std::vector<double> times;
@@ -252,8 +257,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [kind, sum] : sums) per_round[kind].push_back(sum);
   }
-  std::printf("%-34s %10s %10s %8s %8s\n", "picture kind (files)", "TALPA ms", "Pillow ms",
-              "min", "median");
+  std::printf("%-34s %10s %10s %8s %8s\n", "picture kind (files)", "TALPA ms", "Pillow ms", "min",
+              "median");
   for (const auto& [kind, list] : per_round) {
     std::vector<double> ours, theirs, ratios;
     for (const auto& [o, t] : list) {
@@ -270,7 +275,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.3f %10.3f %8.2f %8.2f\n", kind.c_str(), o * 1e3, t * 1e3, o / t,
                 Median(ratios));
   }
-  std::puts("(ms: the kind's files summed, fastest round; ratios TALPA / Pillow, below 1 is faster)");
+  std::puts(
+      "(ms: the kind's files summed, fastest round; ratios TALPA / Pillow, below 1 is faster)");
   fs::remove_all(dir);
   return 0;
 }

@@ -79,8 +79,8 @@ bool SplitArgs(const std::vector<std::string>& args, talpa::tools::PrepareOption
       if (!value(v)) return false;
       o.layout = talpa::tools::ParseLayout(v);
       if (!o.layout) {
-        error = "--layout must be one of 1x1 1x2 1x3 1x4 2x1 2x2 2x3 2x4 4x1 4x2 8x1, not '" +
-                v + "'";
+        error =
+            "--layout must be one of 1x1 1x2 1x3 1x4 2x1 2x2 2x3 2x4 4x1 4x2 8x1, not '" + v + "'";
         return false;
       }
     } else if (a == "--palette") {
@@ -121,7 +121,8 @@ int Convert(const std::vector<std::string>& args, bool gif) {
   if (!SplitArgs(args, o, files, error)) return Fail(kTool, error);
   if (gif && o.layout) return Fail(kTool, "--layout is for to-pcx");
   if (files.size() != 2) {
-    return Fail(kTool, gif ? "to-gif takes INPUT.png OUTPUT.gif" : "to-pcx takes INPUT.png OUTPUT.pcx");
+    return Fail(kTool,
+                gif ? "to-gif takes INPUT.png OUTPUT.gif" : "to-pcx takes INPUT.png OUTPUT.pcx");
   }
   if (talpa::tools::SameFile(files[0], files[1])) {
     return Fail(kTool, "refusing to overwrite the input " + files[0]);
@@ -129,7 +130,8 @@ int Convert(const std::vector<std::string>& args, bool gif) {
   talpa::tools::IndexedImage image;
   if (!talpa::tools::PreparePicture(files[0], o, image, error)) return Fail(kTool, error);
   if (gif) return talpa::tools::WriteGif(image, files[1], error) ? 0 : Fail(kTool, error);
-  const talpa::tools::PcxLayout layout = o.layout ? *o.layout : talpa::tools::LayoutFor(o.colours);
+  const talpa::tools::PcxLayout layout =
+      o.layout ? *o.layout : talpa::tools::LayoutFor(talpa::tools::DefaultColours(o));
   if (!talpa::tools::WriteBytes(files[1], talpa::tools::EncodePcx(image, layout))) {
     return Fail(kTool, "cannot write " + files[1]);
   }

@@ -18,9 +18,8 @@ picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flag
   if (!(flags & 1) && !f.colours.empty()) picture::LoadPalette(g, f.colours);
   const int left = ((flags & 2) ? GfxGetX(g) : 0) + f.left;
   const int top = ((flags & 2) ? GfxGetY(g) : 0) + f.top;
-  return reader.ReadRows([&](int y, std::span<const uint8_t> pixels) {
-    picture::PutRow(g, left, top + y, pixels);
-  });
+  return reader.ReadRows(
+      [&](int y, std::span<const uint8_t> pixels) { picture::PutRow(g, left, top + y, pixels); });
 }
 
 int GfxShowGif(Gfx& g, std::string_view name, int flags) {

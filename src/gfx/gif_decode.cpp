@@ -101,7 +101,8 @@ const char* GifReader::Version() const {
 }
 
 Verdict GifReader::Open() {
-  if (file_.empty()) return picture::Refuse(Refusal::kUnknownFormat, "empty file, not a GIF picture");
+  if (file_.empty())
+    return picture::Refuse(Refusal::kUnknownFormat, "empty file, not a GIF picture");
   int error = 0;
   gif_.reset(DGifOpen(this, ReadFromMemory, &error));
   if (!gif_) return ErrorVerdict(error, "in its header", AtEnd());
@@ -119,7 +120,8 @@ Verdict GifReader::Open() {
   }
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &type) != GIF_OK) return ErrorVerdict(gif->Error, "before its image", AtEnd());
+    if (DGifGetRecordType(gif, &type) != GIF_OK)
+      return ErrorVerdict(gif->Error, "before its image", AtEnd());
     if (type == EXTENSION_RECORD_TYPE) {
       if (!SkipExtension(gif)) return ErrorVerdict(gif->Error, "in an extension block", AtEnd());
       continue;
@@ -204,10 +206,9 @@ Verdict GifReader::ReadRows(const RowSink& row) {
   }
   if (complete >= frame_.height) return {};
   const bool cut = !lzw.damaged;
-  return picture::Refuse(Refusal::kPartial, "the image data " +
-                                                std::string(cut ? "ends" : "is damaged") +
-                                                " after " + Str(complete) + " of " +
-                                                Str(frame_.height) + " rows");
+  return picture::Refuse(Refusal::kPartial,
+                         "the image data " + std::string(cut ? "ends" : "is damaged") + " after " +
+                             Str(complete) + " of " + Str(frame_.height) + " rows");
 }
 
 int GifReader::CountMoreFrames() {

@@ -18,7 +18,7 @@ using picture::Refusal;
 using picture::Verdict;
 
 constexpr std::size_t kHeaderBytes = 128;
-constexpr std::size_t kHeaderPalette = 16;  // offset of the 16 header colours
+constexpr std::size_t kHeaderPalette = 16;     // offset of the 16 header colours
 constexpr std::size_t kVgaPaletteBytes = 769;  // 0x0C and 256 triples
 constexpr uint8_t kManufacturer = 10;
 constexpr uint8_t kRunLength = 1;
@@ -72,8 +72,8 @@ HeaderResult ParseHeader(std::span<const uint8_t> d) {
     return r;
   }
   if (d.size() < kHeaderBytes) {
-    r.verdict = picture::Refuse(Refusal::kDamaged, "PCX header cut short (" + Str(int(d.size())) +
-                                                       " of 128 bytes)");
+    r.verdict = picture::Refuse(Refusal::kDamaged,
+                                "PCX header cut short (" + Str(int(d.size())) + " of 128 bytes)");
     return r;
   }
   PcxHeader h;
@@ -85,8 +85,9 @@ HeaderResult ParseHeader(std::span<const uint8_t> d) {
     return r;
   }
   if (d[2] != kRunLength) {
-    r.verdict = picture::Refuse(Refusal::kLayout, "PCX encoding " + Str(d[2]) +
-                                                      " cannot be shown (run-length encoding only)");
+    r.verdict =
+        picture::Refuse(Refusal::kLayout, "PCX encoding " + Str(d[2]) +
+                                              " cannot be shown (run-length encoding only)");
     return r;
   }
   if (auto problem = LayoutProblem(h.bits, h.planes)) {
@@ -95,9 +96,9 @@ HeaderResult ParseHeader(std::span<const uint8_t> d) {
   }
   const int xmin = Word(d, 4), ymin = Word(d, 6), xmax = Word(d, 8), ymax = Word(d, 10);
   if (xmax < xmin || ymax < ymin) {
-    r.verdict = picture::Refuse(Refusal::kDamaged, "bad picture window (" + Str(xmin) + ", " +
-                                                       Str(ymin) + ") to (" + Str(xmax) + ", " +
-                                                       Str(ymax) + ")");
+    r.verdict =
+        picture::Refuse(Refusal::kDamaged, "bad picture window (" + Str(xmin) + ", " + Str(ymin) +
+                                               ") to (" + Str(xmax) + ", " + Str(ymax) + ")");
     return r;
   }
   h.x0 = xmin;
@@ -113,9 +114,8 @@ HeaderResult ParseHeader(std::span<const uint8_t> d) {
   const int needed = (h.width * h.bits + 7) / 8;
   if (h.line_bytes < needed) {
     r.verdict = picture::Refuse(Refusal::kDamaged, Str(h.line_bytes) +
-                                                       " bytes a line cannot hold " +
-                                                       Str(h.width) + " pixels (" + Str(needed) +
-                                                       " needed)");
+                                                       " bytes a line cannot hold " + Str(h.width) +
+                                                       " pixels (" + Str(needed) + " needed)");
     return r;
   }
   r.header = h;
@@ -150,8 +150,8 @@ FileColours ReadColours(std::span<const uint8_t> d, const PcxHeader& h) {
     }
     return f;
   }
-  const bool all_black =
-      std::all_of(header.begin(), header.end(), [](const PictureRgb& c) { return c == PictureRgb{}; });
+  const bool all_black = std::all_of(header.begin(), header.end(),
+                                     [](const PictureRgb& c) { return c == PictureRgb{}; });
   if (h.version == kNoPalette || all_black) {
     f.kind = PaletteKind::kStandardEga;
     f.colours.assign(picture::kStandardEga.begin(), picture::kStandardEga.end());
@@ -184,7 +184,7 @@ Verdict DecodeRows(std::span<const uint8_t> d, const PcxHeader& h, std::size_t r
       }
       if (in >= end) {
         return picture::Refuse(Refusal::kPartial, "the data ends in row " + Str(y + 1) + " of " +
-                                                       Str(h.height) + " (cut short)");
+                                                      Str(h.height) + " (cut short)");
       }
       const uint8_t b = *in++;
       if (b < 0xC0) {

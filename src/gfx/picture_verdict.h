@@ -46,21 +46,33 @@ struct PictureRgb {
 // The 16 standard EGA colours in their standard numbers (0 black ... 15 white),
 // as the 16-colour modes start and as files without palette information mean.
 inline constexpr std::array<PictureRgb, 16> kStandardEga{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Where a picture's colours come from, for the picture tool's `info`.
 enum class PaletteKind : uint8_t {
-  kHeader,        // the 16 entries of a PCX header
-  kBlackWhite,    // a monochrome PCX whose header gives no two colours
-  kStandardEga,   // a PCX without palette information
-  kVga256,        // the 256 colours after a PCX raster
-  kNone,          // none: the screen's current palette stays
-  kGifGlobal,     // a GIF's global colour table
-  kGifLocal,      // the image's own colour table
+  kHeader,       // the 16 entries of a PCX header
+  kBlackWhite,   // a monochrome PCX whose header gives no two colours
+  kStandardEga,  // a PCX without palette information
+  kVga256,       // the 256 colours after a PCX raster
+  kNone,         // none: the screen's current palette stays
+  kGifGlobal,    // a GIF's global colour table
+  kGifLocal,     // the image's own colour table
 };
 const char* PaletteKindName(PaletteKind kind);
 

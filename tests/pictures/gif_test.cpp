@@ -216,7 +216,8 @@ TEST_F(GifTest, EachRefusalSaysWhy) {
       {patched(6, {0, 0}), Refusal::kDamaged, "GIF screen of 0 x 8 pixels"},
       {patched(desc + 5, {0x88, 0x13}), Refusal::kTooLarge,
        "GIF image of 5000 x 8 pixels is larger than 4096 x 4096"},
-      {patched(desc + 10, {11}), Refusal::kDamaged, "GIF image with an LZW code size of 11 (at most 8)"},
+      {patched(desc + 10, {11}), Refusal::kDamaged,
+       "GIF image with an LZW code size of 11 (at most 8)"},
       {ok.substr(0, desc + 14), Refusal::kPartial, "the image data ends after 0 of 8 rows"},
   };
   ASSERT_EQ(ok[desc], ',');
@@ -247,6 +248,33 @@ TEST_F(GifTest, InfoCountsFramesAndSeesInterlace) {
   EXPECT_EQ(info.height, 9);
   EXPECT_EQ(info.colours, 16);
   EXPECT_EQ(info.palette, picture::PaletteKind::kGifGlobal);
+}
+
+TEST_F(GifTest, OurLzwDecoderReadsWhatGiflibWrites) {
+  // Noise fills the code table many times over (giflib clears it when full);
+  // runs make strings hundreds of bytes long; every table size from 2 colours.
+  int seed = 1;
+  for (const int colours : {2, 3, 4, 16, 100, 256}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1, 1}, {7, 3}, {640, 48}, {301, 211}}) {
+      for (const bool runs : {false, true}) {
+        SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(w) + " x " +
+                     std::to_string(h) + (runs ? ", runs" : ", noise"));
+        std::vector<uint8_t> px = Pattern(w, h, colours, ++seed);
+        if (runs) {
+          for (std::size_t i = 0; i < px.size(); ++i)
+            px[i] = static_cast<uint8_t>((i / 97) % colours);
+        }
+        GifImage im{0, 0, w, h, seed % 3 == 0, px, {}};
+        const std::string f = MakeGif(OneImage(w, h, im, Ramp(colours, 0)));
+        auto s = NewSession(25);
+        const picture::Verdict v =
+            GfxShowGifBytes(s->gfx, {reinterpret_cast<const uint8_t*>(f.data()), f.size()}, 1);
+        EXPECT_TRUE(v.Whole()) << v.reason;
+        EXPECT_EQ(s->platform.video.pixels, Expected(*s, im, 0, 0));
+      }
+    }
+  }
 }
 
 }  // namespace

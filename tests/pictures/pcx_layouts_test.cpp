@@ -91,8 +91,8 @@ uint8_t Shown(uint8_t v) {
 
 struct Writer {
   const char* name;
-  int bits, planes;  // the layout it writes
-  int colours;       // in the source picture
+  int bits, planes;                  // the layout it writes
+  int colours;                       // in the source picture
   std::vector<std::string> command;  // empty: the tests' own encoder
   bool needs_netpbm = false;
 };
@@ -116,8 +116,8 @@ int Differences(const PngImage& shot, const Decoded& ref) {
       for (int k = 0; k < 3; ++k) {
         if (got[k] != Shown(want[k])) {
           if (++wrong <= 3) {
-            ADD_FAILURE() << "(" << x << ", " << y << ") component " << k << ": "
-                          << int(got[k]) << " where " << int(Shown(want[k])) << " was decoded";
+            ADD_FAILURE() << "(" << x << ", " << y << ") component " << k << ": " << int(got[k])
+                          << " where " << int(Shown(want[k])) << " was decoded";
           }
           break;
         }
@@ -136,20 +136,29 @@ TEST(PcxLayouts, EveryLayoutShowsAsIndependentDecodersReadIt) {
     const int colours = 1 << (bits * planes);
     const std::string layout = std::to_string(bits) + "x" + std::to_string(planes);
     writers.push_back({"encoder of the tests", bits, planes, colours, {}});
-    writers.push_back({"talpa-picture", bits, planes, colours,
+    writers.push_back({"talpa-picture",
+                       bits,
+                       planes,
+                       colours,
                        {tool, "to-pcx", "--layout", layout, "in.png", "PIC.PCX"}});
   }
   const std::string ppmtopcx = "/usr/bin/ppmtopcx";
-  for (const auto& [colours, planes] : std::vector<std::pair<int, int>>{{2, 1}, {4, 2}, {8, 3}, {16, 4}}) {
+  for (const auto& [colours, planes] :
+       std::vector<std::pair<int, int>>{{2, 1}, {4, 2}, {8, 3}, {16, 4}}) {
     writers.push_back({"ppmtopcx", 1, planes, colours, {ppmtopcx, "in.ppm"}, true});
   }
   for (const auto& [colours, bits] : std::vector<std::pair<int, int>>{{2, 1}, {4, 2}, {16, 4}}) {
-    writers.push_back({"ppmtopcx -packed", bits, 1, colours, {ppmtopcx, "-packed", "in.ppm"}, true});
+    writers.push_back(
+        {"ppmtopcx -packed", bits, 1, colours, {ppmtopcx, "-packed", "in.ppm"}, true});
   }
   writers.push_back({"ppmtopcx -8bit", 8, 1, 16, {ppmtopcx, "-8bit", "in.ppm"}, true});
   writers.push_back({"ppmtopcx", 8, 1, 256, {ppmtopcx, "in.ppm"}, true});
-  writers.push_back({"ImageMagick", 8, 1, 200,
-                     {"/usr/bin/convert", "in.ppm", "-type", "palette", "PIC.PCX"}, true});
+  writers.push_back({"ImageMagick",
+                     8,
+                     1,
+                     200,
+                     {"/usr/bin/convert", "in.ppm", "-type", "palette", "PIC.PCX"},
+                     true});
 
   const bool netpbm = HavePcxToPpm() && std::filesystem::exists(ppmtopcx);
   const bool pillow = HavePillow();

@@ -96,7 +96,8 @@ TEST(PcxColours, WhatTheHeaderMeans) {
 }
 
 TEST(PcxColours, WithoutThe256ColourTailTheCurrentPaletteStays) {
-  for (const auto& [bits, planes] : std::vector<std::pair<int, int>>{{8, 1}, {2, 4}, {4, 2}, {2, 3}}) {
+  for (const auto& [bits, planes] :
+       std::vector<std::pair<int, int>>{{8, 1}, {2, 4}, {4, 2}, {2, 3}}) {
     auto s = MakeTestSession();
     GfxSetMode(s->gfx, 25);
     GfxSetRgb(s->gfx, 5, 1, 2, 3);
@@ -137,8 +138,7 @@ TEST(PcxVerdicts, EachRefusalSaysWhy) {
       {patched(4, {9, 0, 0, 0, 8, 0}), Refusal::kDamaged, "bad picture window (9, 0) to (8, 4)"},
       {patched(8, {0x00, 0x10}), Refusal::kTooLarge, "4097 x 5 pixels is larger than 4096 x 4096"},
       {patched(66, {7, 0}), Refusal::kDamaged, "7 bytes a line cannot hold 19 pixels (19 needed)"},
-      {ok.substr(0, 129), Refusal::kPartial,
-       "the data ends in row 1 of 5 (cut short)"},
+      {ok.substr(0, 129), Refusal::kPartial, "the data ends in row 1 of 5 (cut short)"},
   };
   for (const Case& c : cases) {
     auto s = MakeTestSession();

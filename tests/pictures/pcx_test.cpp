@@ -212,7 +212,7 @@ TEST_F(PcxTest, BadFilesShowNothing) {
       {"not a PCX", patched(0, {11})},
       {"not run-length encoded", patched(2, {0})},
       {"version 6", patched(1, {6})},
-      {"4 bits in 3 planes", patched(3, {4}) .replace(65, 1, 1, '\x03')},
+      {"4 bits in 3 planes", patched(3, {4}).replace(65, 1, 1, '\x03')},
       {"3 bits a pixel", patched(3, {3})},
       {"5 planes", patched(65, {5})},
       {"8 bits in 3 planes", patched(65, {3})},

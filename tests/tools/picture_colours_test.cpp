@@ -81,6 +81,7 @@ TEST(PictureColours, EgaPaletteGivesTheStandardNumbers) {
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const tools::IndexedImage out = Decode(dir + "/OUT.PCX");
   ASSERT_EQ(out.pixels.size(), 64u * 8u);
+  EXPECT_EQ(tools::ReadBytes(dir + "/OUT.PCX")->at(65), 4) << "16 colours in four planes";
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 64; ++x) {
       EXPECT_EQ(out.pixels[static_cast<std::size_t>(y) * 64 + x], order[(x / 4 + y) % 16]);
@@ -91,9 +92,9 @@ TEST(PictureColours, EgaPaletteGivesTheStandardNumbers) {
     EXPECT_EQ(out.palette[i].b, picture::kStandardEga[i].b);
   }
   // The same numbers come out of to-gif and its 256-colour PCX.
-  ASSERT_EQ(Tool({"to-pcx", "--palette", "ega", "--colours", "256", "in.png", "B.PCX"}, dir)
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Tool({"to-pcx", "--palette", "ega", "--colours", "256", "in.png", "B.PCX"}, dir).exit_code,
+      0);
   EXPECT_EQ(Decode(dir + "/B.PCX").pixels, out.pixels);
 }
 
@@ -101,8 +102,8 @@ TEST(PictureColours, DitherSpreadsTheErrorButKeepsExactColours) {
   // A grey between two EGA greys above a red strip of an exact EGA colour.
   tools::RgbImage img = Filled(80, 40);
   for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 80; ++x) Set(img, x, y, y < 30 ? picture::PictureRgb{120, 120, 120}
-                                                      : picture::kStandardEga[4]);
+    for (int x = 0; x < 80; ++x)
+      Set(img, x, y, y < 30 ? picture::PictureRgb{120, 120, 120} : picture::kStandardEga[4]);
   }
   const std::vector<Rgb8> ega = tools::EgaPalette();
   const tools::IndexedImage flat = tools::MapToPalette(img, ega, false);
@@ -125,7 +126,8 @@ TEST(PictureColours, PhotosAreQuantizedCloserThanFirstComeNumbering) {
   ASSERT_TRUE(WriteRgbPng(photo, dir + "/photo.png"));
   for (const int colours : {256, 16}) {
     SCOPED_TRACE(colours);
-    const auto r = Tool({"to-pcx", "--colours", std::to_string(colours), "photo.png", "P.PCX"}, dir);
+    const auto r =
+        Tool({"to-pcx", "--colours", std::to_string(colours), "photo.png", "P.PCX"}, dir);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const tools::IndexedImage shown = Decode(dir + "/P.PCX");
     const double quantized = tools::MeanColourError(photo, shown);
@@ -151,7 +153,8 @@ TEST(PictureColours, EveryLayoutRoundTrips) {
       img.palette.push_back(Rgb8{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                                  static_cast<uint8_t>(i * 3)});
     }
-    for (int i = 0; i < 77 * 9; ++i) img.pixels.push_back(static_cast<uint8_t>((i * 5 + i / 77) % colours));
+    for (int i = 0; i < 77 * 9; ++i)
+      img.pixels.push_back(static_cast<uint8_t>((i * 5 + i / 77) % colours));
     ASSERT_TRUE(tools::WritePngIndexed(img, dir + "/in.png"));
     ASSERT_EQ(Tool({"to-pcx", "--layout", layout, "in.png", "L.PCX"}, dir).exit_code, 0);
     const tools::IndexedImage back = Decode(dir + "/L.PCX");
@@ -229,15 +232,16 @@ TEST(PictureColours, InfoTellsWhatAndWhere) {
   ASSERT_TRUE(tools::WriteBytes(dir + "/WIDE.PCX", tools::EncodePcx(img, 16)));
   const auto r = Tool({"info", "WIDE.PCX"}, dir);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out,
-            "WIDE.PCX: PCX version 5\n"
-            "size: 700 x 300 pixels, placed at (0, 0)\n"
-            "layout: 1 bit x 4 planes, 16 colours\n"
-            "palette: header\n"
-            "interlace: no\n"
-            "frames: 1\n"
-            "shown in modes: 0 (cut to 640 x 200), 3 (cut to 640 x 200), 4 (cut to 640 x 350), "
-            "6 (cut to 640 x 480), 7 (cut to 320 x 200), 8 (cut to 320 x 480), 9 (cut to 640 x 480)\n");
+  EXPECT_EQ(
+      r.out,
+      "WIDE.PCX: PCX version 5\n"
+      "size: 700 x 300 pixels, placed at (0, 0)\n"
+      "layout: 1 bit x 4 planes, 16 colours\n"
+      "palette: header\n"
+      "interlace: no\n"
+      "frames: 1\n"
+      "shown in modes: 0 (cut to 640 x 200), 3 (cut to 640 x 200), 4 (cut to 640 x 350), "
+      "6 (cut to 640 x 480), 7 (cut to 320 x 200), 8 (cut to 320 x 480), 9 (cut to 640 x 480)\n");
   std::vector<uint8_t> cut = tools::EncodePcx(img, 256);
   cut.resize(cut.size() / 2);
   ASSERT_TRUE(tools::WriteBytes(dir + "/CUT.PCX", cut));

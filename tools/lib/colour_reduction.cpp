@@ -182,8 +182,8 @@ bool Quantize(const RgbImage& image, int max_colours, bool dither, IndexedImage&
   const liq_palette* palette = liq_get_palette(result.get());
   out.palette.clear();
   for (unsigned i = 0; i < palette->count; ++i) {
-    out.palette.push_back(Rgb8{palette->entries[i].r, palette->entries[i].g,
-                               palette->entries[i].b});
+    out.palette.push_back(
+        Rgb8{palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
   }
   return true;
 }

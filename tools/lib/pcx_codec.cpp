@@ -34,8 +34,8 @@ namespace {
 
 // One scan line of one plane, packed most significant bit first.
 // Plane p holds bits [p * bits, (p + 1) * bits) of each colour number.
-void PackPlane(const IndexedImage& image, int y, const PcxLayout& l, int plane,
-               int bytes_per_line, std::vector<uint8_t>& line) {
+void PackPlane(const IndexedImage& image, int y, const PcxLayout& l, int plane, int bytes_per_line,
+               std::vector<uint8_t>& line) {
   line.assign(static_cast<std::size_t>(bytes_per_line), 0);
   const uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
   for (int x = 0; x < image.width; ++x) {

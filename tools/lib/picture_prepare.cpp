@@ -89,8 +89,8 @@ bool PreparePicture(const std::string& path, const PrepareOptions& o, IndexedIma
   return true;
 }
 
-bool DecodePicture(std::span<const uint8_t> bytes, picture::PictureFormat format,
-                   IndexedImage& out, std::string& error) {
+bool DecodePicture(std::span<const uint8_t> bytes, picture::PictureFormat format, IndexedImage& out,
+                   std::string& error) {
   if (format == picture::PictureFormat::kPcx) {
     return DecodePcx(std::vector<uint8_t>(bytes.begin(), bytes.end()), out, error);
   }
@@ -109,7 +109,8 @@ bool DecodePicture(std::span<const uint8_t> bytes, picture::PictureFormat format
   if (out.palette.empty()) out.palette.resize(256);
   reader.ReadRows([&](int y, std::span<const uint8_t> row) {
     if (y >= out.height) return;
-    std::copy(row.begin(), row.end(), out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    std::copy(row.begin(), row.end(),
+              out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
   });
   return true;
 }
@@ -133,7 +134,8 @@ std::string DescribeInfo(const std::string& name, const picture::PictureInfo& in
     if (info.colours > 0) s += ", " + str(info.colours) + " colours";
     s += "\n";
   }
-  if (info.colours > 0) s += std::string("palette: ") + picture::PaletteKindName(info.palette) + "\n";
+  if (info.colours > 0)
+    s += std::string("palette: ") + picture::PaletteKindName(info.palette) + "\n";
   s += std::string("interlace: ") + (info.interlaced ? "yes" : "no") + "\n";
   s += "frames: " + str(info.frames) + (info.frames > 1 ? " (the player shows the first)" : "") +
        "\n";

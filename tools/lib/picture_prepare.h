@@ -25,13 +25,21 @@ struct PrepareOptions {
   std::optional<PixelAspect> aspect;  // resize square pixels to this shape
 };
 
+// The colours a conversion writes: the layout's, --colours, or 256 (16 for
+// the EGA palette).
+inline int DefaultColours(const PrepareOptions& o) {
+  if (o.layout) return o.layout->Colours();
+  if (o.colours) return o.colours;
+  return o.palette == PaletteChoice::kEga ? 16 : 256;
+}
+
 // Reads the PNG and gives it colour numbers below the colours asked for.
-bool PreparePicture(const std::string& png_path, const PrepareOptions& options,
-                    IndexedImage& out, std::string& error);
+bool PreparePicture(const std::string& png_path, const PrepareOptions& options, IndexedImage& out,
+                    std::string& error);
 
 // A PCX or GIF (its first image) as the player decodes it.
-bool DecodePicture(std::span<const uint8_t> bytes, picture::PictureFormat format,
-                   IndexedImage& out, std::string& error);
+bool DecodePicture(std::span<const uint8_t> bytes, picture::PictureFormat format, IndexedImage& out,
+                   std::string& error);
 
 // The picture resized from a mode's pixel shape to square pixels, in its own
 // colours.

@@ -36,8 +36,8 @@ RgbImage ResizeForAspect(const RgbImage& image, PixelAspect aspect, bool to_mode
   AspectSize(image.width, image.height, aspect, to_mode, out.width, out.height);
   if (out.width == image.width && out.height == image.height) return image;
   out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-  stbir_resize_uint8_srgb(image.rgb.data(), image.width, image.height, 0, out.rgb.data(),
-                          out.width, out.height, 0, 3, STBIR_ALPHA_CHANNEL_NONE, 0);
+  stbir_resize_uint8_srgb(image.rgb.data(), image.width, image.height, 0, out.rgb.data(), out.width,
+                          out.height, 0, 3, STBIR_ALPHA_CHANNEL_NONE, 0);
   return out;
 }
 
