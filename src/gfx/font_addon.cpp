@@ -63,13 +63,21 @@ void ForEachByte(std::string_view text, int n, GlyphFn glyph, ColourFn colour) {
 
 // Turns each glyph's used rows bottom to top; false when a glyph does not fit
 // in S or 255 bytes.
-bool TurnGlyphs(FontSlot& slot) {
+// Turns each glyph's rows bottom to top; false (with `why`) when a glyph's
+// bitmap does not fit its cell.
+bool TurnGlyphs(FontSlot& slot, std::string& why) {
   FontView view{&slot};
   for (int i = 0; i < kGlyphCount; ++i) {
     const int row = RowBytes(view.Width(i));
     const int height = view.Height(i);
     const int used = row * height;
-    if (used > slot.glyph_bytes || used > kMaxUsedBytes) return false;
+    if (used > slot.glyph_bytes || used > kMaxUsedBytes) {
+      why = "glyph " + std::to_string(i + kFirstCode) + " (" + std::to_string(view.Width(i)) +
+            " x " + std::to_string(height) + ") needs " + std::to_string(used) +
+            " bytes, more than its " +
+            std::to_string(std::min<int32_t>(slot.glyph_bytes, kMaxUsedBytes));
+      return false;
+    }
     uint8_t* bits =
         slot.block.data() + kTablesBytes + static_cast<std::size_t>(i) * slot.glyph_bytes;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
@@ -118,27 +126,54 @@ uint8_t PixelColour(const Gfx& g) {
 
 }  // namespace
 
+namespace {
+
+// Reads a font file into `loaded`; false with the reason when it cannot.
+bool ReadFont(std::string_view file_name, FontSlot& loaded, std::string& why) {
+  // Only the bytes the font needs are read: whatever follows them, however
+  // large, is never loaded.
+  DosFile file;
+  if (!file.Open(file_name)) {
+    why = "cannot be opened";
+    return false;
+  }
+  uint8_t size_bytes[2] = {0, 0};
+  if (file.Read(size_bytes, 2) != 2) {
+    why = "font file cut short (no glyph size)";
+    return false;
+  }
+  const int32_t glyph_bytes = int32_t{size_bytes[0]} * size_bytes[1];
+  // A font whose glyphs have no room would leave its slot looking free.
+  if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) {
+    why = "glyph size of " + std::to_string(glyph_bytes) + " bytes (1 to 680)";
+    return false;
+  }
+  const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
+  loaded.glyph_bytes = glyph_bytes;
+  loaded.block.resize(body);
+  if (file.Read(loaded.block.data(), body) != body) {
+    why = "font file cut short (" + std::to_string(body + 2) + " bytes needed)";
+    return false;
+  }
+  return TurnGlyphs(loaded, why);
+}
+
+}  // namespace
+
+std::string FontFileProblem(std::string_view file_name) {
+  FontSlot slot;
+  std::string why;
+  return ReadFont(file_name, slot, why) ? std::string() : why;
+}
+
 int FontLoad(Gfx& g, std::string_view file_name) {
   FontAddon& fonts = g.fonts;
   auto free_slot = std::find_if(fonts.slots.begin(), fonts.slots.end(),
                                 [](const FontSlot& s) { return s.glyph_bytes == 0; });
   if (free_slot == fonts.slots.end()) return 0;
-  // Only the bytes the font needs are read: whatever follows them, however
-  // large, is never loaded.
-  DosFile file;
-  if (!file.Open(file_name)) return 0;
-  uint8_t size_bytes[2] = {0, 0};
-  if (file.Read(size_bytes, 2) != 2) return 0;
-  const int32_t glyph_bytes = int32_t{size_bytes[0]} * size_bytes[1];
-  // A font whose glyphs have no room would leave its slot looking free.
-  if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) return 0;
-  const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
   FontSlot loaded;
-  loaded.glyph_bytes = glyph_bytes;
-  loaded.block.resize(body);
-  if (file.Read(loaded.block.data(), body) != body) return 0;
-  file.Close();
-  if (!TurnGlyphs(loaded)) return 0;
+  std::string why;
+  if (!ReadFont(file_name, loaded, why)) return 0;
   loaded.baseline = Baseline(loaded);
   *free_slot = std::move(loaded);
   fonts.current = static_cast<int>(free_slot - fonts.slots.begin()) + 1;

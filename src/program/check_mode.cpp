@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/font_addon.h"
+#include "gfx/picture_show.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -129,8 +131,22 @@ class Checker {
   void CheckScreen(const std::string& name);
   void CheckLine(const std::string& where, const std::vector<Line>& lines, std::size_t& i,
                  int& hot_spots);
+  // A file the screen names: missing, or a picture or font that would
+  // silently show nothing (or only part of itself), with the reason.
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
-    if (!Exists(name)) Report(where, kind + " " + name + " not found");
+    if (!Exists(name)) {
+      Report(where, kind + " " + name + " not found");
+      return;
+    }
+    std::string problem;
+    if (kind == "picture") {
+      const picture::Verdict v = picture::CheckPictureFile(name);
+      if (!v.Whole()) problem = v.reason;
+    } else if (kind == "font") {
+      problem = FontFileProblem(name);
+    }
+    if (problem.empty()) return;
+    Report(where, where == name ? problem : name + ": " + problem);
   }
 
   std::ostream& out_;
