@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "gfx/gfx.h"
-#include "platform/dos_file.h"
+#include "platform/platform.h"
 
 namespace talpa {
 
@@ -128,42 +129,46 @@ uint8_t PixelColour(const Gfx& g) {
 
 namespace {
 
-// Reads a font file into `loaded`; false with the reason when it cannot.
-bool ReadFont(std::string_view file_name, FontSlot& loaded, std::string& why) {
-  // Only the bytes the font needs are read: whatever follows them, however
-  // large, is never loaded.
-  DosFile file;
-  if (!file.Open(file_name)) {
-    why = "cannot be opened";
-    return false;
-  }
-  uint8_t size_bytes[2] = {0, 0};
-  if (file.Read(size_bytes, 2) != 2) {
+// The largest font file's bytes: two size bytes, the tables, 96 glyphs.
+constexpr std::size_t kMaxFontFileBytes =
+    2 + kTablesBytes + std::size_t{kGlyphCount} * kMaxGlyphBytes;
+
+std::span<const uint8_t> AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The two size bytes, the tables, then 96 glyphs; trailing bytes are ignored.
+// Nothing, with the reason in `why`, for a file that is no font.
+std::optional<FontSlot> ParseFont(std::span<const uint8_t> bytes, std::string& why) {
+  if (bytes.size() < 2) {
     why = "font file cut short (no glyph size)";
-    return false;
+    return std::nullopt;
   }
-  const int32_t glyph_bytes = int32_t{size_bytes[0]} * size_bytes[1];
+  const int32_t glyph_bytes = int32_t{bytes[0]} * bytes[1];
   // A font whose glyphs have no room would leave its slot looking free.
   if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) {
     why = "glyph size of " + std::to_string(glyph_bytes) + " bytes (1 to 680)";
-    return false;
+    return std::nullopt;
   }
   const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
-  loaded.glyph_bytes = glyph_bytes;
-  loaded.block.resize(body);
-  if (file.Read(loaded.block.data(), body) != body) {
+  if (bytes.size() - 2 < body) {
     why = "font file cut short (" + std::to_string(body + 2) + " bytes needed)";
-    return false;
+    return std::nullopt;
   }
-  return TurnGlyphs(loaded, why);
+  FontSlot loaded;
+  loaded.glyph_bytes = glyph_bytes;
+  loaded.block.assign(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(body));
+  if (!TurnGlyphs(loaded, why)) return std::nullopt;
+  return loaded;
 }
 
 }  // namespace
 
 std::string FontFileProblem(std::string_view file_name) {
-  FontSlot slot;
+  const auto bytes = ReadDosFile(file_name, kMaxFontFileBytes);
+  if (!bytes) return "cannot be opened";
   std::string why;
-  return ReadFont(file_name, slot, why) ? std::string() : why;
+  return ParseFont(AsBytes(*bytes), why) ? std::string() : why;
 }
 
 int FontLoad(Gfx& g, std::string_view file_name) {
@@ -171,9 +176,14 @@ int FontLoad(Gfx& g, std::string_view file_name) {
   auto free_slot = std::find_if(fonts.slots.begin(), fonts.slots.end(),
                                 [](const FontSlot& s) { return s.glyph_bytes == 0; });
   if (free_slot == fonts.slots.end()) return 0;
-  FontSlot loaded;
+  // At most the largest font is read: whatever follows it, however large, is
+  // never loaded.
+  const auto bytes = ReadDosFile(file_name, kMaxFontFileBytes);
+  if (!bytes) return 0;
   std::string why;
-  if (!ReadFont(file_name, loaded, why)) return 0;
+  std::optional<FontSlot> parsed = ParseFont(AsBytes(*bytes), why);
+  if (!parsed) return 0;
+  FontSlot& loaded = *parsed;
   loaded.baseline = Baseline(loaded);
   *free_slot = std::move(loaded);
   fonts.current = static_cast<int>(free_slot - fonts.slots.begin()) + 1;

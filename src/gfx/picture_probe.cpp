@@ -9,7 +9,7 @@
 #include "gfx/pcx_decode.h"
 #include "gfx/picture_output.h"
 #include "gfx/picture_show.h"
-#include "platform/dos_file.h"
+#include "platform/platform.h"
 
 namespace talpa::picture {
 
@@ -45,15 +45,11 @@ PictureInfo Describe(std::span<const uint8_t> file, PictureFormat format) {
 }
 
 Verdict CheckPictureFile(std::string_view name) {
-  DosFile file;
-  if (!file.Open(name)) return Refuse(Refusal::kCannotOpen, "cannot be opened");
-  if (file.Size() > kMaxFileBytes) {
-    return Refuse(Refusal::kTooLarge, "a file of " + std::to_string(file.Size() >> 20) +
-                                          " MB is larger than any picture (64 MB)");
+  const std::optional<std::string> bytes = ReadDosFile(name, kMaxFileBytes + 1);
+  if (!bytes) return Refuse(Refusal::kCannotOpen, "cannot be opened");
+  if (bytes->size() > kMaxFileBytes) {
+    return Refuse(Refusal::kTooLarge, "a file larger than any picture (64 MB)");
   }
-  file.Close();
-  const std::optional<std::string> bytes = ReadPictureFile(name);
-  if (!bytes) return Refuse(Refusal::kCannotOpen, "cannot be read");
   return Describe(Bytes(*bytes), FormatForName(name)).verdict;
 }
 

@@ -5,6 +5,7 @@
 // picture tool print it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace talpa::picture {
 
 inline constexpr int kMaxSide = 4096;  // larger pictures are refused
 // No picture of at most 4096 x 4096 pixels needs more; a larger file is refused.
-inline constexpr int64_t kMaxFileBytes = 64 << 20;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 enum class Refusal : uint8_t {
   kNone,           // shown whole

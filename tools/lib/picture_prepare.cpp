@@ -4,7 +4,7 @@
 
 #include "gfx/gfx_internal.h"
 #include "gfx/gif_decode.h"
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 
 namespace talpa::tools {
 

@@ -7,7 +7,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/gfx_internal.h"
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 
 namespace talpa::tools {
 
