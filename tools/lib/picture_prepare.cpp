@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "display/video_mode.h"
 #include "gfx/gfx_internal.h"
 #include "gfx/gif_decode.h"
-#include "display/video_mode.h"
 
 namespace talpa::tools {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "gfx/gfx_internal.h"
-#include "display/video_mode.h"
 
 namespace talpa::tools {
 
