@@ -146,7 +146,7 @@ FileColours ReadColours(std::span<const uint8_t> d, const PcxHeader& h) {
       f.colours = {header[0], header[1]};
     } else {
       f.kind = PaletteKind::kBlackWhite;
-      f.colours = {picture::kStandardEga[0], picture::kStandardEga[15]};
+      f.colours = {picture::kEgaColours[0], picture::kEgaColours[15]};
     }
     return f;
   }
@@ -154,7 +154,7 @@ FileColours ReadColours(std::span<const uint8_t> d, const PcxHeader& h) {
                                      [](const PictureRgb& c) { return c == PictureRgb{}; });
   if (h.version == kNoPalette || all_black) {
     f.kind = PaletteKind::kStandardEga;
-    f.colours.assign(picture::kStandardEga.begin(), picture::kStandardEga.end());
+    f.colours.assign(picture::kEgaColours.begin(), picture::kEgaColours.end());
   } else {
     f.kind = PaletteKind::kHeader;
     f.colours = std::move(header);

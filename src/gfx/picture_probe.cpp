@@ -53,13 +53,10 @@ Verdict CheckPictureFile(std::string_view name) {
   return Describe(Bytes(*bytes), FormatForName(name)).verdict;
 }
 
-std::vector<int> ModesShowing(int colours) {
-  std::vector<int> modes;
-  for (int mode = 0; mode < 64; ++mode) {
-    const gfx_detail::ModeInfo* m = gfx_detail::FindMode(mode);
-    if (m && m->graphics && m->colours >= colours) modes.push_back(mode);
-  }
-  return modes;
+std::optional<ModeShape> GraphicsModeShape(int mode) {
+  const gfx_detail::ModeInfo* m = gfx_detail::FindMode(mode);
+  if (!m || !m->graphics) return std::nullopt;
+  return ModeShape{m->width_px, m->height_px, m->colours, m->aspect};
 }
 
 }  // namespace talpa::picture

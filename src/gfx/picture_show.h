@@ -4,6 +4,7 @@
 // GfxShowPcx and GfxShowGif (gfx.h) read the file and show it the same way.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -32,8 +33,14 @@ PictureInfo Describe(std::span<const uint8_t> file, PictureFormat format);
 // finds it), for --check.
 Verdict CheckPictureFile(std::string_view name);
 
-// The graphics modes with colours enough for a picture of `colours` colours.
-std::vector<int> ModesShowing(int colours);
+// What a graphics mode offers a picture: its screen, colours and pixel shape.
+struct ModeShape {
+  int width_px = 0, height_px = 0;
+  int colours = 0;
+  PixelAspect aspect;
+};
+// The kit mode's shape, or nothing for a text mode or a mode the kit lacks.
+std::optional<ModeShape> GraphicsModeShape(int mode);
 
 }  // namespace picture
 }  // namespace talpa

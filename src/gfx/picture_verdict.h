@@ -46,7 +46,7 @@ struct PictureRgb {
 
 // The 16 standard EGA colours in their standard numbers (0 black ... 15 white),
 // as the 16-colour modes start and as files without palette information mean.
-inline constexpr std::array<PictureRgb, 16> kStandardEga{{
+inline constexpr std::array<PictureRgb, 16> kEgaColours{{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
     {0x00, 0xAA, 0x00},

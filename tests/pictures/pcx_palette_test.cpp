@@ -55,7 +55,7 @@ bool Same(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
 std::vector<Rgb> Ega(int n) {
   std::vector<Rgb> c;
   for (int i = 0; i < n; ++i) {
-    const auto& e = picture::kStandardEga[static_cast<std::size_t>(i)];
+    const auto& e = picture::kEgaColours[static_cast<std::size_t>(i)];
     c.push_back({e.r, e.g, e.b});
   }
   return c;

@@ -73,7 +73,7 @@ TEST(PictureColours, EgaPaletteGivesTheStandardNumbers) {
   const int order[16] = {9, 14, 0, 15, 4, 1, 7, 12, 2, 10, 6, 3, 13, 8, 11, 5};
   tools::RgbImage img = Filled(64, 8);
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 64; ++x) Set(img, x, y, picture::kStandardEga[order[(x / 4 + y) % 16]]);
+    for (int x = 0; x < 64; ++x) Set(img, x, y, picture::kEgaColours[order[(x / 4 + y) % 16]]);
   }
   const std::string dir = test::MakeTempDir("pic-ega");
   ASSERT_TRUE(WriteRgbPng(img, dir + "/in.png"));
@@ -88,8 +88,8 @@ TEST(PictureColours, EgaPaletteGivesTheStandardNumbers) {
     }
   }
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(out.palette[i].r, picture::kStandardEga[i].r);
-    EXPECT_EQ(out.palette[i].b, picture::kStandardEga[i].b);
+    EXPECT_EQ(out.palette[i].r, picture::kEgaColours[i].r);
+    EXPECT_EQ(out.palette[i].b, picture::kEgaColours[i].b);
   }
   // The same numbers come out of to-gif and its 256-colour PCX.
   ASSERT_EQ(
@@ -103,7 +103,7 @@ TEST(PictureColours, DitherSpreadsTheErrorButKeepsExactColours) {
   tools::RgbImage img = Filled(80, 40);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 80; ++x)
-      Set(img, x, y, y < 30 ? picture::PictureRgb{120, 120, 120} : picture::kStandardEga[4]);
+      Set(img, x, y, y < 30 ? picture::PictureRgb{120, 120, 120} : picture::kEgaColours[4]);
   }
   const std::vector<Rgb8> ega = tools::EgaPalette();
   const tools::IndexedImage flat = tools::MapToPalette(img, ega, false);
@@ -189,7 +189,7 @@ TEST(PictureColours, AspectMakesASquarePixelCircleShowRound) {
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       if ((x - 320) * (x - 320) + (y - 190) * (y - 190) <= 150 * 150) {
-        Set(img, x, y, picture::kStandardEga[1]);
+        Set(img, x, y, picture::kEgaColours[1]);
       }
     }
   }

@@ -71,7 +71,7 @@ RgbImage ColoursOf(const IndexedImage& image) {
 
 std::vector<Rgb8> EgaPalette() {
   std::vector<Rgb8> out;
-  for (const picture::PictureRgb& c : picture::kStandardEga) out.push_back(Rgb8{c.r, c.g, c.b});
+  for (const picture::PictureRgb& c : picture::kEgaColours) out.push_back(Rgb8{c.r, c.g, c.b});
   return out;
 }
 

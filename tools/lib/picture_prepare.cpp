@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "display/video_mode.h"
-#include "gfx/gfx_internal.h"
 #include "gfx/gif_decode.h"
 
 namespace talpa::tools {
@@ -143,8 +142,8 @@ std::string DescribeInfo(const std::string& name, const picture::PictureInfo& in
   if (!info.verdict.Whole()) s += "shown: in part, " + info.verdict.reason + "\n";
   std::string modes;
   for (int code = 0; code <= 9; ++code) {
-    const gfx_detail::ModeInfo* m = gfx_detail::FindMode(ModeForCode(code));
-    if (!m || !m->graphics || m->colours < info.colours) continue;
+    const std::optional<picture::ModeShape> m = picture::GraphicsModeShape(ModeForCode(code));
+    if (!m || m->colours < info.colours) continue;
     if (!modes.empty()) modes += ", ";
     modes += str(code);
     if (info.x0 + info.width > m->width_px || info.y0 + info.height > m->height_px) {

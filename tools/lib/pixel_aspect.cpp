@@ -7,14 +7,14 @@
 
 #include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "gfx/gfx_internal.h"
+#include "gfx/picture_show.h"
 
 namespace talpa::tools {
 
 std::optional<PixelAspect> AspectForModeCode(int code) {
   if (code < 0 || code > 9) return std::nullopt;
-  const gfx_detail::ModeInfo* m = gfx_detail::FindMode(ModeForCode(code));
-  if (!m || !m->graphics) return std::nullopt;
+  const std::optional<picture::ModeShape> m = picture::GraphicsModeShape(ModeForCode(code));
+  if (!m) return std::nullopt;
   return m->aspect;
 }
 
