@@ -147,7 +147,8 @@ TEST(PictureTool, NeverOverwritesItsInput) {
 TEST(PictureTool, HelpExplainsTheCommands) {
   const auto r = test::RunCommand(test::ToolPath("talpa-picture"), {"--help"});
   EXPECT_EQ(r.exit_code, 0);
-  for (const char* word : {"to-pcx", "to-gif", "to-png", "--colours"}) {
+  for (const char* word : {"to-pcx", "to-gif", "to-png", "info", "--colours", "--layout",
+                           "--palette ega", "--palette keep", "--dither", "--aspect"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
 }
