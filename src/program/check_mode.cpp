@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gfx/font_addon.h"
+#include "gfx/picture_show.h"
 #include "navigation/screen_list.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -75,8 +77,22 @@ class Checker {
                  int& hot_spots);
   // tl, ti, te and tv: the font, and the file of a Live Text window.
   void CheckText(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t i);
+  // A file the screen names: missing, or a picture or font that would
+  // silently show nothing (or only part of itself), with the reason.
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
-    if (!Exists(root_, name)) Report(where, kind + " " + name + " not found");
+    if (!Exists(root_, name)) {
+      Report(where, kind + " " + name + " not found");
+      return;
+    }
+    std::string problem;
+    if (kind == "picture") {
+      const picture::Verdict v = picture::CheckPictureFile(root_, name);
+      if (!v.Whole()) problem = v.reason;
+    } else if (kind == "font") {
+      problem = FontFileProblem(root_, name);
+    }
+    if (problem.empty()) return;
+    Report(where, where == name ? problem : name + ": " + problem);
   }
 
   std::ostream& out_;
