@@ -236,7 +236,8 @@ TEST(VocReader, ManySmallBlocksBecomeOneSegment) {
 TEST(VocReader, OtherBytesAreNoVocFile) {
   const Bytes cases[] = {{}, {'R', 'I', 'F', 'F'}, Bytes(19, 'C')};
   for (const Bytes& b : cases) EXPECT_FALSE(ReadVoc(b).has_value());
-  EXPECT_TRUE(ReadVoc(Bytes(VocBuilder().bytes().begin(), VocBuilder().bytes().begin() + 22)));
+  const Bytes header_only = VocBuilder().bytes();
+  EXPECT_TRUE(ReadVoc(Bytes(header_only.begin(), header_only.begin() + 22)));
 }
 
 }  // namespace
