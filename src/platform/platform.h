@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/input_devices.h"
 #include "platform/log_file.h"
@@ -42,6 +43,7 @@ struct Platform {
   uint64_t last_real_input_ms = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
+  AudioState audio;   // sound files, speech, the audio tracks
 };
 
 // Makes the platform for the options: the headless or the window backend.

@@ -5,18 +5,21 @@
 
 #include <algorithm>
 #include <deque>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
+#include "sound/sound_file.h"
 
 namespace talpa {
 
 namespace {
 
 constexpr std::size_t kLineChars = 100;
+constexpr std::size_t kSoundHeadBytes = 64 * 1024;
 constexpr std::size_t kListEntries = 132;
 constexpr std::size_t kListEntryChars = 12;
 constexpr int kHotSpots = 30;
@@ -133,6 +136,21 @@ class Checker {
     if (!Exists(name)) Report(where, kind + " " + name + " not found");
   }
 
+  void CheckSoundFile(const std::string& where, const std::string& name) {
+    if (name.empty()) return;
+    if (!Exists(name)) {
+      Report(where, "sound file " + name + " not found");
+      return;
+    }
+    // The head of the file tells the format.
+    std::ifstream in(ResolveDosPath(name), std::ios::binary);
+    std::vector<uint8_t> head(kSoundHeadBytes);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (sound::IdentifySound(head) == sound::SoundFormat::kUnknown)
+      Report(where, "sound file " + name + " is of no format TALPA plays");
+  }
+
   std::ostream& out_;
   int findings_ = 0;
   std::set<std::string> seen_;
@@ -232,6 +250,9 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
       }
       break;
     }
+    case 'v':
+      CheckSoundFile(where, rest.substr(0, rest.find(' ')));
+      break;
     case 'Q':
       i += 2;
       break;

@@ -33,6 +33,11 @@ enum class Opt {
   kSquarePixels,
   kExport,
   kCheck,
+  kVolume,
+  kMute,
+  kVoice,
+  kAudioOut,
+  kExternalSound,
   kVersion,
   kHelp
 };
@@ -43,7 +48,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 20> kOpts = {{
+constexpr std::array<OptionDef, 25> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -62,6 +67,11 @@ constexpr std::array<OptionDef, 20> kOpts = {{
     {"square-pixels", Opt::kSquarePixels, nullptr},
     {"export", Opt::kExport, "DIR"},
     {"check", Opt::kCheck, nullptr},
+    {"volume", Opt::kVolume, "N"},
+    {"mute", Opt::kMute, nullptr},
+    {"voice", Opt::kVoice, "NAME"},
+    {"audio-out", Opt::kAudioOut, "FILE"},
+    {"external-sound", Opt::kExternalSound, nullptr},
     {"version", Opt::kVersion, nullptr},
     {"help", Opt::kHelp, nullptr},
 }};
@@ -189,6 +199,24 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     case Opt::kCheck:
       o.check = true;
       break;
+    case Opt::kVolume: {
+      const auto n = ParseUnsigned(value, 100);
+      if (!n) return "'" + value + "' is not a volume (a whole number from 0 to 100)";
+      o.volume = static_cast<int>(*n);
+      break;
+    }
+    case Opt::kMute:
+      o.muted = true;
+      break;
+    case Opt::kVoice:
+      o.voice = value;
+      break;
+    case Opt::kAudioOut:
+      o.audio_out_path = value;
+      break;
+    case Opt::kExternalSound:
+      o.external_sound = true;
+      break;
     case Opt::kVersion:
     case Opt::kHelp:
       break;
@@ -282,6 +310,13 @@ std::string UsageText() {
          "  --square-pixels           window: no pixel-aspect correction\n"
          "  --export DIR              export the presentation into DIR\n"
          "  --check                   check the presentation and report problems\n"
+         "  --volume N                sound volume 0-100 (default 80)\n"
+         "  --mute                    start muted (window: Ctrl+U toggles, Ctrl+-/+ step)\n"
+         "  --voice NAME              espeak-ng voice for speech (default: English)\n"
+         "  --audio-out FILE          write everything the run sounds to FILE as a\n"
+         "                            48 kHz 16-bit mono WAV, on the run's clock\n"
+         "  --external-sound          v and i start VPLAY.EXE and PC-TALK.EXE as\n"
+         "                            outside programs instead of playing and speaking\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"

@@ -60,8 +60,13 @@ std::string HtmlEscaped(const std::string& text) {
   return out;
 }
 
-bool WriteIndex(const std::string& dir, const std::string& title,
-                const std::vector<std::pair<std::string, std::string>>& pages) {
+struct Page {
+  std::string picture;
+  std::string name;
+  std::string sound;  // empty: the screen sounds nothing
+};
+
+bool WriteIndex(const std::string& dir, const std::string& title, const std::vector<Page>& pages) {
   std::ofstream html(dir + "/index.html", std::ios::trunc);
   html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>" << HtmlEscaped(title) << "</title>\n<style>\n"
@@ -70,13 +75,19 @@ bool WriteIndex(const std::string& dir, const std::string& title,
        // Every mode fills a 4:3 area on a monitor of its time.
        << "img { display: block; width: min(100%, 960px); aspect-ratio: 4 / 3; height: auto;\n"
        << "      image-rendering: pixelated; background: #000; }\n"
-       << "figcaption { margin-top: 0.4em; }\n</style>\n</head>\n<body>\n"
+       << "figcaption { margin-top: 0.4em; }\naudio { display: block; margin-top: 0.4em; }\n"
+       << "</style>\n</head>\n<body>\n"
        << "<h1>" << HtmlEscaped(title) << "</h1>\n";
   int number = 1;
-  for (const auto& [file, name] : pages) {
-    html << "<figure id=\"screen-" << number << "\">\n<img src=\"" << HtmlEscaped(file)
-         << "\" alt=\"" << HtmlEscaped(name) << "\">\n<figcaption>" << number << ". "
-         << HtmlEscaped(name) << "</figcaption>\n</figure>\n";
+  for (const Page& page : pages) {
+    html << "<figure id=\"screen-" << number << "\">\n<img src=\"" << HtmlEscaped(page.picture)
+         << "\" alt=\"" << HtmlEscaped(page.name) << "\">\n";
+    if (!page.sound.empty()) {
+      html << "<audio controls preload=\"none\" src=\"" << HtmlEscaped(page.sound)
+           << "\"></audio>\n";
+    }
+    html << "<figcaption>" << number << ". " << HtmlEscaped(page.name)
+         << "</figcaption>\n</figure>\n";
     ++number;
   }
   html << "</body>\n</html>\n";
@@ -109,7 +120,9 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     return 1;
   }
   const bool tty = ::isatty(STDERR_FILENO);
-  std::vector<std::pair<std::string, std::string>> pages;
+  std::vector<Page> pages;
+  // Sounds play whole: the keys that answer every wait must not cut them off.
+  s.platform.audio.uninterruptible = true;
   bool all_written = true;
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
@@ -120,10 +133,13 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     s.script.reader.ScreenName = name;
     s.program.AutoDemo = true;
     AnswerEveryWait(s);
-    PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);
+    const std::string sound = file.substr(0, file.size() - 4) + ".wav";
+    BeginScreenTrack(s.platform, dir + "/" + sound);
+    PlayScreen(s, "");
     if (!WriteSnapshot(s.platform.video, dir + "/" + file)) all_written = false;
-    pages.emplace_back(file, name);
+    const bool sounded = EndScreenTrack(s.platform, dir + "/" + sound);
+    pages.push_back({file, name, sounded ? sound : std::string()});
   }
   if (tty) std::fputc('\n', stderr);
   if (!WriteIndex(dir, list_file, pages)) all_written = false;

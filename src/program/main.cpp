@@ -9,6 +9,7 @@
 #include "program/export_mode.h"
 #include "program/session.h"
 #include "program/startup.h"
+#include "sound/speech.h"
 
 int main(int argc, char** argv) {
   talpa::Options options;
@@ -26,8 +27,21 @@ int main(int argc, char** argv) {
     options.safe = true;
   }
 
+  if (!options.voice.empty()) {
+    // A voice that does not exist is a mistake on the command line.
+    std::string error;
+    if (!talpa::sound::Speech::Open(options.voice, &error)) {
+      std::cerr << "talpa: " << error << "\n";
+      return 2;
+    }
+  }
+
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
+  if (std::string error; !talpa::OpenAudioTrack(*platform, &error)) {
+    std::cerr << "talpa: cannot write " << options.audio_out_path << ": " << error << "\n";
+    return 1;
+  }
   auto session = std::make_unique<talpa::Session>(std::move(platform));
   talpa::Session& s = *session;
   // A closed window and a used-up --linger end the run through the one exit.
@@ -38,7 +52,9 @@ int main(int argc, char** argv) {
   talpa::StartSession(s);
   if (exporting) {
     const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-    return talpa::ExportPresentation(s, list, options.export_dir);
+    const int status = talpa::ExportPresentation(s, list, options.export_dir);
+    talpa::FinishAudio(s.platform);
+    return status;
   }
   talpa::RunFromCommandLine(s, s.platform.options.params);
 }

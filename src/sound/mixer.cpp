@@ -57,6 +57,8 @@ void Mixer::Apply(const Change& change) {
       break;
     case Kind::kVolume:
       target_gain_ = change.gain;
+      // Nothing to glide over in silence: the next sound starts at the level.
+      if (voices_.empty() && !speaker_.Active()) gain_ = target_gain_;
       break;
   }
 }
