@@ -23,9 +23,13 @@ bool WindowAudio::Open() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device plays.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quiet_posted_ = false;
+    quiet_frames_ = 0;
+  }
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
-  paused_ = false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -42,22 +46,10 @@ void WindowAudio::Close() {
 }
 
 void WindowAudio::Wake() {
-  // The device opens with the first sound: a silent presentation keeps no
-  // audio thread waking the machine. A device that cannot be had is asked once.
-  if (device_ == 0) {
-    if (tried_) return;
-    tried_ = true;
-    Open();
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quiet_posted_ = false;
-  }
-  if (paused_) {
-    paused_ = false;
-    SDL_PauseAudioDevice(device_, 0);
-  }
+  // The device opens with a sound: a silent player keeps no audio thread
+  // waking the machine. A device that cannot be had is asked once.
+  if (device_ != 0 || failed_) return;
+  if (!Open()) failed_ = true;
 }
 
 void WindowAudio::Tone(uint32_t hz, uint64_t at_ms) {
@@ -86,17 +78,17 @@ void WindowAudio::SetVolume(int volume, bool muted, uint64_t at_ms) {
   mixer_.SetVolume(volume, muted, static_cast<double>(at_ms));
 }
 
-void WindowAudio::PauseIfQuiet() {
-  if (device_ == 0 || paused_) return;
+void WindowAudio::CloseIfQuiet() {
+  if (device_ == 0) return;
   bool quiet = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     quiet = mixer_.Quiet();
   }
-  // Outside our lock: pausing waits for a running callback, which takes it.
+  // Outside our lock: closing waits for a running callback, which takes it.
   if (quiet) {
-    paused_ = true;
-    SDL_PauseAudioDevice(device_, 1);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
   }
 }
 
@@ -112,7 +104,9 @@ void WindowAudio::Callback(void* self, Uint8* stream, int len) {
   std::lock_guard<std::mutex> lock(audio.mutex_);
   const double start_ms = audio.clock_.BufferStart(frames, static_cast<double>(audio.NowMs()));
   audio.mixer_.Render(reinterpret_cast<float*>(stream), frames, start_ms);
-  if (audio.mixer_.Quiet() && !audio.quiet_posted_ && audio.quiet_event_ != 0) {
+  audio.quiet_frames_ = audio.mixer_.Quiet() ? audio.quiet_frames_ + frames : 0;
+  if (audio.quiet_frames_ >= kQuietFramesBeforeClose && !audio.quiet_posted_ &&
+      audio.quiet_event_ != 0) {
     audio.quiet_posted_ = true;
     SDL_Event e{};
     e.type = audio.quiet_event_;

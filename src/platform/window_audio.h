@@ -1,9 +1,10 @@
 #pragma once
 // The run's sound on an SDL audio device: the one mixer at 48 kHz mono in
-// 512-frame buffers. The device opens with the first sound and is paused
-// whenever nothing sounds, so an idle player gets no audio wake-ups; it
-// resumes with the next sound (from silence, so without a click). Without a
-// device the run is silent.
+// 512-frame buffers. The device opens with the first sound and closes once
+// nothing has sounded for a moment: a paused SDL device still wakes its
+// thread for every buffer, a closed one never. The next sound opens it again
+// and starts from silence, so without a click. Without a device the run is
+// silent.
 
 #include <SDL_audio.h>
 
@@ -34,9 +35,12 @@ class WindowAudio {
 
   // The event the audio thread posts when the output has gone quiet.
   uint32_t QuietEvent() const { return quiet_event_; }
-  // Pauses the device if nothing sounds (the main thread, on QuietEvent).
-  void PauseIfQuiet();
-  bool Running() const { return device_ != 0 && !paused_; }
+  // Closes the device if nothing sounds (the main thread, on QuietEvent).
+  void CloseIfQuiet();
+  bool Running() const { return device_ != 0; }
+  // Quiet output for this long lets the device close; shorter gaps, as
+  // between the notes of a tune, keep it open.
+  static constexpr int kQuietFramesBeforeClose = sound::kMixRate / 2;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
@@ -47,13 +51,13 @@ class WindowAudio {
   std::chrono::steady_clock::time_point start_;
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
-  bool tried_ = false;
-  bool paused_ = false;
+  bool failed_ = false;  // no device could be had: not asked again
   uint32_t quiet_event_ = 0;
   std::mutex mutex_;  // guards what follows: the callback runs on SDL's audio thread
   sound::Mixer mixer_;
   sound::LiveClock clock_;
   bool quiet_posted_ = false;
+  int quiet_frames_ = 0;
 };
 
 }  // namespace talpa

@@ -313,7 +313,7 @@ void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const Vide
 
 void WindowBackend::Handle(const SDL_Event& e, InputDevices& devices) {
   if (e.type != 0 && e.type == audio_.QuietEvent()) {
-    audio_.PauseIfQuiet();
+    audio_.CloseIfQuiet();
     return;
   }
   switch (e.type) {
