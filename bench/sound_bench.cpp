@@ -3,6 +3,8 @@
 // second of output. Counters give the speed as a multiple of real time.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -35,8 +37,9 @@ std::vector<float> Material(int rate, int seconds) {
     p2 += 2 * M_PI * (660 + 90 * std::sin(t * 0.3)) / rate;
     p3 += 2 * M_PI * (1760 + 200 * std::sin(t * 1.1)) / rate;
     const double env = 0.5 + 0.5 * std::sin(t * 2.3);
-    out[i] = static_cast<float>(env * (0.4 * std::sin(p1) + 0.2 * std::sin(p2) + 0.1 * std::sin(p3))) +
-             noise(rng);
+    out[i] =
+        static_cast<float>(env * (0.4 * std::sin(p1) + 0.2 * std::sin(p2) + 0.1 * std::sin(p3))) +
+        noise(rng);
   }
   return out;
 }
@@ -111,19 +114,59 @@ void BM_DecodeVoc8Bit10Min(benchmark::State& state) {
   static const auto file = MakeVoc(TenMinutes(), 0);
   Decode(state, file);
 }
-BENCHMARK(BM_DecodeVoc8Bit10Min)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeVoc8Bit10Min)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeVocAdpcm4Bit10Min(benchmark::State& state) {
   static const auto file = MakeVoc(TenMinutes(), 1);
   Decode(state, file);
 }
-BENCHMARK(BM_DecodeVocAdpcm4Bit10Min)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeVocAdpcm4Bit10Min)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeWav16Bit10Min(benchmark::State& state) {
   static const auto file = MakeWav(TenMinutes());
   Decode(state, file);
 }
-BENCHMARK(BM_DecodeWav16Bit10Min)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWav16Bit10Min)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: sox decoding the same file to float samples, thrown away. Its
+// process start is part of its time, as a file player's would be.
+void SoxDecode(benchmark::State& state, const std::vector<uint8_t>& file, const char* ext) {
+  const std::string path = "/tmp/talpa-sound-bench-" + std::to_string(::getpid()) + ext;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+  }
+  std::vector<std::string> args = {"sox",      "-q", path, "-t", "raw", "-e", "floating-point",
+                                   "/dev/null"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "sox", nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("sox is not installed");
+      break;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  std::remove(path.c_str());
+  state.counters["x_realtime"] = benchmark::Counter(
+      static_cast<double>(kSeconds) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_SoxDecodeVoc8Bit10Min(benchmark::State& state) {
+  static const auto file = MakeVoc(TenMinutes(), 0);
+  SoxDecode(state, file, ".voc");
+}
+BENCHMARK(BM_SoxDecodeVoc8Bit10Min)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SoxDecodeWav16Bit10Min(benchmark::State& state) {
+  static const auto file = MakeWav(TenMinutes());
+  SoxDecode(state, file, ".wav");
+}
+BENCHMARK(BM_SoxDecodeWav16Bit10Min)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Speech30Words(benchmark::State& state) {
   std::string error;
@@ -143,7 +186,7 @@ void BM_Speech30Words(benchmark::State& state) {
   state.counters["x_realtime"] =
       benchmark::Counter(seconds * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Speech30Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Speech30Words)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One second of output: the speaker changing tone every 50 ms, a 22 kHz file
 // and 44.1 kHz music at once.
@@ -165,9 +208,10 @@ void BM_MixerSecond(benchmark::State& state) {
       mixer.Render(out.data(), 512, at * 1000.0 / talpa::sound::kMixRate);
     benchmark::DoNotOptimize(out);
   }
-  state.counters["x_realtime"] = benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MixerSecond)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixerSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

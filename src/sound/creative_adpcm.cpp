@@ -40,20 +40,25 @@ int CreativeAdpcm::SamplesPerByte(AdpcmKind kind) {
   return 2;
 }
 
-void CreativeAdpcm::Step(unsigned code, int bits, std::vector<float>& out) {
-  const KindRules rules = RulesFor(kind_);
+CreativeAdpcm::CreativeAdpcm(AdpcmKind kind) : kind_(kind) {
+  const KindRules rules = RulesFor(kind);
+  max_step_ = rules.max_step;
+  grow_at_ = rules.grow_at;
+}
+
+float CreativeAdpcm::Step(unsigned code, int bits) {
   const unsigned sign_bit = 1u << (bits - 1);
   const int magnitude = static_cast<int>(code & (sign_bit - 1));
   // Half-step rounding: magnitude m moves by (m + 1/2) steps, a zero code
   // at the smallest step stays put.
   const int delta = ((2 * magnitude + 1) << step_) >> 1;
   value_ = std::clamp(value_ + ((code & sign_bit) ? -delta : delta), 0, 255);
-  if (magnitude >= rules.grow_at && step_ < rules.max_step) {
+  if (magnitude >= grow_at_ && step_ < max_step_) {
     ++step_;
   } else if (magnitude == 0 && step_ > 0) {
     --step_;
   }
-  out.push_back(ToFloat(value_));
+  return ToFloat(value_);
 }
 
 void CreativeAdpcm::Decode(std::span<const uint8_t> bytes, bool reference,
@@ -64,26 +69,32 @@ void CreativeAdpcm::Decode(std::span<const uint8_t> bytes, bool reference,
     out.push_back(ToFloat(value_));
     bytes = bytes.subspan(1);
   }
-  out.reserve(out.size() + bytes.size() * static_cast<std::size_t>(SamplesPerByte(kind_)));
-  for (const uint8_t b : bytes) {
-    switch (kind_) {
-      case AdpcmKind::k4Bit:
-        Step(b >> 4, 4, out);
-        Step(b & 0x0Fu, 4, out);
-        break;
-      case AdpcmKind::k26Bit:
-        Step(b >> 5, 3, out);
-        Step((b >> 2) & 0x07u, 3, out);
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size() * static_cast<std::size_t>(SamplesPerByte(kind_)));
+  float* o = out.data() + at;
+  switch (kind_) {
+    case AdpcmKind::k4Bit:
+      for (const uint8_t b : bytes) {
+        *o++ = Step(b >> 4, 4);
+        *o++ = Step(b & 0x0Fu, 4);
+      }
+      break;
+    case AdpcmKind::k26Bit:
+      for (const uint8_t b : bytes) {
+        *o++ = Step(b >> 5, 3);
+        *o++ = Step((b >> 2) & 0x07u, 3);
         // The last two bits are a 3-bit code's sign and high magnitude bit.
-        Step((b & 0x03u) << 1, 3, out);
-        break;
-      case AdpcmKind::k2Bit:
-        Step(b >> 6, 2, out);
-        Step((b >> 4) & 0x03u, 2, out);
-        Step((b >> 2) & 0x03u, 2, out);
-        Step(b & 0x03u, 2, out);
-        break;
-    }
+        *o++ = Step((b & 0x03u) << 1, 3);
+      }
+      break;
+    case AdpcmKind::k2Bit:
+      for (const uint8_t b : bytes) {
+        *o++ = Step(b >> 6, 2);
+        *o++ = Step((b >> 4) & 0x03u, 2);
+        *o++ = Step((b >> 2) & 0x03u, 2);
+        *o++ = Step(b & 0x03u, 2);
+      }
+      break;
   }
 }
 

@@ -14,7 +14,7 @@ enum class AdpcmKind { k4Bit, k26Bit, k2Bit };
 
 class CreativeAdpcm {
  public:
-  explicit CreativeAdpcm(AdpcmKind kind) : kind_(kind) {}
+  explicit CreativeAdpcm(AdpcmKind kind);
 
   // Appends the decoded samples (-1..1) to `out`. With `reference`, the first
   // byte restarts the stream: it is played as it is and the step resets.
@@ -25,9 +25,11 @@ class CreativeAdpcm {
 
  private:
   // One code of `bits` bits (top bit the sign) applied to the current value.
-  void Step(unsigned code, int bits, std::vector<float>& out);
+  float Step(unsigned code, int bits);
 
   AdpcmKind kind_;
+  int max_step_;     // largest step exponent
+  int grow_at_;      // a magnitude at or above this grows the step
   int value_ = 128;  // the current sample, 0..255
   int step_ = 0;     // the step size's exponent
 };

@@ -59,17 +59,29 @@ SndfileHandle OpenMemory(MemoryFile& file, SF_INFO& info) {
 
 // Reads up to `max_frames` frames as mono into `out`.
 void ReadMono(SNDFILE* f, int channels, std::size_t max_frames, std::vector<float>& out) {
-  constexpr sf_count_t kChunkFrames = 16384;
-  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
+  constexpr sf_count_t kChunkFrames = 65536;
   std::size_t left = max_frames;
+  if (channels == 1) {
+    // Straight into the output, a chunk at a time.
+    while (left > 0) {
+      const auto want = static_cast<std::size_t>(
+          std::min<sf_count_t>(kChunkFrames, static_cast<sf_count_t>(left)));
+      const std::size_t at = out.size();
+      out.resize(at + want);
+      const sf_count_t got = sf_readf_float(f, out.data() + at, static_cast<sf_count_t>(want));
+      out.resize(at + static_cast<std::size_t>(std::max<sf_count_t>(got, 0)));
+      if (got <= 0) break;
+      left -= static_cast<std::size_t>(got);
+    }
+    return;
+  }
+  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
   while (left > 0) {
     const sf_count_t want = std::min<sf_count_t>(kChunkFrames, static_cast<sf_count_t>(left));
     const sf_count_t got = sf_readf_float(f, chunk.data(), want);
     if (got <= 0) break;
     const auto frames = static_cast<std::size_t>(got);
-    if (channels == 1) {
-      out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(frames));
-    } else {
+    {
       const std::vector<float> mono = MixDown(chunk.data(), frames, channels);
       out.insert(out.end(), mono.begin(), mono.end());
     }
@@ -101,6 +113,7 @@ std::optional<Sound> DecodeWithSndfile(std::span<const uint8_t> bytes) {
   const auto rate = static_cast<uint32_t>(info.samplerate);
   const auto max_frames = static_cast<std::size_t>(kMaxSoundMs / 1000.0 * rate);
   auto pcm = std::make_shared<std::vector<float>>();
+  if (info.frames > 0) pcm->reserve(std::min(max_frames, static_cast<std::size_t>(info.frames)));
   ReadMono(f.get(), info.channels, max_frames, *pcm);
   Sound sound;
   if (!pcm->empty()) sound.segments.push_back({rate, std::move(pcm), 0});

@@ -164,10 +164,18 @@ class VocParser {
 
   void SoundData(std::span<const uint8_t> data, bool starts_stream) {
     if (format_.codec == Codec::kUnknown || format_.rate_hz == 0 || data.empty()) return;
-    // One frame more than fits, so that AddPcm sees the limit was reached.
-    const std::size_t max_frames = LeftFrames(format_.rate_hz) + 1;
+    const std::size_t limit = LeftFrames(format_.rate_hz);
+    // One frame more than fits, so that reaching the limit shows.
+    const std::size_t max_frames = limit + 1;
     const int channels = format_.channels;
-    std::vector<float> samples;
+    auto& segments = result_.sound.segments;
+    // Blocks that go on at the same rate extend the last segment in place.
+    const bool extend = open_ && !segments.empty() && segments.back().pcm == open_ &&
+                        segments.back().rate_hz == format_.rate_hz;
+    std::shared_ptr<std::vector<float>> fresh;
+    if (!extend) fresh = std::make_shared<std::vector<float>>();
+    std::vector<float>& target = extend ? *open_ : *fresh;
+    const std::size_t before = target.size();
     const auto adpcm = [&](AdpcmKind kind) {
       if (starts_stream || !adpcm_ || adpcm_kind_ != kind) {
         adpcm_.emplace(kind);
@@ -176,22 +184,30 @@ class VocParser {
       }
       // Only as many bytes as the limit leaves room for.
       const std::size_t per_byte = static_cast<std::size_t>(CreativeAdpcm::SamplesPerByte(kind));
-      const std::size_t max_bytes = (max_frames * channels) / per_byte + 2;
-      adpcm_->Decode(data.first(std::min(data.size(), max_bytes)), starts_stream, samples);
-      if (channels > 1) samples = MixDown(samples.data(), samples.size() / channels, channels);
+      const std::span<const uint8_t> bytes =
+          data.first(std::min(data.size(), (max_frames * channels) / per_byte + 2));
+      if (channels == 1) {
+        adpcm_->Decode(bytes, starts_stream, target);
+        return;
+      }
+      std::vector<float> interleaved;
+      adpcm_->Decode(bytes, starts_stream, interleaved);
+      const std::vector<float> mono =
+          MixDown(interleaved.data(), interleaved.size() / channels, channels);
+      target.insert(target.end(), mono.begin(), mono.end());
     };
     switch (format_.codec) {
       case Codec::kPcm8:
-        DecodeRaw(data, RawCoding::kUnsigned8, channels, max_frames, samples);
+        DecodeRaw(data, RawCoding::kUnsigned8, channels, max_frames, target);
         break;
       case Codec::kPcm16:
-        DecodeRaw(data, RawCoding::kSigned16, channels, max_frames, samples);
+        DecodeRaw(data, RawCoding::kSigned16, channels, max_frames, target);
         break;
       case Codec::kALaw:
-        DecodeRaw(data, RawCoding::kALaw, channels, max_frames, samples);
+        DecodeRaw(data, RawCoding::kALaw, channels, max_frames, target);
         break;
       case Codec::kMuLaw:
-        DecodeRaw(data, RawCoding::kMuLaw, channels, max_frames, samples);
+        DecodeRaw(data, RawCoding::kMuLaw, channels, max_frames, target);
         break;
       case Codec::kAdpcm4:
         adpcm(AdpcmKind::k4Bit);
@@ -205,25 +221,17 @@ class VocParser {
       case Codec::kUnknown:
         return;
     }
-    AddPcm(format_.rate_hz, std::move(samples), max_frames - 1);
-  }
-
-  void AddPcm(uint32_t rate_hz, std::vector<float> samples, std::size_t max_frames) {
-    if (samples.size() > max_frames) {
-      samples.resize(max_frames);
+    std::size_t added = target.size() - before;
+    if (added > limit) {
+      target.resize(before + limit);
+      added = limit;
       Capped();
     }
-    if (samples.empty()) return;
-    total_ms_ += samples.size() * 1000.0 / rate_hz;
-    auto& segments = result_.sound.segments;
-    if (open_ && !segments.empty() && segments.back().pcm == open_ &&
-        segments.back().rate_hz == rate_hz) {
-      open_->insert(open_->end(), samples.begin(), samples.end());
-      return;
-    }
-    if (!Room()) return;
-    open_ = std::make_shared<std::vector<float>>(std::move(samples));
-    segments.push_back({rate_hz, open_, 0});
+    if (added == 0) return;
+    total_ms_ += added * 1000.0 / format_.rate_hz;
+    if (extend || !Room()) return;
+    open_ = std::move(fresh);
+    segments.push_back({format_.rate_hz, open_, 0});
   }
 
   void AddSilence(uint32_t rate_hz, uint64_t frames) {
