@@ -58,7 +58,8 @@ TEST(WindowSound, TheDeviceGetsTheFileAndAKeyEndsAnEndlessSound) {
   ASSERT_GT(s.size(), 48000u) << "a second of output at least";
   // Somewhere the output is the file's 1 kHz tone.
   double best = 0;
-  for (std::size_t at = 0; at + 4800 < s.size(); at += 2400) best = std::max(best, ShareAt(s, at, 4800, 1000));
+  for (std::size_t at = 0; at + 4800 < s.size(); at += 2400)
+    best = std::max(best, ShareAt(s, at, 4800, 1000));
   EXPECT_GT(best, 0.9);
 
   // The key at 1.5 s ended the loop: the 880 Hz tone follows it.
