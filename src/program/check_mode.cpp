@@ -250,9 +250,11 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
       }
       break;
     }
-    case 'v':
-      CheckSoundFile(where, rest.substr(0, rest.find(' ')));
+    case 'v': {
+      const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());
+      CheckSoundFile(where, rest.substr(from, rest.find(' ', from) - from));
       break;
+    }
     case 'Q':
       i += 2;
       break;

@@ -140,8 +140,10 @@ void BuiltInSoundCommand(Session& s, char letter, const std::string& tail) {
   const std::string received(args.substr(std::min(args.size(), options.size())));
   ReleaseScriptBuffer(s);
   if (letter == 'v') {
-    const std::size_t blank = received.find(' ');
-    PlaySoundAndWait(s.platform, LoadSoundFile(received.substr(0, blank)));
+    // The first word, as a player takes its file from its arguments.
+    const std::size_t from = std::min(received.find_first_not_of(' '), received.size());
+    const std::size_t blank = received.find(' ', from);
+    PlaySoundAndWait(s.platform, LoadSoundFile(received.substr(from, blank - from)));
   } else {
     PlaySoundAndWait(s.platform, SpeakText(s.platform, received));
   }

@@ -120,7 +120,7 @@ class SoundRun : public ::testing::Test {
 TEST_F(SoundRun, SoundFilesPlayBetweenTonesAndTheScriptWaitsForThem) {
   test::WriteFile(dir_ + "/TONE.VOC", AsString(ToneVoc(250)));
   ToneWav(dir_ + "/tone.wav", 22050, 250);
-  for (const char* file : {"TONE.VOC", "TONE.WAV"}) {
+  for (const char* file : {"TONE.VOC", "TONE.WAV", "  tone.voc"}) {
     test::WriteFile(dir_ + "/T", std::string("S440 100\r\nv ") + file + "\r\nS880 100\r\n");
     const auto r = Run({"--audio-out", "out.wav", "--sound-log", "s.log"}, "T");
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -218,7 +218,8 @@ TEST_F(SoundRun, BadSoundOptionsAreRefused) {
 TEST_F(SoundRun, CheckReportsSoundFilesMissingOrOfNoKnownFormat) {
   test::WriteFile(dir_ + "/GOOD.VOC", AsString(ToneVoc(20)));
   test::WriteFile(dir_ + "/JUNK.WAV", "RIFF nonsense");
-  test::WriteFile(dir_ + "/T", "v GOOD.VOC\r\nv NONE.VOC\r\nv JUNK.WAV extra words\r\ni Hi\r\n");
+  test::WriteFile(dir_ + "/T",
+                  "v GOOD.VOC\r\nv NONE.VOC\r\nv JUNK.WAV extra words\r\ni Hi\r\nv   good.voc\r\n");
   const auto r = test::RunTalpa({"--check", "T"}, dir_);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out,
