@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <vector>
+#include <span>
 
+#include "platform/audio_track.h"
 #include "platform/platform.h"
 #include "platform/scripted_delivery.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
-#include "sound/track.h"
 
 namespace talpa {
 namespace {
@@ -35,12 +34,12 @@ void ForEachTrack(Platform& p, uint64_t at_ms, Fn&& fn) {
 void StartSound(Platform& p, const std::shared_ptr<const sound::Sound>& s, uint64_t now) {
   p.backend->PlaySound(s, now);
   p.audio.screen_sounded = true;
-  ForEachTrack(p, now, [&](sound::Track& t, double at) { t.mixer().Play(s, at); });
+  ForEachTrack(p, now, [&](AudioTrack& t, double at) { t.mixer().Play(s, at); });
 }
 
 void StopSounds(Platform& p, uint64_t now) {
   p.backend->StopSounds(now);
-  ForEachTrack(p, now, [](sound::Track& t, double at) { t.mixer().StopSounds(at); });
+  ForEachTrack(p, now, [](AudioTrack& t, double at) { t.mixer().StopSounds(at); });
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ AudioState::~AudioState() = default;
 
 bool OpenAudioTrack(Platform& p, std::string* error) {
   if (p.options.audio_out_path.empty()) return true;
-  p.audio.track = sound::Track::Create(p.options.audio_out_path, error);
+  p.audio.track = AudioTrack::Create(p.options.audio_out_path, error);
   if (!p.audio.track) return false;
   p.audio.track->mixer().SetVolume(p.audio.volume, p.audio.muted, 0);
   return true;
@@ -67,21 +66,15 @@ void FinishAudio(Platform& p) {
 
 void TrackTone(Platform& p, uint32_t hz, uint64_t at_ms) {
   if (hz != 0) p.audio.screen_sounded = true;
-  ForEachTrack(p, at_ms, [&](sound::Track& t, double at) { t.mixer().Tone(hz, at); });
+  ForEachTrack(p, at_ms, [&](AudioTrack& t, double at) { t.mixer().Tone(hz, at); });
 }
 
 std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name) {
-  std::ifstream in(ResolveDosPath(dos_name), std::ios::binary);
-  if (!in) return nullptr;
   // A file past the limit plays as far as the limit, like a cut-off one.
-  std::vector<uint8_t> bytes;
-  std::vector<char> chunk(1 << 16);
-  while (in && bytes.size() < sound::kMaxFileBytes) {
-    in.read(chunk.data(), static_cast<std::streamsize>(
-                              std::min(chunk.size(), sound::kMaxFileBytes - bytes.size())));
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
-  }
-  auto decoded = sound::LoadSound(bytes);
+  const auto bytes = ReadDosFile(dos_name, sound::kMaxFileBytes);
+  if (!bytes) return nullptr;
+  auto decoded = sound::LoadSound(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!decoded) return nullptr;
   return std::make_shared<const sound::Sound>(std::move(*decoded));
 }
@@ -147,13 +140,13 @@ void SetAudioVolume(Platform& p, int volume, bool muted) {
   const uint64_t now = NowMs(p);
   p.backend->SetVolume(a.volume, a.muted, now);
   ForEachTrack(p, now,
-               [&](sound::Track& t, double at) { t.mixer().SetVolume(a.volume, a.muted, at); });
+               [&](AudioTrack& t, double at) { t.mixer().SetVolume(a.volume, a.muted, at); });
 }
 
 void BeginScreenTrack(Platform& p, const std::string& path) {
   AudioState& a = p.audio;
   std::string error;
-  a.screen_track = sound::Track::Create(path, &error);
+  a.screen_track = AudioTrack::Create(path, &error);
   a.screen_start_ms = NowMs(p);
   a.screen_sounded = false;
   if (a.screen_track) a.screen_track->mixer().SetVolume(a.volume, a.muted, 0);

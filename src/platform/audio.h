@@ -14,8 +14,8 @@ namespace talpa {
 
 namespace sound {
 class Speech;
-class Track;
 }  // namespace sound
+class AudioTrack;
 
 struct Platform;
 
@@ -24,8 +24,8 @@ struct AudioState {
   ~AudioState();
   int volume = 80;
   bool muted = false;
-  std::unique_ptr<sound::Track> track;         // --audio-out
-  std::unique_ptr<sound::Track> screen_track;  // --export: the screen being exported
+  std::unique_ptr<AudioTrack> track;         // --audio-out
+  std::unique_ptr<AudioTrack> screen_track;  // --export: the screen being exported
   uint64_t screen_start_ms = 0;
   bool screen_sounded = false;
   std::unique_ptr<sound::Speech> speech;

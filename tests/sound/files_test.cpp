@@ -1,4 +1,4 @@
-// Sound files through libsndfile from memory, the WAV writer, the track.
+// Sound files through libsndfile from memory.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "sound/sound_file.h"
-#include "sound/track.h"
 #include "sound/voc_builder.h"
-#include "sound/wav_writer.h"
 
 namespace talpa::sound {
 namespace {
@@ -98,39 +96,6 @@ TEST(SoundFiles, ATruncatedWavPlaysWhatIsThere) {
   ASSERT_TRUE(sound && !sound->Empty());
   EXPECT_GT(sound->segments[0].Frames(), 4000u);
   EXPECT_LT(sound->segments[0].Frames(), 6000u);
-}
-
-TEST(Track, WritesTheRunsSoundAt48kHz16BitMonoOnItsClock) {
-  const std::string path = TempPath("track");
-  std::string error;
-  auto track = Track::Create(path, &error);
-  ASSERT_TRUE(track) << error;
-  track->mixer().Tone(440, 100);
-  track->AdvanceTo(150);
-  track->mixer().Tone(0, 200);
-  ASSERT_TRUE(track->Finish(500));
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(info.samplerate, 48000);
-  EXPECT_EQ(info.channels, 1);
-  EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-  EXPECT_EQ(info.frames, 500 * 48);
-  std::vector<float> s(static_cast<std::size_t>(info.frames));
-  sf_readf_float(f, s.data(), info.frames);
-  sf_close(f);
-  std::remove(path.c_str());
-  std::size_t first = s.size(), last = 0;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (s[i] != 0.0f) first = std::min(first, i), last = i;
-  EXPECT_NEAR(first / 48.0, 100.0, 0.1);
-  EXPECT_NEAR(last / 48.0, 200.0, 1.0);
-}
-
-TEST(Track, AFileThatCannotBeMadeIsAnError) {
-  std::string error;
-  EXPECT_FALSE(Track::Create("/nonexistent-dir/x.wav", &error));
-  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 typedef struct sf_private_tag SNDFILE;
 
-namespace talpa::sound {
+namespace talpa {
 
 class WavWriter {
  public:
@@ -32,4 +32,4 @@ class WavWriter {
   bool failed_ = false;
 };
 
-}  // namespace talpa::sound
+}  // namespace talpa

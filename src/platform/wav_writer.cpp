@@ -1,8 +1,8 @@
-#include "sound/wav_writer.h"
+#include "platform/wav_writer.h"
 
 #include <sndfile.h>
 
-namespace talpa::sound {
+namespace talpa {
 
 void WavWriter::Closer::operator()(SNDFILE* f) const {
   sf_close(f);
@@ -41,4 +41,4 @@ bool WavWriter::Close() {
   return !failed_;
 }
 
-}  // namespace talpa::sound
+}  // namespace talpa

@@ -6,27 +6,27 @@
 #include <memory>
 #include <string>
 
+#include "platform/wav_writer.h"
 #include "sound/mixer.h"
-#include "sound/wav_writer.h"
 
-namespace talpa::sound {
+namespace talpa {
 
-class Track {
+class AudioTrack {
  public:
-  static std::unique_ptr<Track> Create(const std::string& path, std::string* error);
+  static std::unique_ptr<AudioTrack> Create(const std::string& path, std::string* error);
 
-  Mixer& mixer() { return mixer_; }
+  sound::Mixer& mixer() { return mixer_; }
   // Mixes and writes everything up to `now_ms`.
   void AdvanceTo(double now_ms);
   // Writes up to `end_ms` and completes the file; false on a write error.
   bool Finish(double end_ms);
 
  private:
-  explicit Track(std::unique_ptr<WavWriter> writer) : writer_(std::move(writer)) {}
-  Mixer mixer_;
+  explicit AudioTrack(std::unique_ptr<WavWriter> writer) : writer_(std::move(writer)) {}
+  sound::Mixer mixer_;
   std::unique_ptr<WavWriter> writer_;
   uint64_t written_frames_ = 0;
   std::vector<float> buffer_;
 };
 
-}  // namespace talpa::sound
+}  // namespace talpa
