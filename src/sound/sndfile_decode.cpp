@@ -111,7 +111,8 @@ std::optional<Sound> DecodeWithSndfile(std::span<const uint8_t> bytes) {
       info.samplerate > static_cast<int>(kMaxRateHz))
     return std::nullopt;
   const auto rate = static_cast<uint32_t>(info.samplerate);
-  const auto max_frames = static_cast<std::size_t>(kMaxSoundMs / 1000.0 * rate);
+  const auto max_frames =
+      std::min(static_cast<std::size_t>(kMaxSoundMs / 1000.0 * rate), kMaxDecodedFrames);
   auto pcm = std::make_shared<std::vector<float>>();
   if (info.frames > 0) pcm->reserve(std::min(max_frames, static_cast<std::size_t>(info.frames)));
   ReadMono(f.get(), info.channels, max_frames, *pcm);

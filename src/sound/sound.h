@@ -12,7 +12,10 @@
 namespace talpa::sound {
 
 // Limits on what hostile input can make us hold or play.
-inline constexpr double kMaxSoundMs = 3'600'000.0;    // one hour of sound per file
+inline constexpr double kMaxSoundMs = 3'600'000.0;  // one hour of sound per file
+// Samples held in memory per file, whatever their rate: an hour at 48 kHz
+// (691 MB as floats). Silence and repeats cost none.
+inline constexpr std::size_t kMaxDecodedFrames = 3600u * 48000u;
 inline constexpr std::size_t kMaxSegments = 1 << 20;  // entries after expanding repeats
 inline constexpr std::size_t kMaxFileBytes = 256u << 20;
 inline constexpr uint32_t kMinRateHz = 1000;

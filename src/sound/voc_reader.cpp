@@ -157,8 +157,14 @@ class VocParser {
 
   double LeftMs() const { return kMaxSoundMs - total_ms_; }
 
-  // Frames of `rate_hz` that still fit the limit.
+  // Frames of `rate_hz` that still fit the limits.
   std::size_t LeftFrames(uint32_t rate_hz) const {
+    const auto by_time = static_cast<std::size_t>(std::max(0.0, LeftMs()) * rate_hz / 1000.0);
+    return std::min(by_time, kMaxDecodedFrames - decoded_frames_);
+  }
+
+  // Frames of silence that still fit: silence takes no memory.
+  std::size_t LeftSilence(uint32_t rate_hz) const {
     return static_cast<std::size_t>(std::max(0.0, LeftMs()) * rate_hz / 1000.0);
   }
 
@@ -229,13 +235,14 @@ class VocParser {
     }
     if (added == 0) return;
     total_ms_ += added * 1000.0 / format_.rate_hz;
+    decoded_frames_ += added;
     if (extend || !Room()) return;
     open_ = std::move(fresh);
     segments.push_back({format_.rate_hz, open_, 0});
   }
 
   void AddSilence(uint32_t rate_hz, uint64_t frames) {
-    const std::size_t max_frames = LeftFrames(rate_hz);
+    const std::size_t max_frames = LeftSilence(rate_hz);
     if (frames > max_frames) {
       frames = max_frames;
       Capped();
@@ -293,6 +300,7 @@ class VocParser {
   VocFile result_;
   bool stop_ = false;
   double total_ms_ = 0.0;
+  std::size_t decoded_frames_ = 0;  // distinct samples held
   Format format_;
   std::optional<Format> extended_;
   std::optional<CreativeAdpcm> adpcm_;
