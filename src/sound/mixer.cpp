@@ -102,7 +102,7 @@ void Mixer::MixSpan(float* out, int frames) {
 }
 
 double LiveClock::BufferStart(int frames, double now_ms) {
-  double expected_ms = anchor_ms_ + (rendered_ - anchor_sample_) * kMsPerFrame;
+  double expected_ms = anchor_ms_ + static_cast<double>(rendered_ - anchor_sample_) * kMsPerFrame;
   if (!anchored_ || std::fabs(expected_ms - now_ms) > kResyncMs) {
     anchored_ = true;
     anchor_ms_ = now_ms;

@@ -27,7 +27,9 @@ struct Segment {
   uint64_t silence_frames = 0;
 
   uint64_t Frames() const { return pcm ? pcm->size() : silence_frames; }
-  double DurationMs() const { return rate_hz ? Frames() * 1000.0 / rate_hz : 0.0; }
+  double DurationMs() const {
+    return rate_hz ? static_cast<double>(Frames()) * 1000.0 / rate_hz : 0.0;
+  }
 };
 
 struct Sound {

@@ -234,7 +234,7 @@ class VocParser {
       Capped();
     }
     if (added == 0) return;
-    total_ms_ += added * 1000.0 / format_.rate_hz;
+    total_ms_ += static_cast<double>(added) * 1000.0 / format_.rate_hz;
     decoded_frames_ += added;
     if (extend || !Room()) return;
     open_ = std::move(fresh);
@@ -248,7 +248,7 @@ class VocParser {
       Capped();
     }
     if (frames == 0 || !Room()) return;
-    total_ms_ += frames * 1000.0 / rate_hz;
+    total_ms_ += static_cast<double>(frames) * 1000.0 / rate_hz;
     result_.sound.segments.push_back({rate_hz, nullptr, frames});
   }
 
