@@ -27,6 +27,11 @@ struct Options {
   std::string printer_path;
   PrinterStatusOverride printer_status = PrinterStatusOverride::kNone;
   std::string exec_log_path;
+  int volume = 80;              // --volume 0..100
+  bool muted = false;           // --mute
+  std::string voice;            // --voice: espeak-ng's voice, empty for English
+  std::string audio_out_path;   // --audio-out FILE.wav
+  bool external_sound = false;  // --external-sound: v and i start the old programs
   bool safe = false;
   uint32_t linger_ms = 1000;
   int scale = 0;  // 0: pick a size that fits the display

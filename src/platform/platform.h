@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/input_devices.h"
 #include "platform/log_file.h"
@@ -41,6 +42,7 @@ struct Platform {
   // Where the presentation lies; every DOS name of the run goes through it.
   // None: the current directory, as a bare folder.
   std::unique_ptr<PresentationRoot> root;
+  AudioState audio;   // sound files, speech, the audio tracks
 };
 
 // Makes the platform for the options: the headless or the window backend.

@@ -119,6 +119,7 @@ void PumpBackend(Platform& p) {
   const std::size_t keys_before = p.devices.keyboard.bytes.size();
   const MouseDevice before = p.devices.mouse;
   p.backend->Pump(p.devices);
+  if (const auto v = p.backend->TakeVolumeChange()) SetAudioVolume(p, v->volume, v->muted);
   const MouseDevice& after = p.devices.mouse;
   if (p.devices.keyboard.bytes.size() > keys_before || after.x != before.x || after.y != before.y ||
       after.buttons != before.buttons) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +15,13 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "script/language.h"
+#include "sound/sound_file.h"
 
 namespace talpa {
 
 namespace {
+
+constexpr std::size_t kSoundHeadBytes = 64 * 1024;
 
 bool Exists(PresentationRoot* root, std::string_view dos_name) {
   if (dos_name.empty()) return false;
@@ -93,6 +97,20 @@ class Checker {
     }
     if (problem.empty()) return;
     Report(where, where == name ? problem : name + ": " + problem);
+  }
+  void CheckSoundFile(const std::string& where, const std::string& name) {
+    if (name.empty()) return;
+    if (!Exists(root_, name)) {
+      Report(where, "sound file " + name + " not found");
+      return;
+    }
+    // The head of the file tells the format.
+    const auto head = ReadDosFile(root_, name, kSoundHeadBytes);
+    const std::string bytes = head.value_or(std::string());
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size());
+    if (sound::IdentifySound(view) == sound::SoundFormat::kUnknown)
+      Report(where, "sound file " + name + " is of no format TALPA plays");
   }
 
   std::ostream& out_;
@@ -172,6 +190,11 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
     case 't':
       CheckText(where, lines, i);
       break;
+    case 'v': {
+      const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());
+      CheckSoundFile(where, rest.substr(from, rest.find(' ', from) - from));
+      break;
+    }
     default:
       break;
   }

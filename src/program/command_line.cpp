@@ -35,6 +35,11 @@ enum class Opt {
   kExport,
   kCheck,
   kExtractCap,
+  kVolume,
+  kMute,
+  kVoice,
+  kAudioOut,
+  kExternalSound,
   kVersion,
   kHelp
 };
@@ -45,7 +50,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 21> kOpts = {{
+constexpr std::array<OptionDef, 26> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -65,6 +70,11 @@ constexpr std::array<OptionDef, 21> kOpts = {{
     {"export", Opt::kExport, "DIR"},
     {"check", Opt::kCheck, nullptr},
     {"extract-cap", Opt::kExtractCap, "BYTES"},
+    {"volume", Opt::kVolume, "N"},
+    {"mute", Opt::kMute, nullptr},
+    {"voice", Opt::kVoice, "NAME"},
+    {"audio-out", Opt::kAudioOut, "FILE"},
+    {"external-sound", Opt::kExternalSound, nullptr},
     {"version", Opt::kVersion, nullptr},
     {"help", Opt::kHelp, nullptr},
 }};
@@ -200,6 +210,24 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
       o.extract_cap_bytes = *n;
       break;
     }
+    case Opt::kVolume: {
+      const auto n = ParseUnsigned(value, 100);
+      if (!n) return "'" + value + "' is not a volume (a whole number from 0 to 100)";
+      o.volume = static_cast<int>(*n);
+      break;
+    }
+    case Opt::kMute:
+      o.muted = true;
+      break;
+    case Opt::kVoice:
+      o.voice = value;
+      break;
+    case Opt::kAudioOut:
+      o.audio_out_path = value;
+      break;
+    case Opt::kExternalSound:
+      o.external_sound = true;
+      break;
     case Opt::kVersion:
     case Opt::kHelp:
       break;
@@ -296,6 +324,13 @@ std::string UsageText() {
          "  --export DIR              export the presentation into DIR\n"
          "  --check                   check the presentation and report problems\n"
          "  --extract-cap BYTES       the most a run extracts from an archive (default 4G)\n"
+         "  --volume N                sound volume 0-100 (default 80)\n"
+         "  --mute                    start muted (window: Ctrl+U toggles, Ctrl+-/+ step)\n"
+         "  --voice NAME              espeak-ng voice for speech (default: English)\n"
+         "  --audio-out FILE          write everything the run sounds to FILE as a\n"
+         "                            48 kHz 16-bit mono WAV, on the run's clock\n"
+         "  --external-sound          v and i start VPLAY.EXE and PC-TALK.EXE as\n"
+         "                            outside programs instead of playing and speaking\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"

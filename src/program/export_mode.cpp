@@ -63,6 +63,7 @@ struct Page {
   std::string file;
   std::string name;
   bool missing = false;
+  std::string sound;  // empty: the screen sounds nothing
 };
 
 // A screen that cannot be opened plays as an empty one; the export says so.
@@ -88,14 +89,19 @@ bool WriteIndex(const std::string& dir, const std::string& title, const std::vec
        // Every mode fills a 4:3 area on a monitor of its time.
        << "img { display: block; width: min(100%, 960px); aspect-ratio: 4 / 3; height: auto;\n"
        << "      image-rendering: pixelated; background: #000; }\n"
-       << "figcaption { margin-top: 0.4em; }\n"
+       << "figcaption { margin-top: 0.4em; }\naudio { display: block; margin-top: 0.4em; }\n"
        << ".missing figcaption { color: #ff8080; }\n</style>\n</head>\n<body>\n"
        << "<h1>" << HtmlEscaped(title) << "</h1>\n";
   int number = 1;
   for (const Page& page : pages) {
     html << "<figure id=\"screen-" << number << "\"" << (page.missing ? " class=\"missing\"" : "")
          << ">\n<img src=\"" << HtmlEscaped(page.file) << "\" alt=\"" << HtmlEscaped(page.name)
-         << "\">\n<figcaption>" << number << ". " << HtmlEscaped(page.name)
+         << "\">\n";
+    if (!page.sound.empty()) {
+      html << "<audio controls preload=\"none\" src=\"" << HtmlEscaped(page.sound)
+           << "\"></audio>\n";
+    }
+    html << "<figcaption>" << number << ". " << HtmlEscaped(page.name)
          << (page.missing ? " (missing: the screen was not found)" : "")
          << "</figcaption>\n</figure>\n";
     ++number;
@@ -129,6 +135,8 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   }
   const bool tty = StandardErrorIsTerminal();
   std::vector<Page> pages;
+  // Sounds play whole: the keys that answer every wait must not cut them off.
+  s.platform.audio.uninterruptible = true;
   bool all_written = true;
   int missing = 0;
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
@@ -145,10 +153,13 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     s.script.reader.ScreenName = name;
     s.display.AutoDemo = true;
     AnswerEveryWait(s);
-    PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);
+    const std::string sound = file.substr(0, file.size() - 4) + ".wav";
+    BeginScreenTrack(s.platform, dir + "/" + sound);
+    PlayScreen(s, "");
     if (!WriteSnapshot(s.platform.video, dir + "/" + file)) all_written = false;
-    pages.push_back({file, name, not_found});
+    const bool sounded = EndScreenTrack(s.platform, dir + "/" + sound);
+    pages.push_back({file, name, not_found, sounded ? sound : std::string()});
   }
   if (tty) std::fputc('\n', stderr);
   if (!WriteIndex(dir, list_file, pages)) all_written = false;

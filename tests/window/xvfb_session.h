@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talpa::test {
@@ -32,7 +33,9 @@ class XvfbServer {
 // The talpa binary in the window, started in `cwd`; waited for at most `timeout_ms`.
 class WindowRun {
  public:
-  WindowRun(const XvfbServer& x, const std::vector<std::string>& args, const std::string& cwd);
+  // `env`: variables set for the player on top of the defaults (the dummy audio driver).
+  WindowRun(const XvfbServer& x, const std::vector<std::string>& args, const std::string& cwd,
+            const std::vector<std::pair<std::string, std::string>>& env = {});
   ~WindowRun();
   // Waits for the end; -1 when it had to be killed.
   int Wait(int timeout_ms);
