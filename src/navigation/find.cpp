@@ -5,6 +5,8 @@
 #include <string>
 
 #include "gfx/gfx.h"
+#include "navigation/find_scan_ahead.h"
+#include "platform/cpu_cores.h"
 #include "program/session.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
@@ -44,7 +46,52 @@ std::string LiveTextFileName(Session& s) {
   return line.substr(cut);
 }
 
-void SearchScreen(Session& s, const std::string& phrase) {
+// Files read ahead per helper: enough that none waits while the search is
+// busy with a screen's script.
+constexpr std::size_t kExpectedPerHelper = 4;
+
+// The Live Text files of the screens after the current one, handed to the
+// helpers in screen order.
+class ReadAheadPlan {
+ public:
+  ReadAheadPlan(const std::string& phrase, unsigned helpers)
+      : ahead_(phrase, helpers), wanted_(helpers * kExpectedPerHelper) {}
+  LiveTextScanAhead& ahead() { return ahead_; }
+  // Guesses the files of screens up to `current` at least, and on until
+  // enough are expected.
+  void TopUp(const NavigationState& nav) {
+    if (wanted_ == 0) return;
+    while (next_screen_ <= nav.ScreenCount &&
+           (next_screen_ <= nav.CurrentScreen || ahead_.Expected() < wanted_)) {
+      const auto& entry = nav.ScreenList[static_cast<std::size_t>(next_screen_)];
+      ++next_screen_;
+      if (SkippedByExtension(entry.view())) continue;
+      for (auto& name : GuessLiveTextFiles(entry.view())) ahead_.Expect(std::move(name));
+    }
+  }
+  // A hit is shown: playing its screen may change files, the list or the
+  // current screen, so everything after it is guessed afresh.
+  void Forget() {
+    ahead_.Forget();
+    next_screen_ = 0;
+  }
+  void Restart(const NavigationState& nav) {
+    if (next_screen_ == 0) next_screen_ = nav.CurrentScreen + 1;
+  }
+
+ private:
+  LiveTextScanAhead ahead_;
+  std::size_t wanted_;
+  int next_screen_ = 1;
+};
+
+void ShowFindHitWithoutReadingAhead(Session& s, ReadAheadPlan& plan, std::string_view phrase) {
+  plan.Forget();
+  ShowFindHit(s, phrase);
+  plan.Restart(s.nav);
+}
+
+void SearchScreen(Session& s, const std::string& phrase, ReadAheadPlan& plan) {
   ReaderState& r = s.script.reader;
   OpenScript(s);
   while (r.BytesLeft > 0) {
@@ -52,15 +99,15 @@ void SearchScreen(Session& s, const std::string& phrase) {
     if (r.CommandLine.empty()) r.CommandLine = " ";
     if (r.CommandLine.view().substr(0, 2) == "tv") {
       const std::string file_name = LiveTextFileName(s);
-      if (ScanLiveTextFile(file_name, phrase)) {
+      if (plan.ahead().Scan(file_name)) {
         CloseScript(s);
-        ShowFindHit(s, phrase);
+        ShowFindHitWithoutReadingAhead(s, plan, phrase);
         return;
       }
     }
     if (UpperCased(r.CommandLine.view()).find(phrase) != std::string::npos) {
       CloseScript(s);
-      ShowFindHit(s, "");
+      ShowFindHitWithoutReadingAhead(s, plan, "");
       if (StopRequested(s)) s.program.CancelFlag = true;
       return;
     }
@@ -97,13 +144,15 @@ void FindPhrase(Session& s) {
   GfxErase(s.gfx);
   s.program.CancelFlag = false;
   NavigationState& nav = s.nav;
+  ReadAheadPlan plan(phrase, UsableCores() - 1);
   // CurrentScreen is the loop index and is left where the search stopped.
   for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
     const auto& entry = nav.ScreenList[nav.CurrentScreen];
     if (SkippedByExtension(entry.view())) continue;
     s.script.reader.ScreenName = entry.view();
     ShowFindProgress(s);
-    SearchScreen(s, phrase);
+    plan.TopUp(nav);
+    SearchScreen(s, phrase, plan);
     if (s.program.CancelFlag) {
       s.program.CancelFlag = false;
       FlushInput(s);
