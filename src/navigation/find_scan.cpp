@@ -1,5 +1,6 @@
 // The Live Text files of Find: read in large pieces straight into the
 // search's buffer, searched as they arrive.
+#include <algorithm>
 #include <vector>
 
 #include "navigation/find.h"
@@ -42,8 +43,16 @@ std::vector<std::string> GuessLiveTextFiles(std::string_view script_name) {
   std::vector<std::string> names;
   BulkFile file;
   if (!file.Open(script_name)) return names;
-  std::vector<uint8_t> bytes(kGuessBytes);
-  bytes.resize(file.Read(bytes.data(), bytes.size()));
+  // Scripts are small: read a little at a time rather than clear a large
+  // buffer for each.
+  std::vector<uint8_t> bytes;
+  for (std::size_t piece = 16 * 1024; bytes.size() < kGuessBytes; piece *= 2) {
+    const std::size_t had = bytes.size();
+    bytes.resize(std::min(had + piece, kGuessBytes));
+    const std::size_t got = file.Read(bytes.data() + had, bytes.size() - had);
+    bytes.resize(had + got);
+    if (got < piece) break;
+  }
   // Lines as the script reader splits them: they end at CR, LF is dropped,
   // a command line holds 100 characters.
   std::size_t pos = 0;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "navigation/screen_list.h"
+#include "platform/cpu_cores.h"
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
+#include "platform/snapshot_writers.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
@@ -111,6 +113,8 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   const bool tty = ::isatty(STDERR_FILENO);
   std::vector<std::pair<std::string, std::string>> pages;
   bool all_written = true;
+  // The pictures are encoded on the other cores while the next screens play.
+  SnapshotWriters writers(UsableCores());
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
     std::fprintf(stderr, tty ? "\rexport: %d/%d %-12s" : "export: %d/%d %s\n", i, s.nav.ScreenCount,
@@ -122,9 +126,10 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     AnswerEveryWait(s);
     PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);
-    if (!WriteSnapshot(s.platform.video, dir + "/" + file)) all_written = false;
+    if (!writers.Write(s.platform.video, dir + "/" + file)) all_written = false;
     pages.emplace_back(file, name);
   }
+  if (!writers.Finish()) all_written = false;
   if (tty) std::fputc('\n', stderr);
   if (!WriteIndex(dir, list_file, pages)) all_written = false;
   std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());
