@@ -25,13 +25,16 @@ namespace {
 // Esc, then "y" to a question.
 constexpr int kAnswers = 2000;
 
-void AnswerEveryWait(Session& s) {
+void AnswerEveryWait(Session& s, bool first) {
   ScriptedInput& in = s.platform.scripted;
-  in.events.clear();
-  std::string error;
-  std::string keys;
-  for (int i = 0; i < kAnswers; ++i) keys += "<Esc>y";
-  ParseScriptedInput(keys, in.events, error);
+  // Delivery only reads the events: parsed once, given again to each screen.
+  if (first) {
+    in.events.clear();
+    std::string error;
+    std::string keys;
+    for (int i = 0; i < kAnswers; ++i) keys += "<Esc>y";
+    ParseScriptedInput(keys, in.events, error);
+  }
   in.next = 0;
   in.pending_wait_ms = 0;
   in.active = true;
@@ -123,7 +126,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;
     s.program.AutoDemo = true;
-    AnswerEveryWait(s);
+    AnswerEveryWait(s, i == 1);
     PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);
     if (!writers.Write(s.platform.video, dir + "/" + file)) all_written = false;
