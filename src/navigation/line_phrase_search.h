@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folded_search.h"
+
 namespace talpa {
 
 class LinePhraseSearch {
@@ -34,22 +36,13 @@ class LinePhraseSearch {
   bool SearchText(std::string_view text);
 
  private:
-  std::size_t NextCandidate(std::size_t from, std::size_t last_start) const;
-  bool MatchesAt(std::size_t at) const;
   // Whether a match at buffer index `at` lies within its line's first 100
   // characters.
   bool InFirstCharsOfLine(std::size_t at) const;
 
   std::string phrase_;
   bool possible_ = false;
-  // The two bytes the vector filter tests first: the rarest of the phrase.
-  struct Probe {
-    std::size_t offset = 0;
-    uint8_t or_mask = 0;  // 0x20 for a letter: both cases test alike
-    uint8_t value = 0;
-  };
-  Probe first_, second_;
-  bool use_avx2_ = false;
+  FoldedPhraseFinder finder_;
 
   std::vector<uint8_t> buffer_;
   std::size_t kept_ = 0;    // bytes at the front carried over from the last piece
