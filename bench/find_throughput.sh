@@ -3,7 +3,9 @@
 # text (1 GB in all; a variant with short lines and one with a paragraph a
 # line), four kinds of phrase, each tool run in turn in every round, hot
 # cache. Prints the minimum and the median of the rounds and each ratio as
-# throughput, Find / peer (above 1: Find is faster).
+# throughput, Find / peer (above 1: Find is faster). Find reads later screens'
+# files on every core; "find1" is Find held to one core (taskset), measured
+# against rg -j1 held to the same core.
 #   bench/find_throughput.sh [path/to/talpa] [total MB] [rounds]
 # The text is generated once into $TALPA_BENCH_CACHE (default
 # ~/.cache/talpa-bench) by the find_text_gen tool of the benchmark build.
@@ -15,7 +17,7 @@ ROUNDS=${3:-5}
 TALPA=$(cd "$(dirname "$TALPA")" && pwd)/$(basename "$TALPA")
 GEN=${TALPA_BUILD:-$(dirname "$TALPA")}/bench/find_text_gen
 [ -x "$GEN" ] || { echo "no text generator at $GEN (build with the benchmarks on)" >&2; exit 2; }
-for tool in grep rg; do
+for tool in grep rg taskset; do
   command -v $tool >/dev/null || { echo "$tool is not installed (scripts/bootstrap)" >&2; exit 2; }
 done
 CACHE=${TALPA_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/talpa-bench}
@@ -70,17 +72,23 @@ timed() {
 # talpa runs: the menu comes after the first screen's Live Text window is
 # closed (Esc); the search ends on the last screen, whose window is closed
 # too. A run without the search that opens as many windows is the base.
-talpa_run() {
+talpa_run() {  # keys [cpu]
   rm -f resume exec.log
-  "$TALPA" --headless --safe --exec-log exec.log --linger 10 --keys "$1" talpa.cfg
+  if [ -n "${2:-}" ]; then
+    taskset -c "$2" "$TALPA" --headless --safe --exec-log exec.log --linger 10 --keys "$1" talpa.cfg
+  else
+    "$TALPA" --headless --safe --exec-log exec.log --linger 10 --keys "$1" talpa.cfg
+  fi
 }
 
 stats() {  # min and median of the numbers on standard input
   sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
 }
 
-printf '%-6s %-15s %-6s %9s %9s %9s %9s   %9s %9s %9s\n' lines phrase stat "grep ms" "rg ms" \
-  "rg-j1 ms" "find ms" "F/grep" "F/rg" "F/rg-j1"
+printf '%-5s %-14s %-6s %8s %8s %8s %8s %8s   %6s %6s %6s %7s\n' lines phrase stat "grep ms" \
+  "rg ms" "rg1 ms" "find ms" "find1 ms" "F/grep" "F/rg" "F/rg1" "F1/rg1"
+CPUS=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '{ if (NF == 2) for (c = $1; c <= $2; c++) print c; else print $1 }')
+NCPUS=$(echo "$CPUS" | wc -l)
 for kind in short long; do
   dir="$CACHE/find-$kind-$TOTAL_MB"
   make_set "$dir" "$kind"
@@ -106,31 +114,39 @@ for kind in short long; do
     [ "$played" -eq $((2 + present)) ] || { echo "$kind/$name: $played screens played, expected $((2 + present))" >&2; exit 1; }
     : > /tmp/talpa-find-$$.g; : > /tmp/talpa-find-$$.r; : > /tmp/talpa-find-$$.r1
     : > /tmp/talpa-find-$$.t; : > /tmp/talpa-find-$$.b
+    : > /tmp/talpa-find-$$.t1; : > /tmp/talpa-find-$$.b1
     r=0
     while [ $r -lt "$ROUNDS" ]; do
+      # The single-core runs share one core, a different one each round.
+      cpu=$(echo "$CPUS" | sed -n "$(( r % NCPUS + 1 ))p")
       # shellcheck disable=SC2086
       timed grep -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.g
       # shellcheck disable=SC2086
       timed rg -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.r
       # shellcheck disable=SC2086
-      timed rg -j1 -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.r1
+      timed taskset -c "$cpu" rg -j1 -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.r1
       timed talpa_run "$keys" >> /tmp/talpa-find-$$.t
       timed talpa_run "$base" >> /tmp/talpa-find-$$.b
+      timed talpa_run "$keys" "$cpu" >> /tmp/talpa-find-$$.t1
+      timed talpa_run "$base" "$cpu" >> /tmp/talpa-find-$$.b1
       r=$((r + 1))
     done
     set -- $(stats < /tmp/talpa-find-$$.g) $(stats < /tmp/talpa-find-$$.r) \
-      $(stats < /tmp/talpa-find-$$.r1) $(stats < /tmp/talpa-find-$$.t) $(stats < /tmp/talpa-find-$$.b)
+      $(stats < /tmp/talpa-find-$$.r1) $(stats < /tmp/talpa-find-$$.t) $(stats < /tmp/talpa-find-$$.b) \
+      $(stats < /tmp/talpa-find-$$.t1) $(stats < /tmp/talpa-find-$$.b1)
     # The search's time: the run less the base run (min from min, median from median).
-    awk -v kind="$kind" -v name="$name" -v g="$1 $2" -v r="$3 $4" -v r1="$5 $6" -v t="$7 $8" -v b="$9 ${10}" 'BEGIN {
-      split(g, G); split(r, R); split(r1, R1); split(t, T); split(b, B)
+    awk -v kind="$kind" -v name="$name" -v g="$1 $2" -v r="$3 $4" -v r1="$5 $6" -v t="$7 $8" \
+      -v b="$9 ${10}" -v t1="${11} ${12}" -v b1="${13} ${14}" 'BEGIN {
+      split(g, G); split(r, R); split(r1, R1); split(t, T); split(b, B); split(t1, T1); split(b1, B1)
       for (i = 1; i <= 2; i++) {
         f = T[i] - B[i]; if (f < 1) f = 1
-        printf "%-6s %-15s %-6s %9.1f %9.1f %9.1f %9.1f   %9.2f %9.2f %9.2f\n", kind, name,
-          (i == 1 ? "min" : "median"), G[i] / 1000, R[i] / 1000, R1[i] / 1000, f / 1000,
-          G[i] / f, R[i] / f, R1[i] / f
+        f1 = T1[i] - B1[i]; if (f1 < 1) f1 = 1
+        printf "%-5s %-14s %-6s %8.1f %8.1f %8.1f %8.1f %8.1f   %6.2f %6.2f %6.2f %7.2f\n", kind, name,
+          (i == 1 ? "min" : "median"), G[i] / 1000, R[i] / 1000, R1[i] / 1000, f / 1000, f1 / 1000,
+          G[i] / f, R[i] / f, R1[i] / f, R1[i] / f1
       } }'
   done
   rm -f /tmp/talpa-find-$$.*
   cd - > /dev/null
 done
-echo "targets: F/grep >= 1.5, F/rg-j1 >= 1.0, F/rg >= 1.0 on every phrase"
+echo "targets: F/grep >= 1.5, F/rg1 >= 1.0, F/rg >= 1.0 on every phrase (F1/rg1: one core each)"
