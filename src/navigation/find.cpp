@@ -144,7 +144,9 @@ void FindPhrase(Session& s) {
   GfxErase(s.gfx);
   s.program.CancelFlag = false;
   NavigationState& nav = s.nav;
-  ReadAheadPlan plan(phrase, UsableCores() - 1);
+  // The helpers read while this thread mostly waits for their answers.
+  const unsigned cores = UsableCores();
+  ReadAheadPlan plan(phrase, cores > 1 ? cores : 0);
   // CurrentScreen is the loop index and is left where the search stopped.
   for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
     const auto& entry = nav.ScreenList[nav.CurrentScreen];
