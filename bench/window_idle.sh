@@ -47,18 +47,31 @@ launch() {
   TALPA_PID=$!
 }
 
+# Per thread: name and context switches.
+per_thread() {
+  for t in /proc/"$1"/task/*; do
+    printf '%s %s\n' "$(cat "$t/comm")" \
+      "$(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"
+  done 2>/dev/null | sort
+}
+
 at_rest() {
   label=$1
   settle=$2
   sleep "$settle"
   kill -0 "$TALPA_PID" 2>/dev/null || { echo "$label: talpa ended early" >&2; exit 1; }
+  per_thread "$TALPA_PID" > "$WORK/threads0"
   set -- $(sample "$TALPA_PID")
   sleep "$SECONDS_AT_REST"
   set -- "$@" $(sample "$TALPA_PID")
+  per_thread "$TALPA_PID" > "$WORK/threads1"
   threads=$(ls /proc/"$TALPA_PID"/task | wc -l)
   awk -v l="$label" -v s="$SECONDS_AT_REST" -v a="$1" -v b="$3" -v c="$2" -v d="$4" -v t="$threads" 'BEGIN {
     printf "%-28s CPU %.3f%% of a core, %.1f wake-ups a second (%d threads, %d s)\n",
       l, 100 * (b - a) / (s * 1e9), (d - c) / s, t, s }'
+  # Threads are matched by name (the same name twice sums up).
+  join -a 2 -e 0 -o 2.1,1.2,2.2 "$WORK/threads0" "$WORK/threads1" |
+    awk -v s="$SECONDS_AT_REST" '{ printf "    thread %-16s %.1f wake-ups a second\n", $1, ($3 - $2) / s }'
   kill "$TALPA_PID" 2>/dev/null || true
   wait "$TALPA_PID" 2>/dev/null || true
   TALPA_PID=

@@ -28,6 +28,7 @@ void MoveMenuBox(Session& s) {
   MovePointer(s);
   do {
     DrawOutline(s);
+    const UntimedWait untimed(s.platform);
     do {
       PollInput(s);
     } while (in.PointerX == m.MenuX && in.PointerY == m.MenuY && !in.LeftClick && !in.RightClick);

@@ -54,9 +54,12 @@ void SelectMenuItem(Session& s) {
   s.nav.MenuChoice = 0;
   FlushInput(s);
   PlacePointer(s);
-  do {
-    PollInput(s);
-  } while (!EndsSelection(in));
+  {
+    const UntimedWait untimed(s.platform);
+    do {
+      PollInput(s);
+    } while (!EndsSelection(in));
+  }
   HidePointer(s);
 
   // The left edge column belongs to no item; the right one, x + 37, does.

@@ -115,6 +115,7 @@ void FlushInput(Session& s) {
 
 void WaitForKey(Session& s) {
   FlushInput(s);
+  const UntimedWait untimed(s.platform);
   do {
     PollInput(s);
   } while (s.input.LastKey == 255);

@@ -29,6 +29,7 @@ void AcceptOrAbandon(Session& s) {
   FlushInput(s);
   HidePointer(s);
   ShowStatus(s, in.MouseButtons > 0 ? "L=Accept R=Abandon" : "[Enter]=Accept [Esc]=Abandon");
+  const UntimedWait untimed(s.platform);
   do {
     PollInput(s);
     in.LastKey = UpperCaseByte(in.LastKey);
@@ -67,6 +68,7 @@ void PromptText(Session& s, int x, int y) {
   const int char_width = MessageCharWidth(s);
   do {
     FlushInput(s);
+    const UntimedWait untimed(s.platform);
     do {
       PollInput(s);
     } while (in.LastKey == 255);
