@@ -40,6 +40,7 @@ bool LinePhraseSearch::InFirstCharsOfLine(std::size_t at) const {
 
 bool LinePhraseSearch::Searched(std::size_t n) {
   if (!possible_) return false;
+  n = std::min(n, kPieceBytes);
   uint8_t* buf = buffer_.data();
   const std::size_t len = phrase_.size();
   const std::size_t end = kept_ + n;
@@ -52,7 +53,10 @@ bool LinePhraseSearch::Searched(std::size_t n) {
       allowed_ = base_ + (lf - buf) + 1;
     }
   }
-  if (!line_dead_) from = std::max<int64_t>(static_cast<int64_t>(from), allowed_ - base_);
+  if (!line_dead_) {
+    from =
+        static_cast<std::size_t>(std::max<int64_t>(static_cast<int64_t>(from), allowed_ - base_));
+  }
   if (!line_dead_ && end >= len) {
     const std::size_t last = end - len;
     while (from <= last) {
