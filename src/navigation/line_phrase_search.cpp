@@ -58,23 +58,18 @@ bool LinePhraseSearch::Searched(std::size_t n) {
         static_cast<std::size_t>(std::max<int64_t>(static_cast<int64_t>(from), allowed_ - base_));
   }
   if (!line_dead_ && end >= len) {
-    const std::size_t last = end - len;
-    while (from <= last) {
-      const std::size_t s = finder_.NextCandidate(buf, from, last);
+    while (from + len <= end) {
+      const std::size_t s = finder_.Find(buf, from, end);
       if (s == kNone) break;
-      if (finder_.MatchesAt(buf + s)) {
-        if (InFirstCharsOfLine(s)) return true;
-        // This line is past its 100th character: nothing later in it counts.
-        const auto* lf = static_cast<const uint8_t*>(std::memchr(buf + s, '\n', end - s));
-        if (!lf) {
-          line_dead_ = true;
-          break;
-        }
-        from = static_cast<std::size_t>(lf - buf) + 1;
-        allowed_ = base_ + static_cast<int64_t>(from);
-        continue;
+      if (InFirstCharsOfLine(s)) return true;
+      // This line is past its 100th character: nothing later in it counts.
+      const auto* lf = static_cast<const uint8_t*>(std::memchr(buf + s, '\n', end - s));
+      if (!lf) {
+        line_dead_ = true;
+        break;
       }
-      from = s + 1;
+      from = static_cast<std::size_t>(lf - buf) + 1;
+      allowed_ = base_ + static_cast<int64_t>(from);
     }
   }
   const std::size_t keep = std::min(end, kContextBytes);

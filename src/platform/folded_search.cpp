@@ -1,6 +1,7 @@
 #include "platform/folded_search.h"
 
 #include <array>
+#include <string_view>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -52,74 +53,105 @@ constexpr std::array<uint16_t, 256> MakeCommonness() {
 
 constexpr std::array<uint16_t, 256> kCommonness = MakeCommonness();
 
-std::size_t NextCandidateScalar(const uint8_t* buf, std::size_t from, std::size_t last,
-                                const FoldedPhraseFinder::Probes& p) {
+inline bool MatchesAt(const uint8_t* at, std::string_view phrase) {
+  for (std::size_t i = 0; i < phrase.size(); ++i) {
+    if (Folded(at[i]) != static_cast<uint8_t>(phrase[i])) return false;
+  }
+  return true;
+}
+
+// The first start in [from, last] where the phrase stands; the vector versions
+// test 32 or 64 starts at once on the three probe bytes and check the starts
+// they let through right there. A third byte keeps a phrase of common letters
+// from stopping the loop every few hundred bytes.
+std::size_t FindScalar(const uint8_t* buf, std::size_t from, std::size_t last,
+                       const FoldedPhraseFinder::Probes& p, std::string_view phrase) {
   for (std::size_t s = from; s <= last; ++s) {
-    if ((buf[s + p.offset1] | p.mask1) == p.value1 && (buf[s + p.offset2] | p.mask2) == p.value2)
+    if ((buf[s + p.offset[0]] | p.mask[0]) == p.value[0] &&
+        (buf[s + p.offset[1]] | p.mask[1]) == p.value[1] &&
+        (buf[s + p.offset[2]] | p.mask[2]) == p.value[2] && MatchesAt(buf + s, phrase))
       return s;
   }
   return kNone;
 }
 
 #if defined(__x86_64__)
-// 32 starts at a time (SSE2 is always there on x86-64).
-std::size_t NextCandidateSse2(const uint8_t* buf, std::size_t from, std::size_t last,
-                              const FoldedPhraseFinder::Probes& p) {
-  const __m128i m1 = _mm_set1_epi8(static_cast<char>(p.mask1));
-  const __m128i v1 = _mm_set1_epi8(static_cast<char>(p.value1));
-  const __m128i m2 = _mm_set1_epi8(static_cast<char>(p.mask2));
-  const __m128i v2 = _mm_set1_epi8(static_cast<char>(p.value2));
-  const uint8_t* a = buf + p.offset1;
-  const uint8_t* b = buf + p.offset2;
+// SSE2 is always there on x86-64.
+std::size_t FindSse2(const uint8_t* buf, std::size_t from, std::size_t last,
+                     const FoldedPhraseFinder::Probes& p, std::string_view phrase) {
+  auto probe = [&](int k, std::size_t s) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + p.offset[k] + s));
+    return _mm_cmpeq_epi8(_mm_or_si128(x, _mm_set1_epi8(static_cast<char>(p.mask[k]))),
+                          _mm_set1_epi8(static_cast<char>(p.value[k])));
+  };
   auto lanes = [&](std::size_t s) {
-    const __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + s)), m1);
-    const __m128i y = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + s)), m2);
-    return _mm_and_si128(_mm_cmpeq_epi8(x, v1), _mm_cmpeq_epi8(y, v2));
+    return _mm_and_si128(_mm_and_si128(probe(0, s), probe(1, s)), probe(2, s));
   };
   std::size_t s = from;
   for (; s + 31 <= last; s += 32) {
     const __m128i lo = lanes(s);
     const __m128i hi = lanes(s + 16);
     if (_mm_movemask_epi8(_mm_or_si128(lo, hi)) == 0) continue;
-    const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(lo)) |
-                      (static_cast<uint32_t>(_mm_movemask_epi8(hi)) << 16);
-    return s + static_cast<std::size_t>(__builtin_ctz(bits));
+    auto bits = static_cast<uint32_t>(_mm_movemask_epi8(lo)) |
+                (static_cast<uint32_t>(_mm_movemask_epi8(hi)) << 16);
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t at = s + static_cast<std::size_t>(__builtin_ctz(bits));
+      if (MatchesAt(buf + at, phrase)) return at;
+    }
   }
-  return s <= last ? NextCandidateScalar(buf, s, last, p) : kNone;
+  return s <= last ? FindScalar(buf, s, last, p, phrase) : kNone;
 }
 
-// 64 starts at a time.
-__attribute__((target("avx2"))) std::size_t NextCandidateAvx2(const uint8_t* buf, std::size_t from,
-                                                              std::size_t last,
-                                                              const FoldedPhraseFinder::Probes& p) {
-  const __m256i m1 = _mm256_set1_epi8(static_cast<char>(p.mask1));
-  const __m256i v1 = _mm256_set1_epi8(static_cast<char>(p.value1));
-  const __m256i m2 = _mm256_set1_epi8(static_cast<char>(p.mask2));
-  const __m256i v2 = _mm256_set1_epi8(static_cast<char>(p.value2));
-  const uint8_t* a = buf + p.offset1;
-  const uint8_t* b = buf + p.offset2;
+// 64 starts at a time; the third probe only where two leave too many.
+template <bool kThird>
+__attribute__((target("avx2"))) std::size_t FindAvx2(const uint8_t* buf, std::size_t from,
+                                                     std::size_t last,
+                                                     const FoldedPhraseFinder::Probes& p,
+                                                     std::string_view phrase) {
+  const __m256i m0 = _mm256_set1_epi8(static_cast<char>(p.mask[0]));
+  const __m256i v0 = _mm256_set1_epi8(static_cast<char>(p.value[0]));
+  const __m256i m1 = _mm256_set1_epi8(static_cast<char>(p.mask[1]));
+  const __m256i v1 = _mm256_set1_epi8(static_cast<char>(p.value[1]));
+  const __m256i m2 = _mm256_set1_epi8(static_cast<char>(p.mask[2]));
+  const __m256i v2 = _mm256_set1_epi8(static_cast<char>(p.value[2]));
+  const uint8_t* a = buf + p.offset[0];
+  const uint8_t* b = buf + p.offset[1];
+  const uint8_t* c = buf + p.offset[2];
   std::size_t s = from;
   for (; s + 63 <= last; s += 64) {
-    // The lambda of the SSE2 version would lose the target here: spelt out.
-    const __m256i lo = _mm256_and_si256(
+    // Spelt out: a lambda as in the SSE2 version would lose the target.
+    __m256i lo = _mm256_and_si256(
         _mm256_cmpeq_epi8(
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + s)), m1), v1),
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + s)), m0), v0),
         _mm256_cmpeq_epi8(
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + s)), m2), v2));
-    const __m256i hi = _mm256_and_si256(
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + s)), m1), v1));
+    __m256i hi = _mm256_and_si256(
         _mm256_cmpeq_epi8(
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + s + 32)), m1),
-            v1),
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + s + 32)), m0),
+            v0),
         _mm256_cmpeq_epi8(
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + s + 32)), m2),
-            v2));
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + s + 32)), m1),
+            v1));
+    if constexpr (kThird) {
+      lo = _mm256_and_si256(
+          lo, _mm256_cmpeq_epi8(
+                  _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + s)), m2),
+                  v2));
+      hi = _mm256_and_si256(
+          hi,
+          _mm256_cmpeq_epi8(
+              _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + s + 32)), m2),
+              v2));
+    }
     if (_mm256_movemask_epi8(_mm256_or_si256(lo, hi)) == 0) continue;
-    const auto bits =
-        static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lo))) |
-        (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32);
-    return s + static_cast<std::size_t>(__builtin_ctzll(bits));
+    auto bits = static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lo))) |
+                (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32);
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t at = s + static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (MatchesAt(buf + at, phrase)) return at;
+    }
   }
-  return s <= last ? NextCandidateSse2(buf, s, last, p) : kNone;
+  return s <= last ? FindSse2(buf, s, last, p, phrase) : kNone;
 }
 #endif
 
@@ -128,59 +160,48 @@ __attribute__((target("avx2"))) std::size_t NextCandidateAvx2(const uint8_t* buf
 FoldedPhraseFinder::FoldedPhraseFinder(std::string_view upper_phrase) : phrase_(upper_phrase) {
   // The rarest byte, then the rarest at another place (the same one for a
   // phrase of one character).
-  auto rarest = [&](std::size_t skip) {
+  if (phrase_.empty()) return;
+  // The three rarest places (fewer for a shorter phrase: the last repeats).
+  std::size_t order[3];
+  for (int k = 0; k < 3; ++k) {
     std::size_t best = kNone;
     for (std::size_t i = 0; i < phrase_.size(); ++i) {
-      if (i == skip) continue;
+      if ((k > 0 && i == order[0]) || (k > 1 && i == order[1])) continue;
       if (best == kNone || kCommonness[static_cast<uint8_t>(phrase_[i])] <
                                kCommonness[static_cast<uint8_t>(phrase_[best])])
         best = i;
     }
-    return best;
-  };
-  if (phrase_.empty()) return;
-  const std::size_t first = rarest(kNone);
-  const std::size_t second = phrase_.size() > 1 ? rarest(first) : first;
-  auto mask = [&](std::size_t at) {
-    const auto c = static_cast<uint8_t>(phrase_[at]);
-    return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? 0x20 : 0);
-  };
-  probes_ = Probes{
-      first,        second,
-      mask(first),  static_cast<uint8_t>(static_cast<uint8_t>(phrase_[first]) | mask(first)),
-      mask(second), static_cast<uint8_t>(static_cast<uint8_t>(phrase_[second]) | mask(second))};
+    order[k] = best == kNone ? order[k - 1] : best;
+  }
+  // Two bytes let through about one start in common1 * common2 / 10^10; past
+  // one in a few thousand, the third pays for its test.
+  const uint64_t pair = uint64_t{kCommonness[static_cast<uint8_t>(phrase_[order[0]])]} *
+                        kCommonness[static_cast<uint8_t>(phrase_[order[1]])];
+  third_probe_ = order[2] != order[1] && pair > 2'000'000;
+  for (int k = 0; k < 3; ++k) {
+    const auto c = static_cast<uint8_t>(phrase_[order[k]]);
+    const bool letter = c >= 'A' && c <= 'Z';
+    probes_.offset[k] = order[k];
+    probes_.mask[k] = letter ? 0x20 : 0;
+    probes_.value[k] = static_cast<uint8_t>(letter ? c | 0x20 : c);
+  }
 #if defined(__x86_64__)
   use_avx2_ = __builtin_cpu_supports("avx2");
 #endif
 }
 
-std::size_t FoldedPhraseFinder::NextCandidate(const uint8_t* buf, std::size_t from,
-                                              std::size_t last_start) const {
-#if defined(__x86_64__)
-  if (use_avx2_) return NextCandidateAvx2(buf, from, last_start, probes_);
-  return NextCandidateSse2(buf, from, last_start, probes_);
-#else
-  return NextCandidateScalar(buf, from, last_start, probes_);
-#endif
-}
-
-bool FoldedPhraseFinder::MatchesAt(const uint8_t* at) const {
-  for (std::size_t i = 0; i < phrase_.size(); ++i) {
-    if (Folded(at[i]) != static_cast<uint8_t>(phrase_[i])) return false;
-  }
-  return true;
-}
-
 std::size_t FoldedPhraseFinder::Find(const uint8_t* buf, std::size_t from, std::size_t end) const {
   if (phrase_.empty() || end < from + phrase_.size()) return kNone;
   const std::size_t last = end - phrase_.size();
-  while (from <= last) {
-    const std::size_t at = NextCandidate(buf, from, last);
-    if (at == kNone) return kNone;
-    if (MatchesAt(buf + at)) return at;
-    from = at + 1;
+#if defined(__x86_64__)
+  if (use_avx2_) {
+    return third_probe_ ? FindAvx2<true>(buf, from, last, probes_, phrase_)
+                        : FindAvx2<false>(buf, from, last, probes_, phrase_);
   }
-  return kNone;
+  return FindSse2(buf, from, last, probes_, phrase_);
+#else
+  return FindScalar(buf, from, last, probes_, phrase_);
+#endif
 }
 
 }  // namespace talpa
