@@ -4,10 +4,10 @@
 #include <string>
 
 #include "livetext/live_text_ops.h"
+#include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
 #include "platform/dos_case.h"
 #include "platform/folded_search.h"
-#include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -64,7 +64,7 @@ bool SkipLineWithoutPhrase(LiveTextState& st, const FoldedPhraseFinder& finder, 
 
 }  // namespace
 
-std::string AskPhrase(Session& s) {
+std::string AskPhrase(LiveTextSession& s) {
   ClearMessageLines(s);
   if (s.livetext.ShowHints) ShowStatus(s, "Type word/phrase or [Esc] to cancel");
   AddMessageLine(s, "   What are you looking for?   ");
@@ -78,7 +78,7 @@ std::string AskPhrase(Session& s) {
   return phrase;
 }
 
-bool SearchText(Session& s, std::string_view phrase) {
+bool SearchText(LiveTextSession& s, std::string_view phrase) {
   if (phrase.empty()) return false;
   LiveTextState& st = s.livetext;
   InputState& in = s.input;

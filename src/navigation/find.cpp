@@ -6,8 +6,8 @@
 
 #include "gfx/gfx.h"
 #include "navigation/find_scan_ahead.h"
+#include "navigation/navigation_session.h"
 #include "platform/cpu_cores.h"
-#include "program/session.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "ui/input.h"
@@ -19,24 +19,24 @@ namespace {
 
 constexpr std::size_t kPhraseChars = 25;
 
-bool StopRequested(const Session& s) {
+bool StopRequested(const NavigationSession& s) {
   return s.input.RightClick || s.input.LastKey == 27;
 }
 
-void ShowFindProgress(Session& s) {
+void ShowFindProgress(NavigationSession& s) {
   GfxErase(s.gfx);
   ShowStatus(s, FindProgressText(s.nav.CurrentScreen, s.nav.ScreenCount));
 }
 
-void ShowFindHit(Session& s, std::string_view phrase) {
-  s.program.CancelFlag = false;
+void ShowFindHit(NavigationSession& s, std::string_view phrase) {
+  s.display.CancelFlag = false;
   PlayScreen(s, phrase);
   ShowStatus(s, "[Enter] to continue, [Esc] to quit");
   if (phrase.empty()) WaitForKey(s);
 }
 
 // The file name of a tv command's second line, as the tv command takes it.
-std::string LiveTextFileName(Session& s) {
+std::string LiveTextFileName(NavigationSession& s) {
   ReadLine(s);
   ReaderState& r = s.script.reader;
   r.ParsePos = 1;
@@ -85,13 +85,13 @@ class ReadAheadPlan {
   int next_screen_ = 1;
 };
 
-void ShowFindHitWithoutReadingAhead(Session& s, ReadAheadPlan& plan, std::string_view phrase) {
+void ShowFindHitWithoutReadingAhead(NavigationSession& s, ReadAheadPlan& plan, std::string_view phrase) {
   plan.Forget();
   ShowFindHit(s, phrase);
   plan.Restart(s.nav);
 }
 
-void SearchScreen(Session& s, const std::string& phrase, ReadAheadPlan& plan) {
+void SearchScreen(NavigationSession& s, const std::string& phrase, ReadAheadPlan& plan) {
   ReaderState& r = s.script.reader;
   OpenScript(s);
   while (r.BytesLeft > 0) {
@@ -108,11 +108,11 @@ void SearchScreen(Session& s, const std::string& phrase, ReadAheadPlan& plan) {
     if (UpperCased(r.CommandLine.view()).find(phrase) != std::string::npos) {
       CloseScript(s);
       ShowFindHitWithoutReadingAhead(s, plan, "");
-      if (StopRequested(s)) s.program.CancelFlag = true;
+      if (StopRequested(s)) s.display.CancelFlag = true;
       return;
     }
     if (StopRequested(s)) {
-      s.program.CancelFlag = true;
+      s.display.CancelFlag = true;
       CloseScript(s);
       return;
     }
@@ -135,14 +135,14 @@ bool SkippedByExtension(std::string_view entry) {
   return ext == ".EXE" || ext == ".BAT" || ext == ".COM" || ext == ".PCX";
 }
 
-void FindPhrase(Session& s) {
+void FindPhrase(NavigationSession& s) {
   ClearMessageLines(s);
   s.status.MessageLines[1] = "What are you looking for?";
   PromptText(s, -1, -1);
   const std::string phrase = UpperCased(s.status.TextBuffer.view().substr(0, kPhraseChars));
   if (phrase.empty()) return;
   GfxErase(s.gfx);
-  s.program.CancelFlag = false;
+  s.display.CancelFlag = false;
   NavigationState& nav = s.nav;
   // The helpers read while this thread mostly waits for their answers.
   const unsigned cores = UsableCores();
@@ -155,8 +155,8 @@ void FindPhrase(Session& s) {
     ShowFindProgress(s);
     plan.TopUp(nav);
     SearchScreen(s, phrase, plan);
-    if (s.program.CancelFlag) {
-      s.program.CancelFlag = false;
+    if (s.display.CancelFlag) {
+      s.display.CancelFlag = false;
       FlushInput(s);
       ClearStatus(s);
       return;
