@@ -115,6 +115,8 @@ void GfxGetDacs(const Gfx& g, int start, int count, uint8_t* rgb);  // 3 bytes a
 void GfxSetDacs(Gfx& g, int start, int count, const uint8_t* rgb);
 
 // --- pictures ---
+// Flags: 1 keeps the palette (PCX only: a GIF always loads its own), 2 puts
+// the picture at the current position.
 int GfxShowPcx(Gfx& g, std::string_view name, int flags);
 int GfxShowGif(Gfx& g, std::string_view name, int flags);
 

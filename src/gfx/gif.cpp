@@ -78,7 +78,9 @@ bool ShowImage(Gfx& g, GifFileType* gif, int flags) {
   if (!SideOk(desc.Width) || !SideOk(desc.Height) || desc.Left < 0 || desc.Top < 0) return false;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
   const int table = map ? std::clamp(map->ColorCount, 0, 256) : 256;
-  if (map && !(flags & 1)) {
+  // Flag 1 keeps the palette for PCX pictures only: a GIF always brings its
+  // own colours, as presentations of the time saw it.
+  if (map) {
     std::vector<PictureRgb> colours;
     for (int i = 0; i < table; ++i) {
       colours.push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
