@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/font_addon.h"
+#include "gfx/mode_numbers.h"
 #include "gfx/stroke_state.h"
 #include "platform/platform.h"
 
@@ -115,8 +116,12 @@ void GfxGetDacs(const Gfx& g, int start, int count, uint8_t* rgb);  // 3 bytes a
 void GfxSetDacs(Gfx& g, int start, int count, const uint8_t* rgb);
 
 // --- pictures ---
-// Flags: 1 keeps the palette (PCX only: a GIF always loads its own), 2 puts
-// the picture at the current position.
+// Flags of GfxShowPcx and GfxShowGif.
+namespace picture_flag {
+// The picture's own palette is not loaded (PCX only: a GIF always loads its own).
+inline constexpr int kKeepPalette = 1;
+inline constexpr int kAtCurrentPosition = 2;  // placed at the current position, not its own
+}  // namespace picture_flag
 int GfxShowPcx(Gfx& g, std::string_view name, int flags);
 int GfxShowGif(Gfx& g, std::string_view name, int flags);
 

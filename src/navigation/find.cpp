@@ -7,6 +7,7 @@
 #include "gfx/gfx.h"
 #include "navigation/find_scan_ahead.h"
 #include "navigation/navigation_session.h"
+#include "platform/bios_keys.h"
 #include "platform/cpu_cores.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::size_t kPhraseChars = 25;
 
 bool StopRequested(const NavigationSession& s) {
-  return s.input.RightClick || s.input.LastKey == 27;
+  return s.input.RightClick || s.input.LastKey == key::kEsc;
 }
 
 void ShowFindProgress(NavigationSession& s) {
@@ -85,7 +86,8 @@ class ReadAheadPlan {
   int next_screen_ = 1;
 };
 
-void ShowFindHitWithoutReadingAhead(NavigationSession& s, ReadAheadPlan& plan, std::string_view phrase) {
+void ShowFindHitWithoutReadingAhead(NavigationSession& s, ReadAheadPlan& plan,
+                                    std::string_view phrase) {
   plan.Forget();
   ShowFindHit(s, phrase);
   plan.Restart(s.nav);
