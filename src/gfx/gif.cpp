@@ -1,6 +1,5 @@
 // GIF display: the first image of the file at its place on the file's screen,
-// from the kit's current position with flag 2, its colours loaded unless
-// flag 1 keeps the current palette.
+// from the kit's current position with flag 2, its colours always loaded.
 #include <optional>
 #include <string>
 
@@ -15,7 +14,9 @@ picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flag
   const picture::Verdict opened = reader.Open();
   if (!opened.Shown()) return opened;
   const gif::GifFrame& f = reader.Frame();
-  if (!(flags & 1) && !f.colours.empty()) picture::LoadPalette(g, f.colours);
+  // Flag 1 keeps the palette for PCX pictures only: a GIF always brings its
+  // own colours, as presentations of the time saw it.
+  if (!f.colours.empty()) picture::LoadPalette(g, f.colours);
   const int left = ((flags & 2) ? GfxGetX(g) : 0) + f.left;
   const int top = ((flags & 2) ? GfxGetY(g) : 0) + f.top;
   return reader.ReadRows(

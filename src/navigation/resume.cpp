@@ -33,8 +33,10 @@ std::string FirstLine(DosFile& file) {
 }  // namespace
 
 std::optional<int32_t> ConvertNumberText(std::string_view text) {
+  // Leading blanks are spaces only: a tab makes the text no number. (Auto's
+  // answer is typed, and a tab cannot be typed there.)
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
   return ConvertNumber(text.substr(i));
 }
 

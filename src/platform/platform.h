@@ -37,12 +37,30 @@ struct Platform {
   bool echo_console = false;
   // When the window last delivered input of its own (linger counts from it).
   uint64_t last_real_input_ms = 0;
+  // How many waits that only input ends are running (see UntimedWait).
+  int untimed_waits = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
   // Where the presentation lies; every DOS name of the run goes through it.
   // None: the current directory, as a bare folder.
   std::unique_ptr<PresentationRoot> root;
   AudioState audio;   // sound files, speech, the audio tracks
+};
+
+// Marks a wait that only input ends (a key, a click): while one runs and no
+// mouse button is held, the idle poll sleeps until an event or a deadline the
+// platform has (the next scripted event, --linger, a held-back frame) instead
+// of waking on a fixed tick. Timed waits (pauses, auto scroll, a held button
+// that repeats) keep the tick.
+class UntimedWait {
+ public:
+  explicit UntimedWait(Platform& p) : p_(p) { ++p_.untimed_waits; }
+  UntimedWait(const UntimedWait&) = delete;
+  UntimedWait& operator=(const UntimedWait&) = delete;
+  ~UntimedWait() { --p_.untimed_waits; }
+
+ private:
+  Platform& p_;
 };
 
 // Makes the platform for the options: the headless or the window backend.

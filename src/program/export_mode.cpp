@@ -6,9 +6,11 @@
 
 #include "navigation/screen_list.h"
 #include "platform/dos_case.h"
+#include "platform/cpu_cores.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
+#include "platform/snapshot_writers.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
@@ -22,13 +24,16 @@ namespace {
 // Esc, then "y" to a question.
 constexpr int kAnswers = 2000;
 
-void AnswerEveryWait(Session& s) {
+void AnswerEveryWait(Session& s, bool first) {
   ScriptedInput& in = s.platform.scripted;
-  in.events.clear();
-  std::string error;
-  std::string keys;
-  for (int i = 0; i < kAnswers; ++i) keys += "<Esc>y";
-  ParseScriptedInput(keys, in.events, error);
+  // Delivery only reads the events: parsed once, given again to each screen.
+  if (first) {
+    in.events.clear();
+    std::string error;
+    std::string keys;
+    for (int i = 0; i < kAnswers; ++i) keys += "<Esc>y";
+    ParseScriptedInput(keys, in.events, error);
+  }
   in.next = 0;
   in.pending_wait_ms = 0;
   in.active = true;
@@ -139,6 +144,8 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   s.platform.audio.uninterruptible = true;
   bool all_written = true;
   int missing = 0;
+  // The pictures are encoded on the other cores while the next screens play.
+  SnapshotWriters writers(UsableCores());
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
     std::fprintf(stderr, tty ? "\rexport: %d/%d %-12s" : "export: %d/%d %s\n", i, s.nav.ScreenCount,
@@ -152,15 +159,16 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;
     s.display.AutoDemo = true;
-    AnswerEveryWait(s);
+    AnswerEveryWait(s, i == 1);
     const std::string file = ExportFileName(i, name);
     const std::string sound = file.substr(0, file.size() - 4) + ".wav";
     BeginScreenTrack(s.platform, dir + "/" + sound);
     PlayScreen(s, "");
-    if (!WriteSnapshot(s.platform.video, dir + "/" + file)) all_written = false;
+    if (!writers.Write(s.platform.video, dir + "/" + file)) all_written = false;
     const bool sounded = EndScreenTrack(s.platform, dir + "/" + sound);
     pages.push_back({file, name, not_found, sounded ? sound : std::string()});
   }
+  if (!writers.Finish()) all_written = false;
   if (tty) std::fputc('\n', stderr);
   if (!WriteIndex(dir, list_file, pages)) all_written = false;
   std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());

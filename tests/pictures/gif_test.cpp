@@ -86,10 +86,10 @@ TEST_F(GifTest, LocalTableWinsOverTheGlobalOne) {
     EXPECT_EQ(ega->platform.video.palette[i].g, exact[i].g) << i;
     EXPECT_EQ(ega->platform.video.palette[i].b, exact[i].b) << i;
   }
+  // Flag 1 keeps the palette for PCX pictures only: the GIF's table still loads.
   auto kept = NewSession(25);
-  const auto dac = kept->gfx.dac;
   EXPECT_EQ(GfxShowGif(kept->gfx, "P.GIF", 1), 0);
-  EXPECT_EQ(kept->gfx.dac, dac);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(kept->gfx.dac[i][0], im.local_palette[i].r >> 2) << i;
 }
 
 // Shrinks the global table of a file written with 4 colours to 2 entries, so
