@@ -1,5 +1,7 @@
 // Reading the screen list as the DOS text file it is: lines end at CR, a LF
-// right after the CR belongs to the line end, Ctrl-Z ends the file.
+// right after the CR belongs to the line end, Ctrl-Z ends the file. An LF
+// that no CR precedes ends a line too, so a list saved with Unix line ends
+// reads as its CR LF twin.
 #include "navigation/screen_list.h"
 
 #include <algorithm>
@@ -35,7 +37,9 @@ class ListParser {
       return true;
     }
     after_cr_ = false;
-    if (byte == kCr) {
+    if (byte == kLf) {
+      EndLine();
+    } else if (byte == kCr) {
       EndLine();
       after_cr_ = true;
     } else if (n_ <= kMaxScreens) {
