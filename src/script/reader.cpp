@@ -142,7 +142,8 @@ void ReadLine(ScriptSession& s) {
       return;
     }
     const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];
-    const uint8_t previous = r.BufferPos >= 2 ? r.ScriptBuffer[r.BufferPos - 2] : r.byte_before_buffer;
+    const uint8_t previous =
+        r.BufferPos >= 2 ? r.ScriptBuffer[r.BufferPos - 2] : r.byte_before_buffer;
     const LineByte kind = ClassifyLineByte(byte, previous);
     if (kind == LineByte::kEnd) return;
     if (kind == LineByte::kPart) r.CommandLine.Push(static_cast<char>(byte));

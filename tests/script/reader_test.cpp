@@ -120,7 +120,8 @@ TEST_F(ReaderTest, TheThreeLineEndFormsReadAlikeAcrossBlocksAndReclaims) {
   // Long enough to cross several 16384-byte blocks, so that an LF at a
   // block's first byte must look back at the block before.
   std::vector<std::string> expected;
-  for (int i = 0; i < 9000; ++i) expected.push_back("P" + std::to_string(i) + " " + std::to_string(i % 7));
+  for (int i = 0; i < 9000; ++i)
+    expected.push_back("P" + std::to_string(i) + " " + std::to_string(i % 7));
   Session& s = Start();
   for (const char* end : {"\r\n", "\n", "\r"}) {
     SCOPED_TRACE(testing::PrintToString(end));
@@ -137,7 +138,8 @@ TEST_F(ReaderTest, TheThreeLineEndFormsReadAlikeAcrossBlocksAndReclaims) {
       }
     }
     CloseScript(s);
-    if (lines.size() == expected.size() + 1 && lines.back().empty()) lines.pop_back();  // CR LF's last LF
+    if (lines.size() == expected.size() + 1 && lines.back().empty())
+      lines.pop_back();  // CR LF's last LF
     EXPECT_EQ(lines, expected);
   }
 }
@@ -145,9 +147,20 @@ TEST_F(ReaderTest, TheThreeLineEndFormsReadAlikeAcrossBlocksAndReclaims) {
 TEST_F(ReaderTest, TheThreeLineEndFormsPlayAlike) {
   // Includes, a buffer given away by K, a skipped pair of lines (Q) and a te
   // text block: each form must draw the same screen.
-  const std::vector<std::string> main_lines = {
-      "O4", "RF0 0 20 20", "I SUB.SCR", "O2", "Q", "RF100 100 200 200", "RF100 100 200 200",
-      "KC0 0 20 20 300 40", "O14", "te320 200 DEFAULT", "one", "two", "~", "RF40 0 50 10"};
+  const std::vector<std::string> main_lines = {"O4",
+                                               "RF0 0 20 20",
+                                               "I SUB.SCR",
+                                               "O2",
+                                               "Q",
+                                               "RF100 100 200 200",
+                                               "RF100 100 200 200",
+                                               "KC0 0 20 20 300 40",
+                                               "O14",
+                                               "te320 200 DEFAULT",
+                                               "one",
+                                               "two",
+                                               "~",
+                                               "RF40 0 50 10"};
   const std::vector<std::string> sub_lines = {"O1", "RF0 30 20 50", "O5"};
   std::vector<uint8_t> reference;
   for (const char* end : {"\r\n", "\n", "\r"}) {
