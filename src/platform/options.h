@@ -30,6 +30,7 @@ struct Options {
   bool square_pixels = false;
   std::string export_dir;           // --export DIR
   bool check = false;               // --check
+  std::string start;                // --start: a screen number or a list entry's name
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
 };
 

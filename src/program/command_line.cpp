@@ -34,6 +34,7 @@ enum class Opt {
   kSquarePixels,
   kExport,
   kCheck,
+  kStart,
   kVersion,
   kHelp
 };
@@ -44,7 +45,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 20> kOpts = {{
+constexpr std::array<OptionDef, 21> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -63,6 +64,7 @@ constexpr std::array<OptionDef, 20> kOpts = {{
     {"square-pixels", Opt::kSquarePixels, nullptr},
     {"export", Opt::kExport, "DIR"},
     {"check", Opt::kCheck, nullptr},
+    {"start", Opt::kStart, "N|NAME"},
     {"version", Opt::kVersion, nullptr},
     {"help", Opt::kHelp, nullptr},
 }};
@@ -137,6 +139,9 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     }
     case Opt::kSoundLog:
       o.sound_log_path = value;
+      break;
+    case Opt::kStart:
+      o.start = value;
       break;
     case Opt::kPrinter:
       o.printer_path = value;
@@ -270,6 +275,7 @@ std::string UsageText() {
          "  --square-pixels           window: no pixel-aspect correction\n"
          "  --export DIR              export the presentation into DIR\n"
          "  --check                   check the presentation and report problems\n"
+         "  --start N|NAME            begin the list at screen N (or the one named NAME)\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"
