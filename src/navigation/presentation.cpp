@@ -20,9 +20,9 @@ void RunPresentation(NavigationSession& s, std::string_view list_file_name) {
     PrintWarning("--start " + start + ": " + std::string(list_file_name) +
                  " names no such screen; beginning at the first");
   }
-  s.nav.CurrentScreen = static_cast<uint8_t>(first == 0 ? 1 : first);
+  s.nav.CurrentScreen = 1;
   s.nav.MenuChoice = menu_item::kNext;
-  NavigationLoop(s);
+  NavigationLoop(s, static_cast<uint8_t>(first == 0 ? 1 : first));
   // A resume file that cannot be written is skipped without a message.
   WriteResumeFile(s);
 }

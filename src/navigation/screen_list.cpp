@@ -108,7 +108,8 @@ ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list
 
 int FindStartScreen(const ScreenTable& list, int count, std::string_view start) {
   if (start.empty()) return 1;
-  if (start.size() <= 5 && std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (start.size() <= 5 &&
+      std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     int n = 0;
     for (const char d : start) n = n * 10 + (d - '0');
     return ClampScreen(n, count);

@@ -19,8 +19,8 @@ using ScreenTable = std::array<CappedString<kListEntryChars>, kMaxScreens + 1>; 
 uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list);
 // As ParseScreenList, and also counts the names past the 132 that fit.
 struct ScreenListReading {
-  uint8_t count = 0;                             // names in `list`
-  int total = 0;                                 // names in the file
+  uint8_t count = 0;                           // names in `list`
+  int total = 0;                               // names in the file
   std::array<int, kMaxScreens + 1> line_of{};  // the file's line of entry 1..count
 };
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "navigation/screen_list.h"
+#include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
-#include "platform/dos_path.h"
 #include "program/check_numbers.h"
 #include "script/language.h"
 

@@ -19,7 +19,6 @@ struct CheckSettings {
 int CheckPresentation(const std::string& list_file, std::ostream& out,
                       const CheckSettings& settings = {});
 // As the program's first parameter: a screen list or a single screen.
-int CheckParameter(const std::string& param, std::ostream& out,
-                   const CheckSettings& settings = {});
+int CheckParameter(const std::string& param, std::ostream& out, const CheckSettings& settings = {});
 
 }  // namespace talpa

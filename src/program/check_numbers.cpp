@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/display_modes.h"
+#include "display/mode_plan.h"
 #include "display/video_mode.h"
 #include "script/numbers.h"
 
@@ -47,23 +48,37 @@ std::optional<Form> FormOf(std::string_view line, int mode) {
   const char second = line.size() > 1 ? line[1] : ' ';
   const std::string two{c, second};
   switch (c) {
-    case 'C': return Form{"C", 2, {"x", "y", "r"}};
-    case 'D': return Form{"D", 2, {"ms"}};
-    case 'E': return Form{"E", 2, {"x", "y", "rx", "ry"}};
-    case 'F': return Form{"F", 2, {"x", "y"}};
-    case 'L': return Form{"L", 2, {"x1", "y1", "x2", "y2"}};
-    case 'O': return Form{"O", 2, {"c"}};
-    case 'P': return Form{"P", 2, {"x", "y"}};
-    case 'S': return Form{"S", 2, {"f", "ms"}};
-    case 'T': return Form{"T", 2, {"w"}};
-    case 'W': return Form{"W", 2, {"ms"}};
-    case 'R': return Form{second == 'F' ? "RF" : "R", 3, {"x1", "y1", "x2", "y2"}};
+    case 'C':
+      return Form{"C", 2, {"x", "y", "r"}};
+    case 'D':
+      return Form{"D", 2, {"ms"}};
+    case 'E':
+      return Form{"E", 2, {"x", "y", "rx", "ry"}};
+    case 'F':
+      return Form{"F", 2, {"x", "y"}};
+    case 'L':
+      return Form{"L", 2, {"x1", "y1", "x2", "y2"}};
+    case 'O':
+      return Form{"O", 2, {"c"}};
+    case 'P':
+      return Form{"P", 2, {"x", "y"}};
+    case 'S':
+      return Form{"S", 2, {"f", "ms"}};
+    case 'T':
+      return Form{"T", 2, {"w"}};
+    case 'W':
+      return Form{"W", 2, {"ms"}};
+    case 'R':
+      return Form{second == 'F' ? "RF" : "R", 3, {"x1", "y1", "x2", "y2"}};
     case 'K':
       if (second == 'F') return Form{two, 3, {"x1", "y1", "x2", "y2"}};
       return Form{two, 3, {"x1", "y1", "x2", "y2", "x", "y"}};
-    case 'f': return Form{second == 'B' ? "fB" : "f", 3, {"size", "ratio", "angle", "x", "y", "c"}};
-    case 'j': return Form{"j", 2, {"x1", "y1", "x2", "y2"}};
-    case 'm': return Form{"mode", 5, {"n"}};
+    case 'f':
+      return Form{second == 'B' ? "fB" : "f", 3, {"size", "ratio", "angle", "x", "y", "c"}};
+    case 'j':
+      return Form{"j", 2, {"x1", "y1", "x2", "y2"}};
+    case 'm':
+      return Form{"mode", 5, {"n"}};
     case 'n': {
       const DisplayMode m = DisplayModeOf(mode);
       if (mode == 0 || m.palette == PaletteKind::kEga) return Form{"n", 2, {"i", "v"}};
@@ -80,7 +95,8 @@ std::optional<Form> FormOf(std::string_view line, int mode) {
       if (second == 'w' || second == 'c' || second == 'o' || second == 's')
         return Form{two, 3, {"ms"}};
       return std::nullopt;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -92,12 +108,18 @@ std::string Describe(int mode) {
 
 const char* AdapterName(Adapter a) {
   switch (a) {
-    case Adapter::kSvga: return "svga";
-    case Adapter::kVga: return "vga";
-    case Adapter::kEga: return "ega";
-    case Adapter::kCga: return "cga";
-    case Adapter::kHerc: return "herc";
-    case Adapter::kMono: return "mono";
+    case Adapter::kSvga:
+      return "svga";
+    case Adapter::kVga:
+      return "vga";
+    case Adapter::kEga:
+      return "ega";
+    case Adapter::kCga:
+      return "cga";
+    case Adapter::kHerc:
+      return "herc";
+    case Adapter::kMono:
+      return "mono";
   }
   return "?";
 }
@@ -116,11 +138,12 @@ void CheckModeSwitch(int code, NumberCheck& state, const std::string& written,
     return;
   }
   const ModePlan plan = PlanModeSwitch(state.mode, wanted, state.adapter);
-  const std::string on =
-      written + " (" + Describe(wanted) + ") is not on the " + AdapterName(state.adapter) + " adapter";
+  const std::string on = written + " (" + Describe(wanted) + ") is not on the " +
+                         AdapterName(state.adapter) + " adapter";
   if (!plan.possible) {
     if (plan.hercules_locked) {
-      report(written + " is refused in Hercules graphics: only the text modes can follow (the mode stays)");
+      report(written +
+             " is refused in Hercules graphics: only the text modes can follow (the mode stays)");
     } else {
       report(on + ": the mode stays");
     }
@@ -137,7 +160,8 @@ void CheckLineNumbers(std::string_view line, NumberCheck& state, const Finding& 
   const auto form = FormOf(line, state.mode);
   if (!form) return;
   if (line[0] == 'm' && line.size() >= 5 && line[4] == ' ') {
-    report("\"" + std::string(line) + "\": the blank before the number makes the code 0; write mode" +
+    report("\"" + std::string(line) +
+           "\": the blank before the number makes the code 0; write mode" +
            std::string(line.substr(5)));
   }
   const std::vector<Token> tokens = ReadTokens(line, form->start, form->numbers.size());
@@ -154,10 +178,10 @@ void CheckLineNumbers(std::string_view line, NumberCheck& state, const Finding& 
     const std::string_view text = tokens[i].text;
     values.push_back(ConvertNumber(text.substr(0, 5)));
     if (!values.back() && !(line[0] == 'm' && i == 0 && text.empty())) {
-      report(text.empty() ? form->name + ": a blank where " + form->numbers[i] +
-                                " belongs (it reads as 0)"
-                          : form->name + ": \"" + std::string(text) + "\" is not a number for " +
-                                form->numbers[i] + " (it reads as 0)");
+      report(text.empty()
+                 ? form->name + ": a blank where " + form->numbers[i] + " belongs (it reads as 0)"
+                 : form->name + ": \"" + std::string(text) + "\" is not a number for " +
+                       form->numbers[i] + " (it reads as 0)");
     }
   }
   const auto value = [&](std::size_t i) -> std::optional<int32_t> {
@@ -173,14 +197,21 @@ void CheckLineNumbers(std::string_view line, NumberCheck& state, const Finding& 
     }
   };
   switch (line[0]) {
-    case 'O': colour(value(0), "colour"); break;
-    case 'f': colour(value(5), "colour"); break;
-    case 'n': colour(value(0), "palette entry"); break;
+    case 'O':
+      colour(value(0), "colour");
+      break;
+    case 'f':
+      colour(value(5), "colour");
+      break;
+    case 'n':
+      colour(value(0), "palette entry");
+      break;
     case 'm':
       CheckModeSwitch(value(0).value_or(0), state, "mode" + std::to_string(value(0).value_or(0)),
                       report);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
