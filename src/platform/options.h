@@ -40,6 +40,7 @@ struct Options {
   std::string export_dir;                                // --export DIR
   bool check = false;                                    // --check
   uint64_t extract_cap_bytes = kDefaultExtractCapBytes;  // --extract-cap
+  std::string start;                // --start: a screen number or a list entry's name
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
   std::string first_as_typed;       // FIRST before it was found inside its folder or archive
   // Where the user started: screenshots go there, not into the presentation.

@@ -113,6 +113,9 @@ void ConsoleSetColors(Platform& p, uint8_t foreground, uint8_t background);
 // scrolling at 25 rows; also echoed to standard output (colours on a terminal).
 void ConsoleWrite(Platform& p, std::string_view text);  // "\n" ends a line
 void ConsoleClear(Platform& p);
+// One line for the user on standard error, "talpa: " first: what the player
+// has to say outside the presentation (the screen is the presentation's).
+void PrintWarning(std::string_view line);
 
 // --- files: DOS names on a Unix file system ---
 // The existing path a DOS name refers to (case-insensitive, `\` as `/`), or

@@ -40,6 +40,7 @@ enum class Opt {
   kVoice,
   kAudioOut,
   kExternalSound,
+  kStart,
   kVersion,
   kHelp
 };
@@ -50,7 +51,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 26> kOpts = {{
+constexpr std::array<OptionDef, 27> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -75,6 +76,7 @@ constexpr std::array<OptionDef, 26> kOpts = {{
     {"voice", Opt::kVoice, "NAME"},
     {"audio-out", Opt::kAudioOut, "FILE"},
     {"external-sound", Opt::kExternalSound, nullptr},
+    {"start", Opt::kStart, "N|NAME"},
     {"version", Opt::kVersion, nullptr},
     {"help", Opt::kHelp, nullptr},
 }};
@@ -164,6 +166,9 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     }
     case Opt::kSoundLog:
       o.sound_log_path = value;
+      break;
+    case Opt::kStart:
+      o.start = value;
       break;
     case Opt::kPrinter:
       o.printer_path = value;
@@ -331,6 +336,7 @@ std::string UsageText() {
          "                            48 kHz 16-bit mono WAV, on the run's clock\n"
          "  --external-sound          v and i start VPLAY.EXE and PC-TALK.EXE as\n"
          "                            outside programs instead of playing and speaking\n"
+         "  --start N|NAME            begin the list at screen N (or the one named NAME)\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"
