@@ -1,10 +1,15 @@
 // Reading the screen list as the DOS text file it is: lines end at CR, a LF
-// right after the CR belongs to the line end, Ctrl-Z ends the file.
+// right after the CR belongs to the line end, Ctrl-Z ends the file. An LF
+// that no CR precedes ends a line too, so a list saved with Unix line ends
+// reads as its CR LF twin.
 #include "navigation/screen_list.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
+#include "platform/dos_case.h"
 #include "platform/dos_file.h"
 
 namespace talpa {
@@ -21,8 +26,9 @@ class ListParser {
  public:
   // `count_past_table`: go on to the end of the file counting the names
   // that do not fit (for --check), instead of stopping at 132.
-  explicit ListParser(ScreenTable& list, bool count_past_table = false)
-      : list_(list), count_past_table_(count_past_table) {
+  explicit ListParser(ScreenTable& list, bool count_past_table = false,
+                      std::array<int, kMaxScreens + 1>* line_of = nullptr)
+      : list_(list), count_past_table_(count_past_table), line_of_(line_of) {
     for (auto& entry : list_) entry.Clear();
   }
 
@@ -35,7 +41,9 @@ class ListParser {
       return true;
     }
     after_cr_ = false;
-    if (byte == kCr) {
+    if (byte == kLf) {
+      EndLine();
+    } else if (byte == kCr) {
       EndLine();
       after_cr_ = true;
     } else if (n_ <= kMaxScreens) {
@@ -44,6 +52,14 @@ class ListParser {
       past_line_used_ = true;
     }
     return !Done();
+  }
+
+  // The table is full; whether a name would have followed is for `More`.
+  bool Full() const { return !ended_ && n_ > kMaxScreens; }
+  // A byte after a full table: any but a line end or Ctrl-Z is one more name.
+  bool More(uint8_t byte) {
+    if (byte == kEndOfFile) ended_ = true;
+    return !ended_ && byte != kCr && byte != kLf;
   }
 
   // The end of the file (or Ctrl-Z): a last line without its CR still counts.
@@ -57,16 +73,20 @@ class ListParser {
  private:
   bool Done() const { return ended_ || (n_ > kMaxScreens && !count_past_table_); }
   void EndLine() {
+    ++line_;
     if (n_ > kMaxScreens) {
       if (past_line_used_) ++past_table_;
       past_line_used_ = false;
     } else if (!list_[n_].empty()) {
+      if (line_of_) (*line_of_)[static_cast<std::size_t>(n_)] = line_;
       ++n_;
     }
   }
 
   ScreenTable& list_;
   const bool count_past_table_;
+  std::array<int, kMaxScreens + 1>* line_of_;
+  int line_ = 0;
   int past_table_ = 0;
   bool past_line_used_ = false;
   int n_ = 1;
@@ -85,27 +105,63 @@ uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list) {
 }
 
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list) {
-  ListParser parser(list, true);
+  ScreenListReading reading;
+  ListParser parser(list, true, &reading.line_of);
   for (const char c : bytes) {
     if (!parser.Take(static_cast<uint8_t>(c))) break;
   }
-  const uint8_t count = parser.Finish();
-  return {count, parser.Total()};
+  reading.count = parser.Finish();
+  reading.total = parser.Total();
+  return reading;
+}
+
+int FindStartScreen(const ScreenTable& list, int count, std::string_view start) {
+  if (start.empty()) return 1;
+  if (start.size() <= 5 &&
+      std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int n = 0;
+    for (const char d : start) n = n * 10 + (d - '0');
+    return ClampScreen(n, count);
+  }
+  const std::string wanted = UpperCased(start);
+  const auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n = 1; n <= count; ++n) {
+      const std::string entry = UpperCased(list[static_cast<std::size_t>(n)].view());
+      if (pass == 0 ? entry == wanted : stem(entry) == wanted) return n;
+    }
+  }
+  return 0;
 }
 
 bool ReadScreenList(NavigationSession& s, std::string_view file_name) {
   NavigationState& nav = s.nav;
   DosFile file;
-  if (!file.Open(file_name)) return false;
+  if (!file.Open(s.platform, file_name)) return false;
   ListParser parser(nav.ScreenList);
   uint8_t block[4096];
   bool more = true;
-  while (more) {
+  bool dropped = false;
+  while (more || (parser.Full() && !dropped)) {
     const std::size_t got = file.Read(block, sizeof block);
     if (got == 0) break;
-    for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
+    for (std::size_t i = 0; i < got; ++i) {
+      if (more) {
+        more = parser.Take(block[i]);
+      } else if (parser.Full() && !dropped) {
+        dropped = parser.More(block[i]);
+      } else {
+        break;
+      }
+    }
   }
   file.Close();
+  // The system plays 132 screens; a longer list says so instead of
+  // silently losing the rest.
+  if (dropped) {
+    std::fprintf(stderr, "talpa: %.*s: more than 132 screens; only the first 132 are played\n",
+                 static_cast<int>(file_name.size()), file_name.data());
+  }
   nav.ScreenCount = parser.Finish();
   if (nav.ScreenCount == 0) return false;
   nav.CurrentScreen = 1;

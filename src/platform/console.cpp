@@ -99,4 +99,11 @@ void ConsoleClear(Platform& p) {
   p.video.Touch();
 }
 
+void PrintWarning(std::string_view line) {
+  std::string text = "talpa: ";
+  text.append(line);
+  text.push_back('\n');
+  std::fputs(text.c_str(), stderr);
+}
+
 }  // namespace talpa

@@ -6,6 +6,23 @@
 
 namespace talpa {
 
+namespace {
+
+bool IsRegular(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool DosFile::Open(Platform& p, std::string_view dos_name) {
+  Close();
+  const auto path = PathToRead(p, dos_name);
+  if (!path || !IsRegular(*path)) return false;
+  file_.reset(std::fopen(path->c_str(), "rb"));
+  return file_ != nullptr;
+}
+
 bool DosFile::Open(std::string_view dos_name) {
   Close();
   const std::string path = ResolveDosPath(dos_name);

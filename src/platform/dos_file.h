@@ -10,10 +10,14 @@
 
 namespace talpa {
 
+struct Platform;
+
 class DosFile {
  public:
   // Opens for reading; false (and closed) when the name cannot be opened as a
   // regular file.
+  bool Open(Platform& p, std::string_view dos_name);
+  // The same in the current directory alone (the tools, tests).
   bool Open(std::string_view dos_name);
   void Close() { file_.reset(); }
   bool IsOpen() const { return file_ != nullptr; }

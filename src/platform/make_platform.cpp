@@ -31,6 +31,9 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
   p->echo_console = true;
   p->sound_log.Open(options.sound_log_path);
   p->exec_log.Open(options.exec_log_path);
+  p->audio.volume = options.volume;
+  p->audio.muted = options.muted;
+  p->backend->SetVolume(options.volume, options.muted, 0);
   return p;
 }
 
@@ -39,6 +42,14 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
 std::string WindowTitle(const Options& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  // A folder or an archive given as FIRST names the presentation.
+  if (!options.first_as_typed.empty()) {
+    const fs::path typed = fs::absolute(options.first_as_typed, ec);
+    std::string name =
+        fs::is_directory(typed, ec) ? typed.filename().string() : typed.stem().string();
+    if (name.empty()) name = typed.parent_path().filename().string();  // a trailing "/"
+    if (!name.empty()) return name + " - TALPA";
+  }
   const std::string first = options.params.empty() ? "talpa.cfg" : options.params[0];
   const fs::path path = fs::absolute(ResolveDosPath(first), ec);
   std::string upper = path.filename().string();

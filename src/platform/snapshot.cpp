@@ -6,26 +6,19 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/rom_font.h"
+#include "platform/snapshot_image.h"
 #include "platform/text_colors.h"
 
 namespace talpa {
 namespace {
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-  std::vector<Rgb8> palette;
-};
-
-Image RenderText(const TextScreen& text) {
+SnapshotImage RenderText(const TextScreen& text) {
   constexpr int kCellW = 8, kCellH = 16;
-  Image img;
+  SnapshotImage img;
   img.width = TextScreen::kCols * kCellW;
   img.height = TextScreen::kRows * kCellH;
   img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
@@ -78,7 +71,30 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
   return true;
 }
 
-bool WritePng(const Image& img, const std::string& path, PixelAspect phys = {}) {
+// Nearest-neighbour to `scale` times the height, the width from the aspect.
+SnapshotImage SquarePixels(const SnapshotImage& in, PixelAspect aspect, int scale) {
+  SnapshotImage out;
+  const double num = aspect.num > 0 && aspect.den > 0 ? aspect.num : 1;
+  const double den = aspect.num > 0 && aspect.den > 0 ? aspect.den : 1;
+  out.height = in.height * scale;
+  out.width = std::max(1, static_cast<int>(std::lround(in.width * num / den * scale)));
+  out.palette = in.palette;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    const int sy = y / scale;
+    for (int x = 0; x < out.width; ++x) {
+      const int sx =
+          std::min(in.width - 1, static_cast<int>(x * static_cast<int64_t>(in.width) / out.width));
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+          in.pixels[static_cast<std::size_t>(sy) * in.width + sx];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WriteSnapshotImage(const SnapshotImage& img, const std::string& path, PixelAspect phys) {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -101,13 +117,13 @@ bool WritePng(const Image& img, const std::string& path, PixelAspect phys = {}) 
   return std::fflush(file.get()) == 0;
 }
 
-std::optional<Image> FrameImage(const VideoMemory& video) {
+std::optional<SnapshotImage> CaptureSnapshot(const VideoMemory& video) {
   if (!video.graphics) return RenderText(video.text);
   if (video.width_px <= 0 || video.height_px <= 0 ||
       video.pixels.size() != static_cast<std::size_t>(video.width_px) * video.height_px) {
     return std::nullopt;
   }
-  Image img;
+  SnapshotImage img;
   img.width = video.width_px;
   img.height = video.height_px;
   img.pixels = video.pixels;
@@ -115,39 +131,16 @@ std::optional<Image> FrameImage(const VideoMemory& video) {
   return img;
 }
 
-// Nearest-neighbour to `scale` times the height, the width from the aspect.
-Image SquarePixels(const Image& in, PixelAspect aspect, int scale) {
-  Image out;
-  const double num = aspect.num > 0 && aspect.den > 0 ? aspect.num : 1;
-  const double den = aspect.num > 0 && aspect.den > 0 ? aspect.den : 1;
-  out.height = in.height * scale;
-  out.width = std::max(1, static_cast<int>(std::lround(in.width * num / den * scale)));
-  out.palette = in.palette;
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    const int sy = y / scale;
-    for (int x = 0; x < out.width; ++x) {
-      const int sx =
-          std::min(in.width - 1, static_cast<int>(x * static_cast<int64_t>(in.width) / out.width));
-      out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-          in.pixels[static_cast<std::size_t>(sy) * in.width + sx];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
-  const std::optional<Image> img = FrameImage(video);
-  return img && WritePng(*img, path);
+  const auto img = CaptureSnapshot(video);
+  return img && WriteSnapshotImage(*img, path);
 }
 
 bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scale) {
-  const std::optional<Image> img = FrameImage(video);
+  const auto img = CaptureSnapshot(video);
   if (!img) return false;
-  if (scale > 0) return WritePng(SquarePixels(*img, video.aspect, scale), path);
-  return WritePng(*img, path, video.aspect);
+  if (scale > 0) return WriteSnapshotImage(SquarePixels(*img, video.aspect, scale), path);
+  return WriteSnapshotImage(*img, path, video.aspect);
 }
 
 void PresentIfChanged(Platform& p) {

@@ -38,6 +38,7 @@ constexpr uint64_t kNoticeUs = 4'000'000;
 
 // A poll with nothing due still looks again after this long.
 constexpr uint32_t kLongestWaitMs = 1000;
+constexpr int kVolumeStep = 10;
 
 class WindowBackend final : public Backend {
  public:
@@ -50,7 +51,7 @@ class WindowBackend final : public Backend {
   bool Open(const std::string& title) override;
   void SetTitle(const std::string& title) override {
     title_ = title;
-    if (window_) SDL_SetWindowTitle(window_.get(), title.c_str());
+    ShowTitle();
   }
   uint64_t NowMs() override { return NowUs() / 1000; }
   void Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) override;
@@ -58,6 +59,20 @@ class WindowBackend final : public Backend {
   void Pump(InputDevices& devices) override;
   void Present(const VideoMemory& video) override;
   void Tone(uint32_t hz, uint64_t at_ms) override { audio_.Tone(hz, at_ms); }
+  void PlaySound(std::shared_ptr<const sound::Sound> s, uint64_t at_ms) override {
+    audio_.Play(std::move(s), at_ms);
+  }
+  void StopSounds(uint64_t at_ms) override { audio_.StopSounds(at_ms); }
+  void SetVolume(int volume, bool muted, uint64_t at_ms) override {
+    volume_ = volume;
+    muted_ = muted;
+    audio_.SetVolume(volume, muted, at_ms);
+  }
+  std::optional<Volume> TakeVolumeChange() override {
+    auto v = volume_change_;
+    volume_change_.reset();
+    return v;
+  }
   void SetMouseCursor(bool visible, int x, int y) override {
     const DriverCursor c{visible, x, y};
     if (!(c == cursor_)) {
@@ -89,12 +104,20 @@ class WindowBackend final : public Backend {
   void UpdateSystemCursor();
   void ToggleFullscreen();
   void SetFullscreen(bool full);
+  // A volume key: the new level, and a note of it in the title.
+  void StepVolume(int delta, bool toggle_mute);
+  void ShowTitle();
   void SaveScreenshot(const VideoMemory& video);
   void TraceFirstFrame(uint64_t now_us);
   // The texture to stretch onto the viewport, after the filter's prescale.
   SDL_Texture* Prescaled(Size frame);
 
   Options options_;
+  std::string title_;
+  int volume_ = 80;
+  bool muted_ = false;
+  bool volume_noted_ = false;
+  std::optional<Volume> volume_change_;
   Clock::time_point start_;
   WindowAudio audio_;
   bool video_subsystem_ = false;
@@ -126,7 +149,7 @@ class WindowBackend final : public Backend {
   bool pointer_in_viewport_ = false;
   bool system_cursor_shown_ = true;
   bool swallow_text_ = false;
-  std::string title_;
+  std::string notice_;                 // shown after the title for a while
   std::string name_ = "talpa";         // of the presentation: the screenshots' names
   uint64_t notice_until_us_ = 0;       // the title shows a notice until then
   bool full_ = false;                  // full screen, by the window manager or by hand
@@ -237,7 +260,8 @@ void WindowBackend::Present(const VideoMemory& video) {
   }
   if (notice_until_us_ != 0 && NowUs() >= notice_until_us_) {
     notice_until_us_ = 0;
-    if (window_) SDL_SetWindowTitle(window_.get(), title_.c_str());
+    notice_.clear();
+    ShowTitle();
   }
   if (video.generation == presented_generation_ && !redraw_) return;
   const uint64_t now_us = NowUs();
@@ -360,6 +384,10 @@ void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const Vide
 }
 
 void WindowBackend::Handle(const SDL_Event& e, InputDevices& devices) {
+  if (e.type != 0 && e.type == audio_.QuietEvent()) {
+    audio_.CloseIfQuiet();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       devices.close_requested = true;
@@ -430,9 +458,36 @@ void WindowBackend::HandleKey(const SDL_KeyboardEvent& key, InputDevices& device
     case KeyAction::Kind::kScreenshot:
       if (!key.repeat) screenshot_requested_ = true;
       break;
+    case KeyAction::Kind::kToggleMute:
+      if (!key.repeat) StepVolume(0, true);
+      break;
+    case KeyAction::Kind::kVolumeDown:
+      StepVolume(-kVolumeStep, false);
+      break;
+    case KeyAction::Kind::kVolumeUp:
+      StepVolume(kVolumeStep, false);
+      break;
     case KeyAction::Kind::kNone:
       break;
   }
+}
+
+void WindowBackend::StepVolume(int delta, bool toggle_mute) {
+  // A step of the volume also ends a mute, as players do.
+  const bool muted = toggle_mute ? !muted_ : false;
+  const int volume = std::clamp(volume_ + delta, 0, 100);
+  SetVolume(volume, muted, NowMs());
+  volume_change_ = Volume{volume, muted};
+  volume_noted_ = true;
+  ShowTitle();
+}
+
+void WindowBackend::ShowTitle() {
+  if (!window_) return;
+  const std::string base = title_.empty() ? "TALPA" : title_;
+  std::string shown = volume_noted_ ? base + " [" + VolumeNote(volume_, muted_) + "]" : base;
+  if (!notice_.empty()) shown += " | " + notice_;
+  SDL_SetWindowTitle(window_.get(), shown.c_str());
 }
 
 void WindowBackend::MovePointer(int wx, int wy, InputDevices& devices) {
@@ -532,7 +587,8 @@ void WindowBackend::SaveScreenshot(const VideoMemory& video) {
   }
   std::fprintf(stderr, "talpa: %s\n", notice.c_str());
   // Told on the window too, where the viewer looks: in the title for a while.
-  if (window_) SDL_SetWindowTitle(window_.get(), (title_ + " | " + notice).c_str());
+  notice_ = notice;
+  ShowTitle();
   notice_until_us_ = NowUs() + kNoticeUs;
 }
 

@@ -5,20 +5,30 @@
 #include <deque>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "gfx/font_addon.h"
+#include "gfx/picture_show.h"
 #include "navigation/screen_list.h"
+#include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "program/check_numbers.h"
 #include "script/language.h"
+#include "sound/sound_file.h"
 
 namespace talpa {
 
 namespace {
 
-bool Exists(std::string_view dos_name) {
-  return !dos_name.empty() && IsRegularFile(ResolveDosPath(dos_name));
+constexpr std::size_t kSoundHeadBytes = 64 * 1024;
+
+bool Exists(PresentationRoot* root, std::string_view dos_name) {
+  if (dos_name.empty()) return false;
+  if (root) return root->Lookup(dos_name) == PresentationRoot::Found::kFile;
+  return IsRegularFile(ResolveDosPath(dos_name));
 }
 
 std::string Extension(std::string_view name) {
@@ -47,7 +57,8 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 
 class Checker {
  public:
-  explicit Checker(std::ostream& out) : out_(out) {}
+  Checker(std::ostream& out, const CheckSettings& settings)
+      : out_(out), settings_(settings), root_(settings.root) {}
 
   void Report(const std::string& where, const std::string& what) {
     out_ << where << ": " << what << '\n';
@@ -55,47 +66,98 @@ class Checker {
   }
   int findings() const { return findings_; }
 
-  // Screens are checked once each, in the order they are reached.
-  void Enqueue(const std::string& name) {
-    if (seen_.insert(name).second) pending_.push_back(name);
+  // Screens are checked once each, in the order they are reached; `origin`
+  // is the file and line that named the screen first.
+  void Enqueue(const std::string& name, const std::string& origin) {
+    if (seen_.insert(name).second) pending_.push_back({name, origin});
   }
   void Run() {
     while (!pending_.empty()) {
-      const std::string name = pending_.front();
+      const auto [name, origin] = pending_.front();
       pending_.pop_front();
-      CheckScreen(name);
+      CheckScreen(name, origin);
     }
   }
 
  private:
-  void CheckScreen(const std::string& name);
+  void CheckScreen(const std::string& name, const std::string& origin);
+  void CheckProgram(const std::string& where, const std::string& name);
   void CheckLine(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t& i,
                  int& hot_spots);
   // tl, ti, te and tv: the font, and the file of a Live Text window.
   void CheckText(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t i);
+  // A file the screen names: missing, or a picture or font that would
+  // silently show nothing (or only part of itself), with the reason.
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
-    if (!Exists(name)) Report(where, kind + " " + name + " not found");
+    if (!Exists(root_, name)) {
+      Report(where, kind + " " + name + " not found");
+      return;
+    }
+    std::string problem;
+    if (kind == "picture") {
+      const picture::Verdict v = picture::CheckPictureFile(root_, name);
+      if (!v.Whole()) problem = v.reason;
+    } else if (kind == "font") {
+      problem = FontFileProblem(root_, name);
+    }
+    if (problem.empty()) return;
+    Report(where, where == name ? problem : name + ": " + problem);
+  }
+  void CheckSoundFile(const std::string& where, const std::string& name) {
+    if (name.empty()) return;
+    if (!Exists(root_, name)) {
+      Report(where, "sound file " + name + " not found");
+      return;
+    }
+    // The head of the file tells the format.
+    const auto head = ReadDosFile(root_, name, kSoundHeadBytes);
+    const std::string bytes = head.value_or(std::string());
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size());
+    if (sound::IdentifySound(view) == sound::SoundFormat::kUnknown)
+      Report(where, "sound file " + name + " is of no format TALPA plays");
   }
 
   std::ostream& out_;
+  const CheckSettings settings_;
+  PresentationRoot* root_;  // not owned; none: the current directory
   int findings_ = 0;
   std::set<std::string> seen_;
-  std::deque<std::string> pending_;
+  std::deque<std::pair<std::string, std::string>> pending_;
+  NumberCheck numbers_;
 };
 
-void Checker::CheckScreen(const std::string& name) {
+// A program this machine can start: a native executable or a script with
+// its interpreter line. A DOS program (an MZ header, or any .COM) cannot.
+bool IsDosProgram(const std::string& path) {
+  const auto head = ReadWholeFile(path, 2);
+  if (Extension(path) == ".COM") return true;
+  return head && head->size() == 2 && ((*head)[0] == 'M' && (*head)[1] == 'Z');
+}
+
+void Checker::CheckProgram(const std::string& where, const std::string& name) {
+  const auto path = FindProgram(name);
+  if (path && IsDosProgram(*path)) {
+    Report(where, name + ": a DOS program, which cannot run here (DOS error 11)");
+  }
+}
+
+void Checker::CheckScreen(const std::string& name, const std::string& origin) {
   const std::string first = name.substr(0, name.find(' ', 3));
+  const std::string where = origin.empty() ? name : origin;
   if (IsProgram(first) || IsPicture(first)) {
-    if (IsPicture(first)) NeedFile(name, "picture", first);
+    if (IsPicture(first)) NeedFile(where, "picture", first);
+    if (IsProgram(first)) CheckProgram(where, first);
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(name, kLargestDosFile);
+  const auto bytes = ReadDosFile(root_, name, kLargestDosFile);
   if (!bytes) {
-    Report(name, "screen not found");
+    Report(origin.empty() ? name : origin + ": " + name, "screen not found");
     return;
   }
   const std::vector<ScriptLine> lines = SplitScriptLines(*bytes);
+  numbers_ = NumberCheck{settings_.adapter, 0};
   int hot_spots = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     CheckLine(name + ":" + std::to_string(i + 1), lines, i, hot_spots);
@@ -122,18 +184,19 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
     Report(where, std::string("unknown command letter '") + c + "'");
     return;
   }
+  CheckLineNumbers(t, numbers_, [&](const std::string& what) { Report(where, what); });
   const std::string rest = t.size() > 2 ? t.substr(2) : std::string();
   switch (c) {
     case 'I':
       if (!rest.empty()) NeedFile(where, "included script", rest);
       break;
     case 'J':
-      if (!rest.empty()) Enqueue(rest);
+      if (!rest.empty()) Enqueue(rest, where);
       break;
     case 'j': {
       ++hot_spots;
       const std::string target = AfterNumbers(t, 1, 4).substr(0, kHotSpotTargetChars);
-      if (!target.empty()) Enqueue(target);
+      if (!target.empty()) Enqueue(target, where);
       break;
     }
     case 'H': {
@@ -148,11 +211,17 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
     case 'z': {
       const std::string target = rest.substr(0, rest.find(' ', 3));
       if (IsPicture(target)) NeedFile(where, "picture", target);
+      if (IsProgram(target)) CheckProgram(where, target);
       break;
     }
     case 't':
       CheckText(where, lines, i);
       break;
+    case 'v': {
+      const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());
+      CheckSoundFile(where, rest.substr(from, rest.find(' ', from) - from));
+      break;
+    }
     default:
       break;
   }
@@ -187,19 +256,21 @@ void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>&
 
 }  // namespace
 
-int CheckParameter(const std::string& param, std::ostream& out) {
+int CheckParameter(const std::string& param, std::ostream& out, const CheckSettings& settings) {
   // The parameter decides as it does for playing: a name holding ".CFG" from
   // its second character on is a screen list, anything else one screen.
-  if (UpperCased(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
-  Checker checker(out);
-  checker.Enqueue(param);
+  if (UpperCased(param).find(".CFG", 1) != std::string::npos)
+    return CheckPresentation(param, out, settings);
+  Checker checker(out, settings);
+  checker.Enqueue(param, "");
   checker.Run();
   return checker.findings();
 }
 
-int CheckPresentation(const std::string& list_file, std::ostream& out) {
-  Checker checker(out);
-  const auto bytes = ReadDosFile(list_file, kLargestDosFile);
+int CheckPresentation(const std::string& list_file, std::ostream& out,
+                      const CheckSettings& settings) {
+  Checker checker(out, settings);
+  const auto bytes = ReadDosFile(settings.root, list_file, kLargestDosFile);
   if (!bytes) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
@@ -211,9 +282,13 @@ int CheckPresentation(const std::string& list_file, std::ostream& out) {
     checker.Report(list_file, std::to_string(reading.total) + " entries; only the first " +
                                   std::to_string(kMaxScreens) + " are played");
   }
-  for (int n = 1; n <= reading.count; ++n) checker.Enqueue(list[n].str());
+  const int first = FindStartScreen(list, reading.count, settings.start);
+  if (first == 0) checker.Report(list_file, "--start " + settings.start + ": no such screen");
+  for (int n = std::max(first, 1); n <= reading.count; ++n) {
+    checker.Enqueue(list[n].str(), list_file + ":" + std::to_string(reading.line_of[n]));
+  }
   // The menu's Goto plays the goto screen when there is one.
-  if (Exists("goto")) checker.Enqueue("goto");
+  if (Exists(settings.root, "goto")) checker.Enqueue("goto", "");
   checker.Run();
   return checker.findings();
 }

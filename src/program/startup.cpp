@@ -73,7 +73,7 @@ void InitSession(Session& s) {
 // nothing and ends as the system defines, but not without a word.
 void TellIfMissing(Session& s, const std::string& name, bool list) {
   DosFile file;
-  if (file.Open(name)) return;
+  if (file.Open(s.platform, name)) return;
   std::error_code ec;
   const std::filesystem::path path = std::filesystem::absolute(ResolveDosPath(name), ec);
   const std::string where = ec ? std::string(".") : path.parent_path().string();

@@ -147,7 +147,7 @@ TEST(Check, OneScreenAsTheParameter) {
   test::WriteFile(dir + "/goto", "ti320 100 DEFAULT\rScreens\rJ NOWHERE\r");
   const auto r = test::RunTalpa({"--check", "goto"}, dir);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "NOWHERE: screen not found\n");
+  EXPECT_EQ(r.out, "goto:3: NOWHERE: screen not found\n");  // where it is named
 }
 
 TEST(Check, ReportsWhatWouldSilentlyFail) {
@@ -169,7 +169,10 @@ TEST(Check, ReportsWhatWouldSilentlyFail) {
   main += std::string(120, 'P') + "\r";
   for (int i = 0; i < 30; ++i) main += "j0 0 1 1 MAIN\r";
   test::WriteFile(dir + "/MAIN", main);
-  test::WriteFile(dir + "/LOGO.PCX", "x");
+  // A real (1 x 1) picture, found under another case.
+  std::string logo(128, '\0');
+  logo[0] = 10, logo[1] = 5, logo[2] = 1, logo[3] = 8, logo[65] = 1, logo[66] = 1;
+  test::WriteFile(dir + "/LOGO.PCX", logo + '\0');
   const auto r = test::RunTalpa({"--check", "list.cfg"}, dir);
   EXPECT_EQ(r.exit_code, 1);
   for (const char* expected :

@@ -1,0 +1,35 @@
+#pragma once
+// The run's audio track: 48 kHz 16-bit mono WAV, written as it is mixed
+// (libsndfile fills in the sizes when it closes).
+
+#include <memory>
+#include <string>
+
+typedef struct sf_private_tag SNDFILE;
+
+namespace talpa {
+
+class WavWriter {
+ public:
+  // Nothing when the file cannot be created; `error` then says why.
+  static std::unique_ptr<WavWriter> Create(const std::string& path, int rate_hz,
+                                           std::string* error);
+  ~WavWriter();
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+
+  // Appends mono samples (-1..1).
+  bool Write(const float* samples, std::size_t frames);
+  // Completes the file; false when it could not be written whole.
+  bool Close();
+
+ private:
+  struct Closer {
+    void operator()(SNDFILE* f) const;
+  };
+  explicit WavWriter(SNDFILE* file) : file_(file) {}
+  std::unique_ptr<SNDFILE, Closer> file_;
+  bool failed_ = false;
+};
+
+}  // namespace talpa
