@@ -5,7 +5,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 20
+RUN_BUILD ?= build-run
 CMAKE_FLAGS ?=
+# make's "Entering directory" chatter off; CMake's progress stays.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all bootstrap build run test test-normal test-asan fuzz bench format check-format \
         tidy golden clean
@@ -19,8 +22,13 @@ build: bootstrap
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd demo && ../$(BUILD)/talpa $(ARGS)
+# Only the player: the packages it needs, no tests, no tools, no benchmarks.
+run:
+	@scripts/bootstrap run
+	@cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALPA_TESTS=OFF \
+	  -DTALPA_BENCH=OFF -DTALPA_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talpa
+	@cd demo && ../$(RUN_BUILD)/talpa $(ARGS)
 
 test: check-format tidy test-normal test-asan fuzz
 
@@ -60,4 +68,4 @@ golden: build
 	cd $(BUILD) && TALPA_UPDATE_GOLDEN=1 ctest -R '^golden\.' -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD)

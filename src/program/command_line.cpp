@@ -376,7 +376,14 @@ std::string UsageText() {
          "<Left> <Right> <Home> <End> <PgUp> <PgDn> <Ins> <Del>, <key N>, <ext N>,\n"
          "<click X Y>, <rclick X Y>, <mclick X Y>, <buttons X Y MASK>, <move X Y>,\n"
          "<wait MS>, <snap FILE>, and << for '<'. Events reach the program at its input\n"
-         "checks, at least 30 ms apart.\n";
+         "checks, at least 30 ms apart.\n"
+         "\n"
+         "In the window: F11 or Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+U mute,\n"
+         "Ctrl+Minus / Ctrl+Plus volume. In the menu: H or F1 Help, B Back, N or Space\n"
+         "Next, M Move, R Res, A Auto, G Goto, F or S Find, Q Quit; Enter or the left\n"
+         "button the item under the pointer; Esc or the right button asks to quit.\n"
+         "In Live Text: Up, Down, PgUp, PgDn, Home, End, the wheel, 1-9 auto scroll,\n"
+         "F or S search, F1 help, the right button closes.\n";
 }
 
 int HandleCommandLine(int argc, const char* const* argv, Options& options) {
