@@ -40,6 +40,13 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
 // The window is named by what it plays: a presentation by its folder (the
 // default list, a folder) or its list's name, a single screen by its own.
 std::string WindowTitle(const Options& options) {
+  const std::string name = PresentationName(options);
+  return name == "TALPA" ? name : name + " - TALPA";
+}
+
+}  // namespace
+
+std::string PresentationName(const Options& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A folder or an archive given as FIRST names the presentation.
@@ -48,7 +55,7 @@ std::string WindowTitle(const Options& options) {
     std::string name =
         fs::is_directory(typed, ec) ? typed.filename().string() : typed.stem().string();
     if (name.empty()) name = typed.parent_path().filename().string();  // a trailing "/"
-    if (!name.empty()) return name + " - TALPA";
+    if (!name.empty()) return name;
   }
   const std::string first = options.params.empty() ? "talpa.cfg" : options.params[0];
   const fs::path path = fs::absolute(ResolveDosPath(first), ec);
@@ -64,10 +71,8 @@ std::string WindowTitle(const Options& options) {
   } else {
     name = path.filename().string();
   }
-  return name.empty() ? "TALPA" : name + " - TALPA";
+  return name.empty() ? "TALPA" : name;
 }
-
-}  // namespace
 
 std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options) {
   auto p = MakeWith(options, std::make_unique<HeadlessBackend>());

@@ -65,6 +65,10 @@ class UntimedWait {
   Platform& p_;
 };
 
+// What the run plays, for people: a presentation's folder (the default list,
+// a folder or an archive given as FIRST) or list name, a single screen's file
+// name; "TALPA" when there is none. The window is titled by it.
+std::string PresentationName(const Options& options);
 // Makes the platform for the options: the headless or the window backend.
 std::unique_ptr<Platform> MakePlatform(const Options& options);
 // The end of a run (a closed window, scripted input used up with --linger run

@@ -170,7 +170,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   }
   if (!writers.Finish()) all_written = false;
   if (tty) std::fputc('\n', stderr);
-  if (!WriteIndex(dir, list_file, pages)) all_written = false;
+  if (!WriteIndex(dir, PresentationName(s.platform.options), pages)) all_written = false;
   std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());
   if (!all_written) std::fprintf(stderr, "talpa: some files of the export could not be written\n");
   if (missing > 0) {
