@@ -23,5 +23,10 @@ namespace talpa {
 // bare name also finds NAME.COM, NAME.EXE or NAME.BAT, and NAME.EXE or
 // NAME.COM also finds the extensionless Unix program NAME.
 std::optional<std::string> FindProgram(std::string_view name);
+// The file a presentation may start under --programs folder: the DOS name
+// rules (a bare name also finds NAME.COM, NAME.EXE, NAME.BAT) inside the
+// current directory's tree only; nothing for an absolute name, a drive, a
+// ".." or a symbolic link that leads out of the tree.
+std::optional<std::string> FindProgramInFolder(std::string_view name);
 
 }  // namespace talpa

@@ -11,6 +11,7 @@
 #include "navigation/screen_list.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "platform/terminal_text.h"
 #include "script/language.h"
 
 namespace talpa {
@@ -50,7 +51,7 @@ class Checker {
   explicit Checker(std::ostream& out) : out_(out) {}
 
   void Report(const std::string& where, const std::string& what) {
-    out_ << where << ": " << what << '\n';
+    out_ << TerminalSafe(where + ": " + what) << '\n';
     ++findings_;
   }
   int findings() const { return findings_; }

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
+#include "platform/terminal_text.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
@@ -101,7 +102,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     return 1;
   }
   if (!ReadScreenList(s, list_file)) {
-    std::fprintf(stderr, "talpa: %s: no screen list to export\n", list_file.c_str());
+    std::fprintf(stderr, "talpa: %s: no screen list to export\n", TerminalSafe(list_file).c_str());
     return 1;
   }
   const bool tty = StandardErrorIsTerminal();
@@ -110,7 +111,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
     std::fprintf(stderr, tty ? "\rexport: %d/%d %-12s" : "export: %d/%d %s\n", i, s.nav.ScreenCount,
-                 name.c_str());
+                 TerminalSafe(name).c_str());
     std::fflush(stderr);
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;
