@@ -41,6 +41,8 @@ struct Platform {
   int untimed_waits = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
+  bool program_refusal_told = false;  // the one line about a refused program start
+  bool max_time_told = false;         // the one line about --max-time
   // Where the presentation lies; every DOS name of the run goes through it.
   // None: the current directory, as a bare folder.
   std::unique_ptr<PresentationRoot> root;
@@ -102,6 +104,10 @@ void SetMouseCursorVisible(Platform& p, bool visible);
 // A poll found nothing: lets time pass (1 ms headless) and presents. Ends the
 // run through `EndRun` once the scripted input is used up and --linger ran out.
 void IdlePoll(Platform& p);
+// The `chain_length`th jump to another screen since the chain began: as
+// IdlePoll, and headless, past the first few dozen, the time of the disk
+// read passes too.
+void JumpPoll(Platform& p, uint32_t chain_length);
 
 // --- speaker ---
 void SpeakerTone(Platform& p, uint32_t hz);  // 0: silence

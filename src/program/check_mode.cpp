@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "program/check_numbers.h"
+#include "platform/terminal_text.h"
 #include "script/language.h"
 #include "sound/sound_file.h"
 
@@ -61,7 +62,7 @@ class Checker {
       : out_(out), settings_(settings), root_(settings.root) {}
 
   void Report(const std::string& where, const std::string& what) {
-    out_ << where << ": " << what << '\n';
+    out_ << TerminalSafe(where + ": " + what) << '\n';
     ++findings_;
   }
   int findings() const { return findings_; }
