@@ -66,7 +66,8 @@ std::vector<std::string> GuessLiveTextFiles(std::string_view script_name) {
       const LineByte kind = ClassifyLineByte(c, pos > 0 ? bytes[pos - 1] : 0);
       ++pos;
       if (kind == LineByte::kEnd) break;
-      if (kind == LineByte::kPart && line.size() < kCommandChars) line.push_back(static_cast<char>(c));
+      if (kind == LineByte::kPart && line.size() < kCommandChars)
+        line.push_back(static_cast<char>(c));
     }
     return true;
   };

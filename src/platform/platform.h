@@ -39,14 +39,14 @@ struct Platform {
   uint64_t last_real_input_ms = 0;
   // How many waits that only input ends are running (see UntimedWait).
   int untimed_waits = 0;
-  LogFile sound_log;  // --sound-log
-  LogFile exec_log;   // --exec-log
+  LogFile sound_log;                  // --sound-log
+  LogFile exec_log;                   // --exec-log
   bool program_refusal_told = false;  // the one line about a refused program start
   bool max_time_told = false;         // the one line about --max-time
   // Where the presentation lies; every DOS name of the run goes through it.
   // None: the current directory, as a bare folder.
   std::unique_ptr<PresentationRoot> root;
-  AudioState audio;   // sound files, speech, the audio tracks
+  AudioState audio;  // sound files, speech, the audio tracks
 };
 
 // Marks a wait that only input ends (a key, a click): while one runs and no

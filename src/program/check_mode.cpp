@@ -15,8 +15,8 @@
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
-#include "program/check_numbers.h"
 #include "platform/terminal_text.h"
+#include "program/check_numbers.h"
 #include "script/language.h"
 #include "sound/sound_file.h"
 

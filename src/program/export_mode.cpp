@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "navigation/screen_list.h"
-#include "platform/dos_case.h"
 #include "platform/cpu_cores.h"
+#include "platform/dos_case.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/scripted_input.h"

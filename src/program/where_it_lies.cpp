@@ -24,8 +24,7 @@ bool FindWhereItLies(Options& options, RunPlace& place) {
   }
   options.start_dir = place.start_dir;
   for (std::string* path : {&options.snapshot_path, &options.sound_log_path, &options.printer_path,
-                            &options.exec_log_path, &options.export_dir,
-                            &options.audio_out_path}) {
+                            &options.exec_log_path, &options.export_dir, &options.audio_out_path}) {
     *path = FromStartDir(place.start_dir, *path);
   }
   if (!choice.folder.empty() && !EnterFolder(choice.folder, error)) {
