@@ -26,6 +26,7 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
   p->echo_console = true;
   p->sound_log.Open(options.sound_log_path);
   p->exec_log.Open(options.exec_log_path);
+  p->backend->Attach(*p);
   return p;
 }
 

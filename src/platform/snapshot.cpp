@@ -1,4 +1,4 @@
-// Snapshots: the frame as an 8-bit indexed PNG, and presenting a changed frame.
+// Snapshots: the frame as an 8-bit indexed PNG.
 
 #include <png.h>
 
@@ -7,42 +7,10 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/rom_font.h"
-#include "platform/text_colors.h"
+#include "platform/snapshot_image.h"
 
 namespace talpa {
 namespace {
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-  std::vector<Rgb8> palette;
-};
-
-Image RenderText(const TextScreen& text) {
-  constexpr int kCellW = 8, kCellH = 16;
-  Image img;
-  img.width = TextScreen::kCols * kCellW;
-  img.height = TextScreen::kRows * kCellH;
-  img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
-  const auto& colours = text.mono ? kMonoTextColors : kCgaTextColors;
-  img.palette.assign(colours.begin(), colours.end());
-  for (int row = 0; row < TextScreen::kRows; ++row) {
-    for (int col = 0; col < TextScreen::kCols; ++col) {
-      const TextCell cell = text.cells[static_cast<std::size_t>(row) * TextScreen::kCols + col];
-      const uint8_t fg = cell.attr & 0x0F;
-      const uint8_t bg = (cell.attr >> 4) & 0x07;  // bit 7 blinks; a still image shows it off
-      const uint8_t* glyph = RomGlyph(kCellH, cell.ch);
-      for (int y = 0; y < kCellH; ++y) {
-        uint8_t* out = img.pixels.data() + static_cast<std::size_t>(row * kCellH + y) * img.width +
-                       col * kCellW;
-        for (int x = 0; x < kCellW; ++x) out[x] = (glyph[y] & (0x80 >> x)) ? fg : bg;
-      }
-    }
-  }
-  return img;
-}
 
 // libpng reports errors by longjmp, so the function that sets the jump holds
 // only plain pointers: nothing in it has a destructor the jump could skip.
@@ -70,7 +38,7 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
   return true;
 }
 
-bool WritePng(const Image& img, const std::string& path) {
+bool WritePng(const SnapshotImage& img, const std::string& path) {
   struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -96,23 +64,8 @@ bool WritePng(const Image& img, const std::string& path) {
 }  // namespace
 
 bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
-  if (!video.graphics) return WritePng(RenderText(video.text), path);
-  if (video.width_px <= 0 || video.height_px <= 0 ||
-      video.pixels.size() != static_cast<std::size_t>(video.width_px) * video.height_px) {
-    return false;
-  }
-  Image img;
-  img.width = video.width_px;
-  img.height = video.height_px;
-  img.pixels = video.pixels;
-  img.palette.assign(video.palette.begin(), video.palette.end());
-  return WritePng(img, path);
-}
-
-void PresentIfChanged(Platform& p) {
-  if (p.video.generation == p.last_present_generation) return;
-  p.last_present_generation = p.video.generation;
-  p.backend->Present(p.video);
+  const std::optional<SnapshotImage> img = ComposeSnapshot(video);
+  return img && WritePng(*img, path);
 }
 
 }  // namespace talpa

@@ -1,7 +1,5 @@
 #include "platform/window_keys.h"
 
-#include <array>
-
 namespace talpa {
 namespace {
 
@@ -10,33 +8,6 @@ KeyAction Char(uint8_t ch) {
 }
 KeyAction Ext(uint8_t code) {
   return {KeyAction::Kind::kExtended, code};
-}
-
-// The PC's scan codes of the letters, for Alt+letter (0 then the code).
-constexpr std::array<uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                 36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                 31, 20, 22, 47, 17, 45, 21, 44};
-
-// Unicode of CP437 0x80..0xFF.
-constexpr std::array<uint16_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
-int Cp437FromUnicode(uint32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  for (std::size_t i = 0; i < kCp437High.size(); ++i) {
-    if (kCp437High[i] == cp) return static_cast<int>(0x80 + i);
-  }
-  return -1;
 }
 
 // The keypad's navigation meaning (NumLock off), by the digit it carries.
@@ -133,42 +104,6 @@ KeyAction TranslateKeyDown(SDL_Scancode sc, uint16_t mod) {
     if (ctrl) return Char(static_cast<uint8_t>(1 + i));
   }
   return {};
-}
-
-void PushTextInput(std::string_view utf8, KeyboardBuffer& keyboard) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<uint8_t>(utf8[i]);
-    uint32_t cp = 0;
-    int extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      extra = 3;
-    } else {
-      ++i;  // a stray continuation byte
-      continue;
-    }
-    ++i;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++i) {
-      if (i >= utf8.size() || (static_cast<uint8_t>(utf8[i]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
-    }
-    if (!ok) continue;
-    const int ch = Cp437FromUnicode(cp);
-    if (ch > 0) keyboard.PushChar(static_cast<uint8_t>(ch));
-  }
 }
 
 }  // namespace talpa
