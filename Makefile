@@ -3,10 +3,13 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
+# Debian's emscripten finds its acorn here.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format clean
+.PHONY: all bootstrap build web run test test-normal test-asan fuzz bench format clean
 
 all: build
 
@@ -16,6 +19,15 @@ bootstrap:
 build: bootstrap
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The browser player (WebAssembly) in $(WEB_BUILD)/runtime, and the bundled
+# demo packed as a page in $(WEB_BUILD)/demo.
+web: build
+	@scripts/build-web-libs $(WEB_BUILD)/deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTALPA_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(BUILD)/tools/talpa-web --runtime $(WEB_BUILD)/runtime demo $(WEB_BUILD)/demo
 
 run: build
 	cd demo && ../$(BUILD)/talpa $(ARGS)
@@ -43,4 +55,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

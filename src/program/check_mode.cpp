@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <ostream>
+#include <sstream>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -105,7 +106,14 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 
 class Checker {
  public:
-  explicit Checker(std::ostream& out) : out_(out) {}
+  // With `reached`, also notes the path of every file the walk finds, and
+  // walks included scripts too (what they name is reachable as well).
+  explicit Checker(std::ostream& out, std::set<std::string>* reached = nullptr)
+      : out_(out), reached_(reached) {}
+
+  void Reached(std::string_view dos_name) {
+    if (reached_ && Exists(dos_name)) reached_->insert(ResolveDosPath(dos_name));
+  }
 
   void Report(const std::string& where, const std::string& what) {
     out_ << where << ": " << what << '\n';
@@ -131,9 +139,13 @@ class Checker {
                  int& hot_spots);
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
     if (!Exists(name)) Report(where, kind + " " + name + " not found");
+    Reached(name);
   }
+  void WalkInclude(const std::string& name);
 
   std::ostream& out_;
+  std::set<std::string>* reached_;
+  std::set<std::string> included_;
   int findings_ = 0;
   std::set<std::string> seen_;
   std::deque<std::string> pending_;
@@ -151,6 +163,7 @@ void Checker::CheckScreen(const std::string& name) {
     Report(name, "screen not found");
     return;
   }
+  Reached(name);
   const std::vector<Line> lines = SplitScript(*bytes);
   int hot_spots = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -180,6 +193,7 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
   switch (c) {
     case 'I':
       if (!rest.empty()) NeedFile(where, "included script", rest);
+      if (!rest.empty() && reached_) WalkInclude(rest);
       break;
     case 'J':
       if (!rest.empty()) Enqueue(rest);
@@ -240,25 +254,24 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
   }
 }
 
-}  // namespace
-
-int CheckParameter(const std::string& param, std::ostream& out) {
-  // The parameter decides as it does for playing: a name holding ".CFG" from
-  // its second character on is a screen list, anything else one screen.
-  if (UpperCased(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
-  Checker checker(out);
-  checker.Enqueue(param);
-  checker.Run();
-  return checker.findings();
+void Checker::WalkInclude(const std::string& name) {
+  if (!included_.insert(name).second) return;
+  const auto bytes = ReadDosFile(name);
+  if (!bytes) return;
+  const std::vector<Line> lines = SplitScript(*bytes);
+  int hot_spots = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    CheckLine(name + ":" + std::to_string(i + 1), lines, i, hot_spots);
+  }
 }
 
-int CheckPresentation(const std::string& list_file, std::ostream& out) {
-  Checker checker(out);
+void WalkList(Checker& checker, const std::string& list_file) {
   const auto bytes = ReadDosFile(list_file);
   if (!bytes) {
     checker.Report(list_file, "screen list not found");
-    return checker.findings();
+    return;
   }
+  checker.Reached(list_file);
   std::size_t total = 0;
   const std::vector<std::string> entries = SplitList(*bytes, total);
   if (entries.empty()) checker.Report(list_file, "screen list holds no names");
@@ -269,6 +282,38 @@ int CheckPresentation(const std::string& list_file, std::ostream& out) {
   // The menu's Goto plays the goto screen when there is one.
   if (Exists("goto")) checker.Enqueue("goto");
   checker.Run();
+}
+
+// The walk of --check from the program's first parameter.
+int Walk(const std::string& param, std::ostream& out, std::set<std::string>* reached) {
+  // The parameter decides as it does for playing: a name holding ".CFG" from
+  // its second character on is a screen list, anything else one screen.
+  Checker checker(out, reached);
+  if (UpperCased(param).find(".CFG", 1) != std::string::npos) {
+    WalkList(checker, param);
+  } else {
+    checker.Enqueue(param);
+    checker.Run();
+  }
+  return checker.findings();
+}
+
+}  // namespace
+
+std::vector<std::string> ReachableFiles(const std::string& param) {
+  std::set<std::string> reached;
+  std::ostringstream ignored;
+  Walk(param, ignored, &reached);
+  return {reached.begin(), reached.end()};
+}
+
+int CheckParameter(const std::string& param, std::ostream& out) {
+  return Walk(param, out, nullptr);
+}
+
+int CheckPresentation(const std::string& list_file, std::ostream& out) {
+  Checker checker(out);
+  WalkList(checker, list_file);
   return checker.findings();
 }
 

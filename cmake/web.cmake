@@ -1,0 +1,65 @@
+# The browser build (emcmake, from `make web`): the same player with the
+# browser backend in place of the window, linked into talpa.js + talpa.wasm.
+# TALPA_NATIVE_BUILD is a native build dir whose generated/ sources (the
+# character ROM, the stroke font) are used as they are: the converters are
+# native programs. TALPA_WEB_DEPS holds the libraries from scripts/build-web-libs.
+set(TALPA_NATIVE_BUILD "" CACHE PATH "native build dir with generated/ sources")
+set(TALPA_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "scripts/build-web-libs prefix")
+if(NOT EXISTS ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
+  message(FATAL_ERROR "TALPA_NATIVE_BUILD must name a built native build dir (make build)")
+endif()
+if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/libgif.a)
+  message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/libgif.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
+endif()
+
+# Size matters more than speed here: the page downloads the runtime.
+add_compile_options(-Os)
+
+add_library(web_gif STATIC IMPORTED)
+set_target_properties(web_gif PROPERTIES IMPORTED_LOCATION ${TALPA_WEB_DEPS}/lib/libgif.a
+                                         INTERFACE_INCLUDE_DIRECTORIES ${TALPA_WEB_DEPS}/include)
+
+function(talpa_web_library name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARGN})
+  list(FILTER srcs EXCLUDE REGEX "/src/program/main\\.cpp$")
+  # The window (SDL) and PNG snapshots stay native; the browser has its own.
+  list(FILTER srcs EXCLUDE REGEX "/src/platform/(window_backend|window_audio|window_keys|snapshot)\\.cpp$")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+talpa_web_library(talpa_platform src/platform/*.cpp)
+target_sources(talpa_platform PRIVATE ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
+talpa_web_library(talpa_gfx src/gfx/*.cpp)
+target_link_libraries(talpa_gfx PUBLIC talpa_platform web_gif)
+target_sources(talpa_gfx PRIVATE ${TALPA_NATIVE_BUILD}/generated/stroke_font_data.cpp)
+talpa_web_library(talpa_player
+  src/program/*.cpp src/navigation/*.cpp src/script/*.cpp src/ui/*.cpp
+  src/livetext/*.cpp src/puzzle/*.cpp)
+target_link_libraries(talpa_player PUBLIC talpa_gfx)
+
+set(web_dir ${CMAKE_SOURCE_DIR}/web)
+add_executable(talpa src/program/main.cpp)
+target_link_libraries(talpa PRIVATE talpa_player)
+# Blocking waits unwind to the browser's event loop (Asyncify) and resume
+# from the timer or the input event that ends them.
+target_link_options(talpa PRIVATE
+  -Os
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait]
+  -sMODULARIZE -sEXPORT_NAME=createTalpa
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
+  -sINVOKE_RUN=0
+  # One runtime file: a file:// page cannot fetch a separate .wasm.
+  -sSINGLE_FILE
+  --js-library ${web_dir}/library_talpa.js)
+set_target_properties(talpa PROPERTIES SUFFIX ".js" LINK_DEPENDS ${web_dir}/library_talpa.js)
+
+# build-web/runtime: what talpa-web copies into every page.
+set(runtime_dir ${CMAKE_BINARY_DIR}/runtime)
+add_custom_command(TARGET talpa POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${web_dir}/talpa-page.js
+          ${web_dir}/index.html ${runtime_dir}/)
