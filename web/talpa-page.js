@@ -17,6 +17,7 @@
   const kPrintout = '/printout.txt';
   const kSoundLog = '/sound.log';
   const kPresentationDir = '/presentation';
+  const kShortestPressMs = 40;
 
   // --- the packed presentation ---
   function decodeBase64(text) {
@@ -296,7 +297,24 @@
           document.documentElement.dataset.firstFrameMs = String(firstFrameMs);
         }
       },
-      nextEvent: function () { return run.events.shift(); },
+      nextEvent: function () {
+        // A press is held for a while before its release is seen: the player
+        // reads the buttons when it polls, as the PC's mouse driver was read.
+        const next = run.events[0];
+        if (next && next.type === 2 && (run.heldButtons & ~next.buttons)) {
+          const left = run.pressedAt + kShortestPressMs - performance.now();
+          if (left > 0) {
+            clearTimeout(run.releaseTimer);
+            run.releaseTimer = setTimeout(wakeNow, left);
+            return undefined;
+          }
+        }
+        if (next && next.type === 2) {
+          if (next.buttons & ~run.heldButtons) run.pressedAt = performance.now();
+          run.heldButtons = next.buttons;
+        }
+        return run.events.shift();
+      },
       wait: function (ms, wakeUp) {
         afterEachTurn();
         run.wake = wakeUp;
@@ -412,7 +430,7 @@
     startAudio();
     printLink.hidden = true;
     run = { module: null, backend: 0, events: [], wake: null, timer: 0, closed: false,
-            printedBytes: 0, savedResume: null };
+            printedBytes: 0, savedResume: null, heldButtons: 0, pressedAt: 0, releaseTimer: 0 };
     const thisRun = run;
     const module = await createTalpa({
       page: makePage(),
