@@ -9,7 +9,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build web run test test-normal test-asan fuzz bench format clean
+.PHONY: all bootstrap build web run test test-normal test-asan fuzz test-web bench format clean
 
 all: build
 
@@ -32,7 +32,7 @@ web: build
 run: build
 	cd demo && ../$(BUILD)/talpa $(ARGS)
 
-test: test-normal test-asan fuzz
+test: test-normal test-asan fuzz test-web
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -47,6 +47,16 @@ test-asan: bootstrap
 # Each fuzzer runs briefly on a copy of its committed seed corpus.
 fuzz: test-asan
 	@scripts/run-fuzzers $(ASAN_BUILD) $(FUZZ_SECONDS)
+
+# The browser player end to end in headless Chromium, where this machine has
+# emscripten and chromium (scripts/bootstrap installs both).
+test-web: build
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then \
+	  $(MAKE) --no-print-directory web JOBS=$(JOBS) && cd tests/web && \
+	  npm ci --no-audit --no-fund --loglevel=error && \
+	  TALPA_BUILD=$(CURDIR)/$(BUILD) TALPA_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+	  node --test --test-concurrency=1 e2e/; \
+	else echo "test-web: skipped: emscripten, chromium or npm is not installed (scripts/bootstrap installs the first two)"; fi
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)

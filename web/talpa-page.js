@@ -332,6 +332,7 @@
         run.closed = true;
         afterEachTurn(true);
         showOverlay('Play again', startRun);
+        setTimeout(prepareModule, 0);
       },
     };
   }
@@ -425,26 +426,32 @@
     return args.concat(manifest.args || []);
   }
 
+  // A player instance compiles while the data loads and the page waits for
+  // its click; each run takes a fresh one.
+  let nextModule = null;
+  function prepareModule() {
+    nextModule = createTalpa({
+      page: makePage(),
+      noInitialRun: true,
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.warn(text); },
+    });
+  }
+
   async function startRun() {
     hideOverlay();
     startAudio();
     printLink.hidden = true;
     run = { module: null, backend: 0, events: [], wake: null, timer: 0, closed: false,
             printedBytes: 0, savedResume: null, heldButtons: 0, pressedAt: 0, releaseTimer: 0 };
-    const thisRun = run;
-    const module = await createTalpa({
-      page: makePage(),
-      noInitialRun: true,
-      print: function (text) { console.log(text); },
-      printErr: function (text) { console.warn(text); },
-      preRun: [function (m) {
-        mountPack(m.FS, loaded.pack, loaded.tail);
-        m.FS.chdir(kPresentationDir);
-        thisRun.module = m;
-        restoreResume(m.FS);
-      }],
-    });
-    thisRun.module = module;
+    if (!nextModule) prepareModule();
+    const module = await nextModule;
+    nextModule = null;
+    run.module = module;
+    mountPack(module.FS, loaded.pack, loaded.tail);
+    module.FS.chdir(kPresentationDir);
+    restoreResume(module.FS);
+    performance.mark('talpa-main');
     canvas.focus();
     try {
       module.callMain(playerArguments());
@@ -507,11 +514,15 @@
       return FS.analyzePath(kSoundLog).exists ? FS.readFile(kSoundLog, { encoding: 'utf8' }) : '';
     },
     firstFrameMs: function () { return firstFrameMs; },
+    memoryBytes: function () { return run && run.module ? run.module.HEAPU8.length : 0; },
   };
 
   (async function main() {
+    const presentation = loadPresentation();
+    prepareModule();
     try {
-      loaded = await loadPresentation();
+      loaded = await presentation;
+      performance.mark('talpa-data');
     } catch (e) {
       notice.textContent = e.message;
       notice.hidden = false;

@@ -45,6 +45,8 @@ constexpr double kLongestWaitMs = 1000.0;
 constexpr double kFrameIntervalMs = 1000.0 / 60.0;
 // idle() holds once the frame stayed the same for this many empty polls.
 constexpr int kSteadyPolls = 2;
+// After this many, the poll loop waits for input alone (see Idle).
+constexpr int kLongWaitPolls = 5;
 
 class WebBackend final : public Backend {
  public:
@@ -93,6 +95,7 @@ class WebBackend final : public Backend {
 
  private:
   double Now() const { return emscripten_get_now() - start_ms_; }
+  double NextPlatformDeadline() const;
   void Wait(double ms) { talpa_js_wait(std::max(ms, 0.0)); }
   double CapForPresent(double wait_ms) const {
     if (!pending_) return wait_ms;
@@ -124,8 +127,20 @@ class WebBackend final : public Backend {
   bool pointer_hidden_ = false;
 
   bool waiting_idle_ = false;
+  bool paused_since_poll_ = true;
   int steady_polls_ = 0;
   uint64_t idle_generation_ = ~0ull;
+  // Input since a poll: a scripted event used, or a page event taken.
+  struct InputMark {
+    std::size_t scripted_next = 0;
+    uint64_t page_events = 0;
+    friend bool operator==(const InputMark&, const InputMark&) = default;
+  };
+  InputMark CurrentInputMark() const {
+    return {platform_ ? platform_->scripted.next : 0, page_events_};
+  }
+  uint64_t page_events_ = 0;
+  InputMark idle_input_;
 
   SnapshotImage frame_image_;
   std::array<int32_t, 5> frame_header_{};
@@ -163,6 +178,7 @@ void WebBackend::Present(const VideoMemory& video) {
 void WebBackend::Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) {
   waiting_idle_ = false;
   steady_polls_ = 0;
+  paused_since_poll_ = true;
   const double deadline = Now() + ms;
   for (;;) {
     Pump(devices);
@@ -177,11 +193,22 @@ void WebBackend::Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& vi
 void WebBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) {
   Present(video);
   if (devices.close_requested || !devices.keyboard.bytes.empty() || closed_) return;
-  steady_polls_ = video.generation == idle_generation_ ? steady_polls_ + 1 : 0;
+  // Steady: the same frame, and no input delivered since the last poll.
+  const InputMark mark = CurrentInputMark();
+  steady_polls_ = video.generation == idle_generation_ && mark == idle_input_ ? steady_polls_ + 1 : 0;
   idle_generation_ = video.generation;
+  idle_input_ = mark;
   // Like the headless clock, an empty poll lets at least a millisecond pass.
   const double now = Now();
-  const double wait = std::max(static_cast<double>(deadline_ms) - now, 1.0);
+  double wait = std::max(static_cast<double>(deadline_ms) - now, 1.0);
+  // The program keeps no clock of its own: its timing is its pauses. A loop
+  // that only polls, with the frame standing still, waits for input alone,
+  // so the page need not wake it 100 times a second for nothing; the next
+  // scripted event and the end of --linger still come on time.
+  if (!paused_since_poll_ && steady_polls_ >= kLongWaitPolls) {
+    wait = std::max(wait, std::min(kLongestWaitMs, NextPlatformDeadline() - now));
+  }
+  paused_since_poll_ = false;
   waiting_idle_ = true;
   Wait(CapForPresent(std::min(wait, kLongestWaitMs)));
   waiting_idle_ = false;
@@ -197,6 +224,7 @@ void WebBackend::Pump(InputDevices& devices) {
   for (;;) {
     const int type = talpa_js_next_event(f.data(), key.data(), key.size(), code.data(), code.size());
     if (type == 0) return;
+    ++page_events_;
     if (type == 1) {
       const BrowserKey k{key.data(), code.data(), static_cast<uint8_t>(f[0])};
       const KeyAction a = DeliverBrowserKey(k, devices.keyboard);
@@ -236,6 +264,19 @@ const int32_t* WebBackend::Frame() {
                    static_cast<int32_t>(reinterpret_cast<uintptr_t>(frame_image_.pixels.data())),
                    static_cast<int32_t>(reinterpret_cast<uintptr_t>(frame_image_.palette.data()))};
   return frame_header_.data();
+}
+
+double WebBackend::NextPlatformDeadline() const {
+  double at = Now() + kLongestWaitMs;
+  if (!platform_ || !platform_->scripted.active) return at;
+  const Platform& p = *platform_;
+  if (const uint64_t due = NextScriptedDueMs(p); due > 0) return std::min(at, static_cast<double>(due));
+  const ScriptedInput& s = p.scripted;
+  if (s.exhausted) {
+    const uint64_t since = std::max(s.exhausted_since_ms, p.last_real_input_ms);
+    at = std::min(at, static_cast<double>(since + p.options.linger_ms));
+  }
+  return at;
 }
 
 bool WebBackend::IsIdle() const {
