@@ -44,25 +44,41 @@
   // when read, a few kept: the viewer's memory stays flat on any file size.
   function makePartReader(index) {
     const cache = new Map();
-    const kKeep = 8;
+    const fetching = new Set();
+    const kKeep = 32;
+    const url = (n) => index.partDir + '/' + String(n).padStart(6, '0') + '.bin';
+    const parts = Math.ceil(index.tailSize / index.partSize);
+    function keep(n, bytes) {
+      cache.set(n, bytes);
+      if (cache.size > kKeep) cache.delete(cache.keys().next().value);
+    }
+    // The neighbours come in the background: paging on never waits for the server.
+    function prefetch(n) {
+      if (n < 0 || n >= parts || cache.has(n) || fetching.has(n)) return;
+      fetching.add(n);
+      fetch(url(n)).then((r) => (r.ok ? r.arrayBuffer() : null)).then((buf) => {
+        if (buf && !cache.has(n)) keep(n, new Uint8Array(buf));
+      }).catch(() => {}).finally(() => fetching.delete(n));
+    }
     function part(n) {
       let bytes = cache.get(n);
       if (bytes) {
         cache.delete(n);
         cache.set(n, bytes);
-        return bytes;
+      } else {
+        const xhr = new XMLHttpRequest();
+        // The player reads synchronously: a read cannot wait for a promise.
+        xhr.open('GET', url(n), false);
+        xhr.overrideMimeType('text/plain; charset=x-user-defined');
+        xhr.send(null);
+        if (xhr.status !== 200 && xhr.status !== 0) throw new Error('part ' + n + ': ' + xhr.status);
+        const text = xhr.responseText;
+        bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+        keep(n, bytes);
       }
-      const xhr = new XMLHttpRequest();
-      // The player reads synchronously: a read cannot wait for a promise.
-      xhr.open('GET', index.partDir + '/' + String(n).padStart(6, '0') + '.bin', false);
-      xhr.overrideMimeType('text/plain; charset=x-user-defined');
-      xhr.send(null);
-      if (xhr.status !== 200 && xhr.status !== 0) throw new Error('part ' + n + ': ' + xhr.status);
-      const text = xhr.responseText;
-      bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
-      cache.set(n, bytes);
-      if (cache.size > kKeep) cache.delete(cache.keys().next().value);
+      prefetch(n + 1);
+      prefetch(n - 1);
       return bytes;
     }
     // Copies tail bytes [from, from + length) into `out` at `at`.
@@ -286,7 +302,12 @@
           canvas.width = width;
           canvas.height = height;
         }
-        context2d.putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+        // One picture buffer per size: a frame a keypress must not leave garbage.
+        if (!run.image || run.image.width !== width || run.image.height !== height) {
+          run.image = new ImageData(width, height);
+        }
+        run.image.data.set(bytes);
+        context2d.putImageData(run.image, 0, 0);
         if (run.shownWidth !== shownWidth || run.shownHeight !== height) {
           run.shownWidth = shownWidth;
           run.shownHeight = height;

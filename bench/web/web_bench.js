@@ -98,7 +98,7 @@ function makeLiveText(dir, mb) {
 
 async function liveText() {
   const mb = Number(process.env.TALPA_LIVETEXT_MB || 500);
-  const steps = 200;
+  const steps = 3000;  // about 6 MB of text: the steps cross several parts
   const work = s.tempDir('livetext');
   try {
     const src = path.join(work, 'src');
@@ -127,24 +127,32 @@ async function liveText() {
       const m0 = await memory();
       // Each press runs to the player's next wait inside dispatchEvent: the
       // time around it is the whole step, file reads included.
-      const times = await page.evaluate(async (n) => {
+      const press = (key, n) => page.evaluate(async (key, n) => {
         const t = [];
         for (let i = 0; i < n; ++i) {
           const a = performance.now();
-          window.dispatchEvent(new KeyboardEvent('keydown', { key: 'PageDown', code: 'PageDown' }));
+          window.dispatchEvent(new KeyboardEvent('keydown', { key, code: key }));
           t.push(performance.now() - a);
-          await new Promise((r) => setTimeout(r, 5));
+          await new Promise((r) => setTimeout(r, 2));
         }
         return t;
-      }, steps);
+      }, key, n);
+      const times = await press('PageDown', steps);
+      const mMid = await memory();
+      const end = (await press('End', 1))[0];
+      const back = await press('PageUp', 200);
+      const home = (await press('Home', 1))[0];
       const m1 = await memory();
       const sorted = [...times].sort((a, b) => a - b);
       const mean = times.reduce((a, b) => a + b, 0) / times.length;
       console.log(`Page Down on a ${mb} MB Live Text file, ${steps} steps: mean ${mean.toFixed(2)} ms, ` +
-                  `median ${sorted[steps >> 1].toFixed(2)} ms, p95 ${sorted[Math.floor(steps * 0.95)].toFixed(2)} ms, ` +
+                  `median ${sorted[steps >> 1].toFixed(2)} ms, p99 ${sorted[Math.floor(steps * 0.99)].toFixed(2)} ms, ` +
                   `max ${sorted[steps - 1].toFixed(2)} ms (target < 5 ms); native headless ${nativeMs.toFixed(3)} ms a step`);
-      console.log(`memory: JS heap ${(m0.js / 1048576).toFixed(1)} -> ${(m1.js / 1048576).toFixed(1)} MB, ` +
-                  `wasm ${(m0.wasm / 1048576).toFixed(1)} -> ${(m1.wasm / 1048576).toFixed(1)} MB`);
+      const backMean = back.reduce((a, b) => a + b, 0) / back.length;
+      console.log(`End ${end.toFixed(1)} ms, then Page Up x200 mean ${backMean.toFixed(2)} ms, Home ${home.toFixed(1)} ms`);
+      const inMb = (v) => (v / 1048576).toFixed(1);
+      console.log(`memory: JS heap ${inMb(m0.js)} -> ${inMb(mMid.js)} (after ${steps} steps) -> ${inMb(m1.js)} MB (after End), ` +
+                  `wasm ${inMb(m0.wasm)} -> ${inMb(m1.wasm)} MB`);
     });
   } finally {
     fs.rmSync(work, { recursive: true, force: true });

@@ -136,8 +136,8 @@ WebPackResult WriteWebPack(const std::vector<WebPackFile>& files, const std::str
              ",\"size\":" + std::to_string(e.size) + ",\"tail\":" + (e.tail ? "true" : "false") +
              "}";
   }
-  index += "],\"partSize\":" + std::to_string(kWebPartBytes) + ",\"partDir\":\"" + kWebPartDir +
-           "\"}";
+  index += "],\"partSize\":" + std::to_string(kWebPartBytes) + ",\"tailSize\":" +
+           std::to_string(tail) + ",\"partDir\":\"" + kWebPartDir + "\"}";
   const std::string& idx = index;
   const uint64_t head_size = 12 + idx.size() + head_data;
 
