@@ -72,11 +72,20 @@ std::string HtmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -155,9 +164,9 @@ int main(int argc, char** argv) {
   const fs::path out_dir = fs::absolute(positional[1], ec);
   if (!fs::exists(presentation, ec)) return Fail(kTool, positional[0] + " not found");
   const bool is_folder = fs::is_directory(presentation, ec);
-  const fs::path folder = is_folder ? presentation : presentation.parent_path().empty()
-                                                         ? fs::path(".")
-                                                         : presentation.parent_path();
+  const fs::path folder = is_folder                            ? presentation
+                          : presentation.parent_path().empty() ? fs::path(".")
+                                                               : presentation.parent_path();
   const std::string param = is_folder ? "" : presentation.filename().string();
 
   const fs::path runtime = RuntimeDir(runtime_arg);
@@ -179,7 +188,8 @@ int main(int argc, char** argv) {
                  o.c_str());
   }
   if (names.empty()) {
-    return Fail(kTool, "nothing to pack: " + positional[0] + " reaches no file (try talpa --check)");
+    return Fail(kTool,
+                "nothing to pack: " + positional[0] + " reaches no file (try talpa --check)");
   }
 
   fs::create_directories(out_dir, ec);
@@ -203,8 +213,8 @@ int main(int argc, char** argv) {
   }
   std::string manifest = std::string("{\"data\":\"") + talpa::tools::kWebDataName +
                          "\",\"embed\":\"" + (pack.embedded ? talpa::tools::kWebEmbedName : "") +
-                         "\",\"id\":" + id_json + ",\"args\":[" + (param.empty() ? "" : param_json) +
-                         "]}";
+                         "\",\"id\":" + id_json + ",\"args\":[" +
+                         (param.empty() ? "" : param_json) + "]}";
   std::string page = ReadText(runtime / kPageTemplate);
   Replace(page, "@TITLE@", HtmlEscaped("TALPA - " + shown));
   Replace(page, "@MANIFEST@", ScriptSafe(manifest));

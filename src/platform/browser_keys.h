@@ -11,8 +11,8 @@
 namespace talpa {
 
 // KeyboardEvent's modifier state, as bits.
-inline constexpr uint8_t kBrowserShift = 1, kBrowserCtrl = 2, kBrowserAlt = 4,
-                         kBrowserAltGraph = 8, kBrowserMeta = 16;
+inline constexpr uint8_t kBrowserShift = 1, kBrowserCtrl = 2, kBrowserAlt = 4, kBrowserAltGraph = 8,
+                         kBrowserMeta = 16;
 
 struct BrowserKey {
   std::string_view key;

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <deque>
 #include <ostream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <vector>
 

@@ -94,7 +94,10 @@ bool JsonString(const std::string& text, std::string& out) {
       ++i;
       continue;
     }
-    const std::size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    const std::size_t len = (b & 0xE0) == 0xC0   ? 2
+                            : (b & 0xF0) == 0xE0 ? 3
+                            : (b & 0xF8) == 0xF0 ? 4
+                                                 : 0;
     if (len == 0 || i + len > text.size()) return false;
     for (std::size_t k = 1; k < len; ++k) {
       if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -136,8 +139,8 @@ WebPackResult WriteWebPack(const std::vector<WebPackFile>& files, const std::str
              ",\"size\":" + std::to_string(e.size) + ",\"tail\":" + (e.tail ? "true" : "false") +
              "}";
   }
-  index += "],\"partSize\":" + std::to_string(kWebPartBytes) + ",\"tailSize\":" +
-           std::to_string(tail) + ",\"partDir\":\"" + kWebPartDir + "\"}";
+  index += "],\"partSize\":" + std::to_string(kWebPartBytes) +
+           ",\"tailSize\":" + std::to_string(tail) + ",\"partDir\":\"" + kWebPartDir + "\"}";
   const std::string& idx = index;
   const uint64_t head_size = 12 + idx.size() + head_data;
 
@@ -175,7 +178,8 @@ WebPackResult WriteWebPack(const std::vector<WebPackFile>& files, const std::str
         if (!out || in_part == kWebPartBytes) {
           char name[32];
           std::snprintf(name, sizeof name, "%06llu.bin", static_cast<unsigned long long>(part++));
-          out = std::make_unique<std::ofstream>(part_dir / name, std::ios::binary | std::ios::trunc);
+          out =
+              std::make_unique<std::ofstream>(part_dir / name, std::ios::binary | std::ios::trunc);
           in_part = 0;
         }
         const uint64_t take = std::min(left, kWebPartBytes - in_part);

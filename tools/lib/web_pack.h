@@ -11,8 +11,8 @@
 
 namespace talpa::tools {
 
-inline constexpr uint64_t kWebLargeFileBytes = 4ull << 20;   // from here a file goes to parts
-inline constexpr uint64_t kWebPartBytes = 256ull << 10;      // one part
+inline constexpr uint64_t kWebLargeFileBytes = 4ull << 20;    // from here a file goes to parts
+inline constexpr uint64_t kWebPartBytes = 256ull << 10;       // one part
 inline constexpr uint64_t kWebEmbedLimitBytes = 64ull << 20;  // the largest embedded copy
 inline constexpr const char* kWebDataName = "presentation.dat";
 inline constexpr const char* kWebEmbedName = "presentation.js";

@@ -63,9 +63,7 @@ class WebBackend final : public Backend {
   void Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) override;
   void Pump(InputDevices& devices) override;
   void Present(const VideoMemory& video) override;
-  void Tone(uint32_t hz, uint64_t at_ms) override {
-    talpa_js_tone(hz, static_cast<double>(at_ms));
-  }
+  void Tone(uint32_t hz, uint64_t at_ms) override { talpa_js_tone(hz, static_cast<double>(at_ms)); }
   void SetMouseCursor(bool visible, int x, int y) override {
     const DriverCursor c{visible, x, y};
     if (!(c == cursor_)) {
@@ -195,7 +193,8 @@ void WebBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMe
   if (devices.close_requested || !devices.keyboard.bytes.empty() || closed_) return;
   // Steady: the same frame, and no input delivered since the last poll.
   const InputMark mark = CurrentInputMark();
-  steady_polls_ = video.generation == idle_generation_ && mark == idle_input_ ? steady_polls_ + 1 : 0;
+  steady_polls_ =
+      video.generation == idle_generation_ && mark == idle_input_ ? steady_polls_ + 1 : 0;
   idle_generation_ = video.generation;
   idle_input_ = mark;
   // Like the headless clock, an empty poll lets at least a millisecond pass.
@@ -222,7 +221,8 @@ void WebBackend::Pump(InputDevices& devices) {
   std::array<char, 32> code{};
   // Bounded by the page's queue, which only the user's events fill.
   for (;;) {
-    const int type = talpa_js_next_event(f.data(), key.data(), key.size(), code.data(), code.size());
+    const int type =
+        talpa_js_next_event(f.data(), key.data(), key.size(), code.data(), code.size());
     if (type == 0) return;
     ++page_events_;
     if (type == 1) {
@@ -270,7 +270,8 @@ double WebBackend::NextPlatformDeadline() const {
   double at = Now() + kLongestWaitMs;
   if (!platform_ || !platform_->scripted.active) return at;
   const Platform& p = *platform_;
-  if (const uint64_t due = NextScriptedDueMs(p); due > 0) return std::min(at, static_cast<double>(due));
+  if (const uint64_t due = NextScriptedDueMs(p); due > 0)
+    return std::min(at, static_cast<double>(due));
   const ScriptedInput& s = p.scripted;
   if (s.exhausted) {
     const uint64_t since = std::max(s.exhausted_since_ms, p.last_real_input_ms);
