@@ -1,17 +1,13 @@
 // The resume file, read by the Res command and written when the loop ends.
 #include "navigation/resume.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <limits>
 
 #include "navigation/navigation_loop.h"
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "script/numbers.h"
 
 namespace talpa {
@@ -33,15 +29,6 @@ std::string FirstLine(DosFile& file) {
   return line;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<int32_t> ConvertNumberText(std::string_view text) {
@@ -50,7 +37,7 @@ std::optional<int32_t> ConvertNumberText(std::string_view text) {
   return ConvertNumber(text.substr(i));
 }
 
-void ResumeFromFile(Session& s) {
+void ResumeFromFile(NavigationSession& s) {
   NavigationState& nav = s.nav;
   DosFile file;
   if (!file.Open(kResumeName)) return;
@@ -62,20 +49,10 @@ void ResumeFromFile(Session& s) {
 bool WriteResumeFileAt(const std::string& path, int screen) {
   // A fresh temporary name beside the file, so that no file of the
   // presentation can be overwritten by it.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  ::fchmod(fd, 0644);
-  const bool written = WriteAll(fd, std::to_string(screen) + "\r\n") && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFileAtomically(path, std::to_string(screen) + "\r\n");
 }
 
-bool WriteResumeFile(Session& s) {
+bool WriteResumeFile(NavigationSession& s) {
   // An existing file of the name in another case is the one replaced.
   return WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen);
 }

@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -73,15 +72,8 @@ std::string ResolveDosPath(std::string_view dos_name) {
   return path;
 }
 
-std::optional<std::string> ReadDosFile(std::string_view dos_name) {
-  const std::string path = ResolveDosPath(dos_name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) return std::nullopt;
-  return bytes;
+std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap) {
+  return ReadWholeFile(ResolveDosPath(dos_name), cap);
 }
 
 }  // namespace talpa
