@@ -12,12 +12,16 @@ if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/libgif.a)
   message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/libgif.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
 endif()
 
-# Size matters more than speed here: the page downloads the runtime.
-add_compile_options(-Os)
+# Size matters more than speed here: the page downloads the runtime. The end
+# of a run is an exception caught in main (ARCHITECTURE.md).
+add_compile_options(-Os -fexceptions)
 
 add_library(web_gif STATIC IMPORTED)
 set_target_properties(web_gif PROPERTIES IMPORTED_LOCATION ${TALPA_WEB_DEPS}/lib/libgif.a
                                          INTERFACE_INCLUDE_DIRECTORIES ${TALPA_WEB_DEPS}/include)
+
+set(TALPA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/talpa_version.h @ONLY)
 
 function(talpa_web_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARGN})
@@ -25,7 +29,7 @@ function(talpa_web_library name)
   # The window (SDL) and PNG snapshots stay native; the browser has its own.
   list(FILTER srcs EXCLUDE REGEX "/src/platform/(window_backend|window_audio|window_keys|snapshot)\\.cpp$")
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
 endfunction()
 
 talpa_web_library(talpa_platform src/platform/*.cpp)
@@ -33,10 +37,23 @@ target_sources(talpa_platform PRIVATE ${TALPA_NATIVE_BUILD}/generated/rom_font_d
 talpa_web_library(talpa_gfx src/gfx/*.cpp)
 target_link_libraries(talpa_gfx PUBLIC talpa_platform web_gif)
 target_sources(talpa_gfx PRIVATE ${TALPA_NATIVE_BUILD}/generated/stroke_font_data.cpp)
-talpa_web_library(talpa_player
-  src/program/*.cpp src/navigation/*.cpp src/script/*.cpp src/ui/*.cpp
-  src/livetext/*.cpp src/puzzle/*.cpp)
-target_link_libraries(talpa_player PUBLIC talpa_gfx)
+# The floors above the kit, as in the native build (ARCHITECTURE.md).
+talpa_web_library(talpa_display src/display/*.cpp)
+target_link_libraries(talpa_display PUBLIC talpa_gfx)
+talpa_web_library(talpa_ui src/ui/*.cpp)
+target_link_libraries(talpa_ui PUBLIC talpa_display)
+talpa_web_library(talpa_script src/script/*.cpp)
+target_link_libraries(talpa_script PUBLIC talpa_ui)
+talpa_web_library(talpa_livetext src/livetext/*.cpp)
+target_link_libraries(talpa_livetext PUBLIC talpa_script)
+talpa_web_library(talpa_puzzle src/puzzle/*.cpp)
+target_link_libraries(talpa_puzzle PUBLIC talpa_script)
+talpa_web_library(talpa_navigation src/navigation/*.cpp)
+target_link_libraries(talpa_navigation PUBLIC talpa_script)
+talpa_web_library(talpa_program src/program/*.cpp)
+target_link_libraries(talpa_program PUBLIC talpa_navigation talpa_livetext talpa_puzzle)
+add_library(talpa_player INTERFACE)
+target_link_libraries(talpa_player INTERFACE talpa_program)
 
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
 add_executable(talpa src/program/main.cpp)
@@ -44,7 +61,7 @@ target_link_libraries(talpa PRIVATE talpa_player)
 # Blocking waits unwind to the browser's event loop (Asyncify) and resume
 # from the timer or the input event that ends them.
 target_link_options(talpa PRIVATE
-  -Os
+  -Os -fexceptions
   -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait]
   -sMODULARIZE -sEXPORT_NAME=createTalpa
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432

@@ -514,7 +514,7 @@
   // The test hooks.
   window.talpa = {
     frame: function () {
-      if (!run || !run.backend) return null;
+      if (!run || !run.backend || run.closed) return null;
       const m = run.module;
       const header = m._talpa_web_frame(run.backend) >> 2;
       const width = m.HEAP32[header], height = m.HEAP32[header + 1];
