@@ -12,9 +12,9 @@ if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/libgif.a)
   message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/libgif.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
 endif()
 
-# Size matters more than speed here: the page downloads the runtime. The end
+# -O2: with Asyncify it gives both the smaller and the faster runtime. The end
 # of a run is an exception caught in main (ARCHITECTURE.md).
-add_compile_options(-Os -fexceptions)
+add_compile_options(-O2 -fexceptions)
 
 add_library(web_gif STATIC IMPORTED)
 set_target_properties(web_gif PROPERTIES IMPORTED_LOCATION ${TALPA_WEB_DEPS}/lib/libgif.a
@@ -61,7 +61,7 @@ target_link_libraries(talpa PRIVATE talpa_player)
 # Blocking waits unwind to the browser's event loop (Asyncify) and resume
 # from the timer or the input event that ends them.
 target_link_options(talpa PRIVATE
-  -Os -fexceptions
+  -O2 -fexceptions
   -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait]
   -sMODULARIZE -sEXPORT_NAME=createTalpa
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
@@ -69,14 +69,17 @@ target_link_options(talpa PRIVATE
   -sFORCE_FILESYSTEM
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
   -sINVOKE_RUN=0
-  # One runtime file: a file:// page cannot fetch a separate .wasm.
-  -sSINGLE_FILE
   --js-library ${web_dir}/library_talpa.js)
 set_target_properties(talpa PROPERTIES SUFFIX ".js" LINK_DEPENDS ${web_dir}/library_talpa.js)
 
-# build-web/runtime: what talpa-web copies into every page.
+# build-web/runtime: what talpa-web copies into every page. Over HTTP the
+# page compiles talpa.wasm as it streams in; a file:// page cannot fetch it,
+# so talpa-wasm.js holds it once more as a script.
 set(runtime_dir ${CMAKE_BINARY_DIR}/runtime)
 add_custom_command(TARGET talpa POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${web_dir}/talpa-page.js
-          ${web_dir}/index.html ${runtime_dir}/)
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${CMAKE_BINARY_DIR}/talpa.wasm
+          ${web_dir}/talpa-page.js ${web_dir}/index.html ${runtime_dir}/
+  COMMAND sh -c "{ printf 'talpaWasmBinary(\"'; base64 -w0 talpa.wasm; printf '\");\\n'; } > ${runtime_dir}/talpa-wasm.js"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)

@@ -27,7 +27,8 @@ using talpa::tools::Fail;
 constexpr const char* kTool = "talpa-web";
 constexpr const char* kDefaultList = "talpa.cfg";
 // What the page needs besides the data: the player and the page itself.
-constexpr const char* kRuntimeFiles[] = {"talpa.js", "talpa-page.js"};
+constexpr const char* kRuntimeFiles[] = {"talpa.js", "talpa.wasm", "talpa-wasm.js",
+                                         "talpa-page.js"};
 constexpr const char* kPageTemplate = "index.html";
 
 void Usage() {

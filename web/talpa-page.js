@@ -450,8 +450,17 @@
   // A player instance compiles while the data loads and the page waits for
   // its click; each run takes a fresh one.
   let nextModule = null;
+  let wasmBinary = null;  // file:// pages: the player from talpa-wasm.js
+  function loadWasmForFile() {
+    if (location.protocol !== 'file:') return Promise.resolve();
+    const given = new Promise(function (resolve) { window.talpaWasmBinary = resolve; });
+    return loadScript('talpa-wasm.js').then(function () { return given; }).then(function (text) {
+      wasmBinary = decodeBase64(text);
+    });
+  }
   function prepareModule() {
     nextModule = createTalpa({
+      wasmBinary: wasmBinary || undefined,
       page: makePage(),
       noInitialRun: true,
       print: function (text) { console.log(text); },
@@ -540,8 +549,9 @@
 
   (async function main() {
     const presentation = loadPresentation();
-    prepareModule();
     try {
+      await loadWasmForFile();
+      prepareModule();
       loaded = await presentation;
       performance.mark('talpa-data');
     } catch (e) {

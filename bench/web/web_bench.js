@@ -15,7 +15,8 @@ function gz(file) {
 }
 
 function size() {
-  const files = ['talpa.js', 'talpa-page.js', 'index.html'].map((f) => path.join(demoPage, f));
+  // What a served page downloads (talpa-wasm.js is the file:// copy of the player).
+  const files = ['talpa.js', 'talpa.wasm', 'talpa-page.js', 'index.html'].map((f) => path.join(demoPage, f));
   let raw = 0, packed = 0;
   for (const f of files) {
     raw += fs.statSync(f).size;

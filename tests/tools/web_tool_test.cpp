@@ -70,6 +70,8 @@ std::string MakeRuntime(const std::string& dir) {
   fs::create_directories(runtime);
   WriteFile(runtime + "/talpa.js", "// player");
   WriteFile(runtime + "/talpa-page.js", "// page");
+  WriteFile(runtime + "/talpa.wasm", "wasm");
+  WriteFile(runtime + "/talpa-wasm.js", "// wasm");
   fs::copy_file(TALPA_SOURCE_DIR "/web/index.html", runtime + "/index.html");
   return runtime;
 }
