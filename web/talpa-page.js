@@ -14,8 +14,8 @@
   const context2d = canvas.getContext('2d', { alpha: false });
   const storageKey = 'talpa:' + (manifest.id || location.pathname) + ':';
   const kLingerForever = '86400000';
-  const kPrintout = '/printout.txt';
-  const kSoundLog = '/sound.log';
+  const kPrintout = '/tmp/printout.txt';
+  const kSoundLog = '/tmp/sound.log';
   const kPresentationDir = '/presentation';
   const kShortestPressMs = 40;
 
@@ -439,7 +439,8 @@
 
   // --- starting ---
   function playerArguments() {
-    const args = ['--safe', '--printer', kPrintout];
+    // The page's printer is the download: always ready.
+    const args = ['--safe', '--printer', kPrintout, '--printer-status', 'ready'];
     if (params.has('keys')) args.push('--keys', params.get('keys'));
     args.push('--linger', params.get('linger') || kLingerForever);
     if (params.has('seed')) args.push('--seed', params.get('seed'));

@@ -100,9 +100,18 @@ describe('the page takes the user\'s own input', { concurrency: true }, () => {
 
     const page = await openPage({ keys: 'nnqy' });
     try {
+      assert.strictEqual(await page.title(), 'TALPA - talpa.cfg');
       await page.waitForFunction(() => window.talpa.ended(), { timeout: 60000 });
       const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.endsWith(':resume')));
       assert.strictEqual(stored.length, 1);
+      // The end of the run leaves the tab open, with a way to play again.
+      const overlay = await page.evaluate(() => {
+        const o = document.getElementById('overlay');
+        return { hidden: o.hidden, text: o.textContent.trim() };
+      });
+      assert.deepStrictEqual(overlay, { hidden: false, text: 'Play again' });
+      await page.click('#overlay-button');
+      await page.waitForFunction(() => !window.talpa.ended() && window.talpa.frame(), { timeout: 30000 });
       await page.goto(s.withQuery(server.url, { keys: 'r' }));
       await s.waitIdle(page);
       assert.strictEqual(s.frameDifference(await s.pageFrame(page), native), '');
@@ -124,6 +133,28 @@ describe('the page takes the user\'s own input', { concurrency: true }, () => {
     try {
       await s.waitIdle(page);
       assert.deepStrictEqual(tones(await page.evaluate(() => window.talpa.soundLog())), native);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+describe('what the page hands out', () => {
+  it('a Live Text printout is offered as printout.txt, as the native player prints it', async () => {
+    const keys = N11 + LEAVE + 'nnp<wait 300>y';
+    const dir = s.copyOfDemo('print');
+    const printed = dir + '.txt';
+    s.runNative(['--keys', keys, '--printer', printed], dir);
+    const page = await openPage({ keys });
+    try {
+      await s.waitIdle(page);
+      await page.waitForFunction(() => !document.getElementById('printout').hidden, { timeout: 5000 });
+      const link = await page.evaluate(async () => {
+        const a = document.getElementById('printout');
+        return { name: a.download, text: await (await fetch(a.href)).text() };
+      });
+      assert.strictEqual(link.name, 'printout.txt');
+      assert.strictEqual(link.text, fs.readFileSync(printed, 'latin1'));
     } finally {
       await page.close();
     }
