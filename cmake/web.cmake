@@ -76,10 +76,14 @@ set_target_properties(talpa PROPERTIES SUFFIX ".js" LINK_DEPENDS ${web_dir}/libr
 # page compiles talpa.wasm as it streams in; a file:// page cannot fetch it,
 # so talpa-wasm.js holds it once more as a script.
 set(runtime_dir ${CMAKE_BINARY_DIR}/runtime)
-add_custom_command(TARGET talpa POST_BUILD
+add_custom_command(
+  OUTPUT ${runtime_dir}/talpa.js ${runtime_dir}/talpa.wasm ${runtime_dir}/talpa-wasm.js
+         ${runtime_dir}/talpa-page.js ${runtime_dir}/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${CMAKE_BINARY_DIR}/talpa.wasm
           ${web_dir}/talpa-page.js ${web_dir}/index.html ${runtime_dir}/
   COMMAND sh -c "{ printf 'talpaWasmBinary(\"'; base64 -w0 talpa.wasm; printf '\");\\n'; } > ${runtime_dir}/talpa-wasm.js"
+  DEPENDS talpa ${web_dir}/talpa-page.js ${web_dir}/index.html
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)
+add_custom_target(web_runtime ALL DEPENDS ${runtime_dir}/talpa.js ${runtime_dir}/talpa-page.js)

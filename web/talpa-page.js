@@ -211,7 +211,7 @@
   // survives the page's timer jitter (as the native audio's buffer delay).
   const kToneDelayS = 0.03;
 
-  const audio = { context: null, node: null, starting: null };
+  const audio = { context: null, node: null, starting: null, resting: false, restTimer: 0, wokenAt: 0 };
   function startAudio() {
     if (audio.starting) {
       if (audio.context && audio.context.state === 'suspended') audio.context.resume();
@@ -228,14 +228,32 @@
     if (audio.context.state === 'suspended') audio.context.resume();
     return audio.starting;
   }
+  // A silent speaker lets the audio device rest: the context sleeps a while
+  // after the last tone ended and wakes with the next one.
+  const kRestAfterSilenceMs = 2000;
   function playTone(hz, atPerformanceMs) {
-    if (!audio.node || audio.context.state !== 'running') return;
+    if (!audio.node) return;
+    clearTimeout(audio.restTimer);
+    if (audio.resting) {
+      audio.resting = false;
+      audio.wokenAt = performance.now();
+      audio.context.resume();
+    }
+    if (hz === 0) {
+      audio.restTimer = setTimeout(function () {
+        if (audio.context.state === 'running') {
+          audio.resting = true;
+          audio.context.suspend();
+        }
+      }, kRestAfterSilenceMs);
+    }
+    // The clocks' pairing holds only while the context runs steadily; just
+    // woken, the tone goes by the context's own clock.
     const stamp = audio.context.getOutputTimestamp ? audio.context.getOutputTimestamp() : null;
-    let at;
-    if (stamp && stamp.performanceTime) {
+    const steady = audio.context.state === 'running' && performance.now() - audio.wokenAt > 200;
+    let at = audio.context.currentTime + kToneDelayS;
+    if (steady && stamp && stamp.performanceTime) {
       at = stamp.contextTime + (atPerformanceMs - stamp.performanceTime) / 1000 + kToneDelayS;
-    } else {
-      at = audio.context.currentTime + kToneDelayS;
     }
     audio.node.port.postMessage({ hz, at });
   }
@@ -545,6 +563,7 @@
       return FS.analyzePath(kSoundLog).exists ? FS.readFile(kSoundLog, { encoding: 'utf8' }) : '';
     },
     firstFrameMs: function () { return firstFrameMs; },
+    audioState: function () { return audio.context ? audio.context.state : 'none'; },
     memoryBytes: function () { return run && run.module ? run.module.HEAPU8.length : 0; },
   };
 
