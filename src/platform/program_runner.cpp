@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/dos_path.h"
 #include "platform/platform.h"
 
@@ -21,12 +22,12 @@ extern char** environ;
 namespace talpa {
 namespace {
 
-constexpr int kDosNotFound = 2;
-constexpr int kDosPathNotFound = 3;
-constexpr int kDosAccessDenied = 5;
-constexpr int kDosNoMemory = 8;
-constexpr int kDosBadFormat = 11;
-constexpr int kDosGeneralFailure = 31;
+constexpr int kDosNotFound = dos_error::kFileNotFound;
+constexpr int kDosPathNotFound = dos_error::kPathNotFound;
+constexpr int kDosAccessDenied = dos_error::kAccessDenied;
+constexpr int kDosNoMemory = dos_error::kNotEnoughMemory;
+constexpr int kDosBadFormat = dos_error::kInvalidFormat;
+constexpr int kDosGeneralFailure = dos_error::kGeneralFailure;
 
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
@@ -117,7 +118,7 @@ int Spawn(const std::string& path, std::string_view tail) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return 0;  // started: the program's own exit status is not a DOS error
+  return dos_error::kNone;  // started: the program's own exit status is not a DOS error
 }
 
 std::string ForLog(std::string_view text) {
