@@ -30,6 +30,10 @@ function(talpa_web_library name)
   list(FILTER srcs EXCLUDE REGEX "/src/platform/(window_backend|window_audio|window_keys|snapshot)\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
+  # As clean as the native build (clang: sign conversions aside, and the
+  # narrowing to wasm32's 32-bit size_t, which the 64-bit native build never sees).
+  target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion
+                         -Wno-shorten-64-to-32)
 endfunction()
 
 talpa_web_library(talpa_platform src/platform/*.cpp)
