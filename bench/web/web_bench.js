@@ -39,20 +39,38 @@ async function withServer(dir, fn) {
 
 async function firstFrame() {
   const runs = 7;
-  await withServer(demoPage, async (browser, url) => {
+  // The browser's own share, in the same run: a page that draws one canvas
+  // frame from an inline script, served the same way.
+  const baseline = s.tempDir('baseline');
+  fs.writeFileSync(path.join(baseline, 'index.html'),
+    '<!doctype html><canvas id="c" width="640" height="480"></canvas><script>' +
+    'const g = document.getElementById("c").getContext("2d"); g.fillRect(0, 0, 640, 480);' +
+    'window.drawnMs = performance.now();</script>');
+  const measure = async (browser, url, ready, value) => {
     const times = [];
     for (let i = 0; i < runs; ++i) {
       const page = await browser.newPage();
-      // A fresh page each time; the HTTP cache is what a second visit has.
-      await page.goto(s.withQuery(url, { keys: '' }));
-      await page.waitForFunction(() => window.talpa && window.talpa.firstFrameMs() > 0, { timeout: 30000 });
-      times.push(await page.evaluate(() => window.talpa.firstFrameMs()));
+      await page.goto(url);
+      await page.waitForFunction(ready, { timeout: 30000 });
+      times.push(await page.evaluate(value));
       await page.close();
     }
     const sorted = [...times].sort((a, b) => a - b);
-    console.log(`navigation to first frame over ${runs} loads: first ${times[0].toFixed(0)} ms, ` +
-                `median ${sorted[runs >> 1].toFixed(0)} ms, max ${sorted[runs - 1].toFixed(0)} ms (target < 300 ms)`);
+    return { first: times[0], median: sorted[runs >> 1], max: sorted[runs - 1] };
+  };
+  const base = await withServer(baseline, (browser, url) =>
+    measure(browser, url + 'index.html', () => window.drawnMs > 0, () => window.drawnMs));
+  await withServer(demoPage, async (browser, url) => {
+    // A fresh page each time; the HTTP cache is what a second visit has.
+    const t = await measure(browser, s.withQuery(url, { keys: '' }),
+                            () => window.talpa && window.talpa.firstFrameMs() > 0,
+                            () => window.talpa.firstFrameMs());
+    console.log(`navigation to first frame over ${runs} loads: first ${t.first.toFixed(0)} ms, ` +
+                `median ${t.median.toFixed(0)} ms, max ${t.max.toFixed(0)} ms (target < 300 ms); ` +
+                `a page drawing one canvas frame: median ${base.median.toFixed(0)} ms ` +
+                `(ratio ${(t.median / base.median).toFixed(1)})`);
   });
+  fs.rmSync(baseline, { recursive: true, force: true });
 }
 
 async function idle() {
