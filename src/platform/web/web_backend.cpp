@@ -30,7 +30,7 @@ void talpa_js_present(const uint8_t* rgba, int width, int height, double shown_w
 int talpa_js_next_event(int32_t* fields, char* key, int key_size, char* code, int code_size);
 // Returns once an event arrived or `ms` passed; the browser runs meanwhile.
 void talpa_js_wait(double ms);
-void talpa_js_tone(uint32_t hz, double at_ms);
+void talpa_js_tone(uint32_t hz, double at_performance_ms);
 void talpa_js_pointer_hidden(int hidden);
 void talpa_js_display_action(int action);  // 1 full screen, 2 screenshot
 void talpa_js_close();
@@ -63,7 +63,10 @@ class WebBackend final : public Backend {
   void Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) override;
   void Pump(InputDevices& devices) override;
   void Present(const VideoMemory& video) override;
-  void Tone(uint32_t hz, uint64_t at_ms) override { talpa_js_tone(hz, static_cast<double>(at_ms)); }
+  // The page places tones on the browser's clock; the run's started at start_ms_.
+  void Tone(uint32_t hz, uint64_t at_ms) override {
+    talpa_js_tone(hz, start_ms_ + static_cast<double>(at_ms));
+  }
   void SetMouseCursor(bool visible, int x, int y) override {
     const DriverCursor c{visible, x, y};
     if (!(c == cursor_)) {
