@@ -5,8 +5,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
+WINDOWS_BUILD ?= build-windows
 
-.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format clean
+.PHONY: all bootstrap build run test test-normal test-asan test-windows windows fuzz bench format clean
 
 all: build
 
@@ -36,6 +37,14 @@ test-asan: bootstrap
 fuzz: test-asan
 	@scripts/run-fuzzers $(ASAN_BUILD) $(FUZZ_SECONDS)
 
+# talpa.exe and the tools for 64-bit Windows (mingw-w64), and the zip.
+windows: bootstrap
+	@deps=$$(JOBS=$(JOBS) scripts/build-windows-deps) && \
+	  cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTALPA_WINDOWS_DEPS=$$deps >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cmake --build $(WINDOWS_BUILD) --target windows_zip
+
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 
@@ -43,4 +52,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)

@@ -4,6 +4,7 @@
 
 #include "navigation/find.h"
 #include "platform/dos_file.h"
+#include "platform/os.h"
 
 namespace talpa {
 
@@ -58,8 +59,8 @@ const uint8_t* Find(const uint8_t* from, const uint8_t* end, const Needle& needl
   const std::string_view text = needle.text;
   if (static_cast<std::size_t>(end - from) < text.size()) return nullptr;
   if (!needle.use_anchor) {
-    return static_cast<const uint8_t*>(
-        ::memmem(from, static_cast<std::size_t>(end - from), text.data(), text.size()));
+    return os::FindBytes(from, static_cast<std::size_t>(end - from),
+                         reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
   const uint8_t* last_start = end - text.size();
   const auto want = static_cast<uint8_t>(text[needle.anchor]);
@@ -81,8 +82,7 @@ bool SearchCompleteLines(const uint8_t* begin, const uint8_t* end, const Needle&
   while (from < end) {
     const uint8_t* hit = Find(from, end, phrase);
     if (!hit) return false;
-    const auto* lf =
-        static_cast<const uint8_t*>(::memrchr(begin, '\n', static_cast<std::size_t>(hit - begin)));
+    const auto* lf = os::FindLastByte(begin, '\n', static_cast<std::size_t>(hit - begin));
     const uint8_t* line_start = lf ? lf + 1 : begin;
     if (static_cast<std::size_t>(hit - line_start) + phrase.text.size() <= kLineChars) return true;
     from = hit + 1;
@@ -123,8 +123,7 @@ bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase)
       p = lf + 1;
     }
     // Complete lines, then the unfinished last line of the block.
-    const auto* last_lf =
-        static_cast<const uint8_t*>(::memrchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const auto* last_lf = os::FindLastByte(p, '\n', static_cast<std::size_t>(end - p));
     const uint8_t* tail = last_lf ? last_lf + 1 : p;
     if (SearchCompleteLines(p, tail, needle)) return true;
     if (tail < end) {

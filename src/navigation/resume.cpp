@@ -1,15 +1,13 @@
 // The resume file, read by the Res command and written when the loop ends.
 #include "navigation/resume.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "navigation/navigation_loop.h"
 #include "platform/dos_file.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "program/session.h"
 #include "script/numbers.h"
@@ -33,13 +31,31 @@ std::string FirstLine(DosFile& file) {
   return line;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+// Where the presentation's folder cannot take the resume file (a CD, a
+// protected folder) the system may offer a folder of our own, with one file
+// per presentation folder in it.
+std::optional<std::string> FallbackResumePath() {
+  const auto dir = os::FallbackStateFolder();
+  if (!dir) return std::nullopt;
+  std::error_code ec;
+  const std::u8string folder = std::filesystem::current_path(ec).u8string();
+  if (ec) return std::nullopt;
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a of the folder's name
+  for (const char8_t c : folder) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "resume-%016llx", static_cast<unsigned long long>(hash));
+  return *dir + "/" + name;
+}
+
+// The resume file to read: the presentation's, unless our own is newer.
+std::string ResumePathToRead() {
+  const std::string local = ResolveDosPath(kResumeName);
+  const auto fallback = FallbackResumePath();
+  if (!fallback) return local;
+  const auto fallback_time = os::ModifiedTimeNs(*fallback);
+  if (!fallback_time) return local;
+  const auto local_time = os::ModifiedTimeNs(local);
+  return local_time && *local_time >= *fallback_time ? local : *fallback;
 }
 
 }  // namespace
@@ -53,31 +69,23 @@ std::optional<int32_t> ConvertNumberText(std::string_view text) {
 void ResumeFromFile(Session& s) {
   NavigationState& nav = s.nav;
   DosFile file;
-  if (!file.Open(kResumeName)) return;
+  if (!file.Open(ResumePathToRead())) return;
   const int32_t number = ConvertNumberText(FirstLine(file)).value_or(0);
   file.Close();
   nav.CurrentScreen = ClampScreen(number, nav.ScreenCount);
 }
 
 bool WriteResumeFileAt(const std::string& path, int screen) {
-  // A fresh temporary name beside the file, so that no file of the
-  // presentation can be overwritten by it.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  ::fchmod(fd, 0644);
-  const bool written = WriteAll(fd, std::to_string(screen) + "\r\n") && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return os::ReplaceFileContents(path, std::to_string(screen) + "\r\n");
 }
 
 bool WriteResumeFile(Session& s) {
   // An existing file of the name in another case is the one replaced.
-  return WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen);
+  if (WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen)) return true;
+  const auto fallback = FallbackResumePath();
+  if (!fallback) return false;
+  os::MakeDirectories(fallback->substr(0, fallback->rfind('/')));
+  return WriteResumeFileAt(*fallback, s.nav.CurrentScreen);
 }
 
 }  // namespace talpa

@@ -1,7 +1,6 @@
 #include "platform/dos_file.h"
 
-#include <sys/stat.h>
-
+#include "platform/os.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -9,22 +8,17 @@ namespace talpa {
 bool DosFile::Open(std::string_view dos_name) {
   Close();
   const std::string path = ResolveDosPath(dos_name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!os::IsRegularFile(path)) return false;
+  file_ = os::OpenFile(path, "rb");
   return file_ != nullptr;
 }
 
 int64_t DosFile::Size() const {
-  if (!file_) return 0;
-  struct stat st {};
-  if (::fstat(fileno(file_.get()), &st) != 0) return 0;
-  return static_cast<int64_t>(st.st_size);
+  return os::FileSize(file_.get());
 }
 
 bool DosFile::Seek(int64_t offset) {
-  if (!file_ || offset < 0) return false;
-  return ::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) == 0;
+  return os::SeekFile(file_.get(), offset);
 }
 
 void DosFile::SetReadAhead(std::size_t bytes) {

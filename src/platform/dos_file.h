@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os.h"
+
 namespace talpa {
 
 class DosFile {
@@ -26,10 +28,7 @@ class DosFile {
   std::size_t Read(uint8_t* out, std::size_t n);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  os::File file_;
 };
 
 }  // namespace talpa

@@ -2,36 +2,18 @@
 // without regard to case; started without a shell, the command tail split on
 // blanks; the outcome as a DOS error code.
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/dos_errors.h"
 #include "platform/dos_path.h"
+#include "platform/os.h"
 #include "platform/platform.h"
-
-extern char** environ;
 
 namespace talpa {
 namespace {
 
-constexpr int kDosNotFound = 2;
-constexpr int kDosPathNotFound = 3;
-constexpr int kDosAccessDenied = 5;
-constexpr int kDosNoMemory = 8;
-constexpr int kDosBadFormat = 11;
-constexpr int kDosGeneralFailure = 31;
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using os::IsRegularFile;
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -54,10 +36,10 @@ std::vector<std::string> CandidateNames(std::string_view name) {
 
 std::vector<std::string> SearchDirectories() {
   std::vector<std::string> dirs{""};
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
+  const std::string path = os::GetEnv("PATH").value_or("");
+  std::string_view rest = path;
   while (!rest.empty()) {
-    const std::size_t sep = rest.find_first_of(";:");
+    const std::size_t sep = rest.find_first_of(os::PathListSeparators());
     const std::string_view dir = rest.substr(0, sep);
     if (!dir.empty()) {
       std::string d = ResolveDosPath(dir);
@@ -81,43 +63,6 @@ std::vector<std::string> SplitTail(std::string_view tail) {
     i = j;
   }
   return words;
-}
-
-int DosCodeForErrno(int err) {
-  switch (err) {
-    case ENOENT:
-      return kDosNotFound;
-    case ENOTDIR:
-      return kDosPathNotFound;
-    case ENOEXEC:
-    case EACCES:
-      return kDosBadFormat;
-    case EPERM:
-      return kDosAccessDenied;
-    case ENOMEM:
-    case E2BIG:
-    case EAGAIN:
-      return kDosNoMemory;
-    default:
-      return kDosGeneralFailure;
-  }
-}
-
-int Spawn(const std::string& path, std::string_view tail) {
-  if (::access(path.c_str(), X_OK) != 0) return kDosBadFormat;
-  std::vector<std::string> args{path};
-  for (auto& w : SplitTail(tail)) args.push_back(std::move(w));
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);  // the child's output follows ours
-  pid_t pid = 0;
-  const int err = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) return DosCodeForErrno(err);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return 0;  // started: the program's own exit status is not a DOS error
 }
 
 std::string ForLog(std::string_view text) {
@@ -165,7 +110,7 @@ int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
   int code = kDosAccessDenied;
   if (!p.options.safe) {
     const auto path = FindProgram(name);
-    code = path ? Spawn(*path, tail) : kDosNotFound;
+    code = path ? os::StartProgramAndWait(*path, SplitTail(tail)) : kDosFileNotFound;
   }
   p.exec_log.Line(ForLog(name) + "\t" + ForLog(tail) + "\t" + std::to_string(code));
   return code;

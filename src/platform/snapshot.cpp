@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/rom_font.h"
 #include "platform/text_colors.h"
@@ -71,10 +72,7 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
 }
 
 bool WritePng(const Image& img, const std::string& path) {
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  const os::File file = os::OpenFile(path, "wb");
   if (!file) return false;
   std::vector<png_color> plte(img.palette.size());
   for (std::size_t i = 0; i < plte.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/window_audio.h"
 #include "platform/window_frame.h"
@@ -416,9 +417,11 @@ void WindowBackend::ToggleFullscreen() {
 }
 
 void WindowBackend::SaveScreenshot(const VideoMemory& video) {
-  const std::string path = NextScreenshotPath("");
+  const std::string folder = os::ScreenshotFolder();
+  const std::string path = NextScreenshotPath(folder);
   if (path.empty()) {
-    std::fprintf(stderr, "talpa: no free screenshot name in the current directory\n");
+    std::fprintf(stderr, "talpa: no free screenshot name in %s\n",
+                 folder.empty() ? "the current directory" : folder.c_str());
   } else if (WriteSnapshot(video, path)) {
     std::fprintf(stderr, "talpa: screenshot saved as %s\n", path.c_str());
   } else {

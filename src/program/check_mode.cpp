@@ -1,8 +1,6 @@
 #include "program/check_mode.h"
 #include "platform/dos_case.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <deque>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -74,9 +73,7 @@ std::vector<std::string> SplitList(const std::string& bytes, std::size_t& total)
 }
 
 bool Exists(std::string_view dos_name) {
-  struct stat st {};
-  return !dos_name.empty() && ::stat(ResolveDosPath(dos_name).c_str(), &st) == 0 &&
-         S_ISREG(st.st_mode);
+  return !dos_name.empty() && os::IsRegularFile(ResolveDosPath(dos_name));
 }
 
 std::string Extension(std::string_view name) {

@@ -1,13 +1,12 @@
 #include "program/export_mode.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "navigation/screen_list.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
 #include "program/session.h"
@@ -108,7 +107,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     std::fprintf(stderr, "talpa: %s: no screen list to export\n", list_file.c_str());
     return 1;
   }
-  const bool tty = ::isatty(STDERR_FILENO);
+  const bool tty = os::IsTerminal(stderr);
   std::vector<std::pair<std::string, std::string>> pages;
   bool all_written = true;
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {

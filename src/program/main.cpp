@@ -2,7 +2,10 @@
 // system's own start-up and parameters.
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
@@ -11,8 +14,20 @@
 #include "program/startup.h"
 
 int main(int argc, char** argv) {
+  talpa::os::AttachStartConsole();
+  const std::vector<std::string> args = talpa::os::ProgramArguments(argc, argv);
+  std::vector<const char*> arg_ptrs;
+  for (const std::string& a : args) arg_ptrs.push_back(a.c_str());
   talpa::Options options;
-  if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
+  if (const int status =
+          talpa::HandleCommandLine(static_cast<int>(arg_ptrs.size()), arg_ptrs.data(), options);
+      status >= 0) {
+    return status;
+  }
+  // A desktop start: a dropped folder, or a folder picked when none is named.
+  if (!options.check && options.export_dir.empty() && !options.headless) {
+    talpa::os::ChooseStartFolder(options.params);
+  }
 
   if (options.check) {
     const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
