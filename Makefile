@@ -21,7 +21,7 @@ build: bootstrap
 run: build
 	cd demo && ../$(BUILD)/talpa $(ARGS)
 
-test: test-normal test-asan fuzz
+test: test-normal test-windows test-asan fuzz
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +32,16 @@ test-asan: bootstrap
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+# talpa.exe under Wine beside this build (tests/windows), where mingw-w64 and
+# Wine are installed.
+test-windows: build
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
+	  $(MAKE) --no-print-directory windows JOBS=$(JOBS) && cd $(BUILD) && \
+	  TALPA_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD) ctest --output-on-failure -R '^windows$$'; \
+	else \
+	  echo "test-windows: skipped: mingw-w64 or wine is not installed (scripts/bootstrap installs them)"; \
+	fi
 
 # Each fuzzer runs briefly on a copy of its committed seed corpus.
 fuzz: test-asan

@@ -14,7 +14,7 @@ class LogFile {
  public:
   // Creates or truncates `path`; an empty path logs nothing.
   bool Open(const std::string& path) {
-    file_ = path.empty() ? os::File() : os::OpenFile(path, "w");
+    file_ = path.empty() ? os::File() : os::OpenFile(path, "wb");
     return path.empty() || file_ != nullptr;
   }
   bool IsOpen() const { return file_ != nullptr; }

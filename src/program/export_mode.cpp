@@ -61,7 +61,8 @@ std::string HtmlEscaped(const std::string& text) {
 
 bool WriteIndex(const std::string& dir, const std::string& title,
                 const std::vector<std::pair<std::string, std::string>>& pages) {
-  std::ofstream html(dir + "/index.html", std::ios::trunc);
+  // Binary: the same bytes on every system.
+  std::ofstream html(dir + "/index.html", std::ios::binary | std::ios::trunc);
   html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>" << HtmlEscaped(title) << "</title>\n<style>\n"
        << "body { background: #202020; color: #e0e0e0; font-family: sans-serif; margin: 2em; }\n"

@@ -7,14 +7,26 @@
 #include <vector>
 
 namespace talpa::os {
+namespace {
 
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+constexpr UINT kDosCodePage = 437;
+
+}  // namespace
+
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  // Our own text is UTF-8; a presentation's names and command tails come from
+  // DOS, in code page 437, and are seldom valid UTF-8 once they leave ASCII.
+  UINT page = CP_UTF8;
+  int n = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, text.data(),
+                              static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) {
+    page = kDosCodePage;
+    n = MultiByteToWideChar(page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  }
   std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
   if (n > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    MultiByteToWideChar(page, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
   }
   return out;
 }

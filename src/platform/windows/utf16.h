@@ -6,7 +6,8 @@
 
 namespace talpa::os {
 
-std::wstring Widen(std::string_view utf8);
+// UTF-8, or code page 437 where the bytes are not valid UTF-8.
+std::wstring Widen(std::string_view text);
 std::string Narrow(std::wstring_view utf16);
 // A path for the wide file API: long ones absolute with the \\?\ prefix, so
 // that MAX_PATH does not cut them.

@@ -1,0 +1,304 @@
+// talpa.exe under Wine, beside this build's talpa: the same snapshots, export
+// and check for the same keys, programs started with CreateProcess, DOS names,
+// the resume file, and one run in a real window. Wine starts slowly, so each
+// test is a few runs that check several things at once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/window_viewport.h"
+#include "support/png_reader.h"
+#include "support/test_session.h"
+#include "window/xvfb_session.h"
+
+namespace talpa::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The Windows build to test: set by `make test-windows`.
+std::string WindowsBuild() {
+  const char* dir = std::getenv("TALPA_WINDOWS_BUILD");
+  return dir ? dir : "";
+}
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t sep = rest.find(':');
+    const std::string candidate = std::string(rest.substr(0, sep)) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (sep == std::string_view::npos) break;
+    rest.remove_prefix(sep + 1);
+  }
+  return "";
+}
+
+const std::string kWalkKeys =
+    "<snap s00.png>n<snap s01.png>n<snap s02.png>n<snap s03.png>n<snap s04.png>n<snap s05.png>"
+    "n<snap s06.png>n<snap s07.png>n<snap s08.png>n<snap s09.png>n<snap s10.png>q<snap s11.png>y";
+
+class Wine : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    build_ = WindowsBuild();
+    wine_ = FindOnPath("wine");
+    timeout_ = FindOnPath("timeout");
+    if (build_.empty() || wine_.empty() || timeout_.empty() || !fs::exists(build_ + "/talpa.exe"))
+      return;
+    // A prefix of our own in the build folder; the first start makes it.
+    ::setenv("WINEPREFIX", (build_ + "/wineprefix").c_str(), 1);
+    ::setenv("WINEDEBUG", "-all", 1);
+    ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    ::unsetenv("DISPLAY");
+    const std::string wineserver = FindOnPath("wineserver");
+    if (!fs::exists(build_ + "/wineprefix/system.reg")) {
+      RunCommand(timeout_, {"300", FindOnPath("wineboot"), "-i"});
+    }
+    // One server for every run, instead of a start-up for each.
+    if (!wineserver.empty()) RunCommand(wineserver, {"-p", "60"});
+    ready_ = true;
+  }
+  static void TearDownTestSuite() {
+    if (const std::string wineserver = FindOnPath("wineserver"); ready_ && !wineserver.empty())
+      RunCommand(wineserver, {"-k"});
+  }
+  void SetUp() override {
+    if (build_.empty())
+      GTEST_SKIP() << "no Windows build to test (make test-windows sets TALPA_WINDOWS_BUILD)";
+    if (!ready_) GTEST_SKIP() << "wine or talpa.exe is missing in " << build_;
+    dir_ = MakeTempDir("wine");
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  static RunResult RunExe(const std::string& exe, const std::vector<std::string>& args,
+                          const std::string& cwd) {
+    std::vector<std::string> all{"120", wine_, exe};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunCommand(timeout_, all, cwd);
+  }
+  static RunResult RunWine(const std::vector<std::string>& args, const std::string& cwd) {
+    return RunExe(build_ + "/talpa.exe", args, cwd);
+  }
+  // A copy of the demo presentation for one run.
+  std::string DemoCopy(const std::string& name) {
+    const std::string to = dir_ + "/" + name;
+    fs::copy(std::string(TALPA_SOURCE_DIR) + "/demo", to, fs::copy_options::recursive);
+    return to;
+  }
+  static std::string Unix(std::string text) {
+    std::string out;
+    for (char c : text) {
+      if (c != '\r') out += c;
+    }
+    return out;
+  }
+
+  static inline std::string build_, wine_, timeout_;
+  static inline bool ready_ = false;
+  std::string dir_;
+};
+
+TEST_F(Wine, VersionAndHelp) {
+  const RunResult version = RunWine({"--version"}, dir_);
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(Unix(version.out), Unix(RunTalpa({"--version"}).out));
+  const RunResult bad = RunWine({"--no-such-option"}, dir_);
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos) << bad.err;
+}
+
+// The demo walked screen by screen, quit on the last: every snapshot and the
+// resume file as this build makes them; then Res continues there.
+TEST_F(Wine, PresentationWalkAndResumeAsOnLinux) {
+  const std::string linux_dir = DemoCopy("linux"), windows_dir = DemoCopy("windows");
+  ASSERT_EQ(RunTalpa({"--seed", "7", "--headless", "--keys", kWalkKeys}, linux_dir).exit_code, 0);
+  const RunResult run = RunWine({"--seed", "7", "--headless", "--keys", kWalkKeys}, windows_dir);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  int distinct = 0;
+  std::string previous;
+  for (int i = 0; i <= 11; ++i) {
+    const std::string name = (i < 10 ? "s0" : "s") + std::to_string(i) + ".png";
+    const std::string expected = ReadFile(linux_dir + "/" + name);
+    ASSERT_FALSE(expected.empty()) << name;
+    EXPECT_TRUE(ReadFile(windows_dir + "/" + name) == expected) << name << " differs";
+    distinct += expected != previous;
+    previous = expected;
+  }
+  EXPECT_GE(distinct, 10) << "the walk did not reach different screens";
+  EXPECT_EQ(ReadFile(windows_dir + "/resume"), ReadFile(linux_dir + "/resume"));
+  EXPECT_EQ(ReadFile(windows_dir + "/resume"), "11\r\n");
+
+  // Res (R at the menu) in a second run goes to screen 11 again.
+  const std::string res_keys = "r<snap res.png>";
+  RunTalpa({"--headless", "--keys", res_keys}, linux_dir);
+  ASSERT_EQ(RunWine({"--headless", "--keys", res_keys}, windows_dir).exit_code, 0);
+  EXPECT_TRUE(ReadFile(windows_dir + "/res.png") == ReadFile(linux_dir + "/res.png"));
+  EXPECT_FALSE(ReadFile(windows_dir + "/res.png") == ReadFile(windows_dir + "/s00.png"));
+}
+
+TEST_F(Wine, ExportAndCheckAsOnLinux) {
+  const std::string linux_dir = DemoCopy("linux"), windows_dir = DemoCopy("windows");
+  // The puzzle shuffles from the seed.
+  ASSERT_EQ(RunTalpa({"--seed", "7", "--export", "out"}, linux_dir).exit_code, 0);
+  const RunResult run = RunWine({"--seed", "7", "--export", "out"}, windows_dir);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(linux_dir + "/out")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(ReadFile(windows_dir + "/out/" + name) == ReadFile(e.path().string()))
+        << name << " differs";
+    ++files;
+  }
+  EXPECT_GT(files, 10);
+
+  const RunResult linux_check = RunTalpa({"--check"}, linux_dir);
+  const RunResult windows_check = RunWine({"--check"}, windows_dir);
+  EXPECT_EQ(windows_check.exit_code, linux_check.exit_code);
+  EXPECT_EQ(Unix(windows_check.out), Unix(linux_check.out));
+}
+
+// Programs through CreateProcess: the arguments arrive as written, whatever
+// their quotes and backslashes; a missing program is error 2, a file that is
+// no program 11, a batch file (which needs the shell) 11, --safe 5.
+TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
+  fs::copy_file(build_ + "/talpa-test-child.exe", dir_ + "/Child.exe");
+  WriteFile(dir_ + "/NOTPROG.EXE", "plain text, no program");
+  WriteFile(dir_ + "/RUN.BAT", "echo hi\r\n");
+  WriteFile(dir_ + "/PROGS.SCR",
+            "s CHILD.EXE args.txt say\"hi back\\slash\\ end\\\\\" %PATH% ^&x\r"
+            "s MISSING.EXE\r"
+            "s NOTPROG.EXE\r"
+            "s RUN.BAT x\r"
+            "O1\r");
+  ASSERT_EQ(
+      RunWine({"--headless", "--exec-log", "exec.log", "--keys", "x", "PROGS.SCR"}, dir_).exit_code,
+      0);
+  EXPECT_EQ(ReadFile(dir_ + "/args.txt"), "say\"hi\nback\\slash\\\nend\\\\\"\n%PATH%\n^&x\n");
+  const std::string log = ReadFile(dir_ + "/exec.log");
+  EXPECT_NE(log.find("CHILD.EXE\targs.txt say\"hi back\\slash\\ end\\\\\" %PATH% ^&x\t0\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("MISSING.EXE\t\t2\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("NOTPROG.EXE\t\t11\n"), std::string::npos) << log;
+  // A batch file runs through COMMAND.COM, which a 64-bit Windows lacks.
+  EXPECT_NE(log.find("\t/c RUN.BAT x\t2\n"), std::string::npos) << log;
+
+  fs::remove(dir_ + "/args.txt");
+  RunWine({"--headless", "--safe", "--exec-log", "safe.log", "--keys", "x", "PROGS.SCR"}, dir_);
+  EXPECT_FALSE(fs::exists(dir_ + "/args.txt"));
+  EXPECT_NE(ReadFile(dir_ + "/safe.log").find("CHILD.EXE\targs.txt"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ + "/safe.log").find("\t5\n"), std::string::npos);
+}
+
+// DOS names: other case and backslashes; a device name is no file.
+TEST_F(Wine, DosNamesCaseAndBackslash) {
+  fs::create_directories(dir_ + "/Pics");
+  WriteFile(dir_ + "/Pics/Title.Scr", "O15\rRF10 10 300 200\rO4\rC320 175 60\r");
+  WriteFile(dir_ + "/Talpa.Cfg", "pics\\TITLE.SCR\r\n");
+  const std::string keys = "<snap t.png>";
+  RunTalpa({"--headless", "--keys", keys}, dir_);
+  const std::string linux_snap = ReadFile(dir_ + "/t.png");
+  ASSERT_FALSE(linux_snap.empty());
+  fs::remove(dir_ + "/t.png");
+  ASSERT_EQ(RunWine({"--headless", "--keys", keys}, dir_).exit_code, 0);
+  EXPECT_TRUE(ReadFile(dir_ + "/t.png") == linux_snap);
+
+  // A screen named CON would read the console on Windows: it is no file.
+  WriteFile(dir_ + "/talpa.cfg", "CON\r\nNUL.SCR\r\n");
+  fs::remove(dir_ + "/Talpa.Cfg");
+  const RunResult run = RunWine({"--check"}, dir_);
+  EXPECT_EQ(run.exit_code, 1) << run.out;
+}
+
+// One run in a real window: the frame on the X screen is the headless frame
+// scaled, and a click on a hot spot through that scaling follows it.
+TEST_F(Wine, WindowFrameAndClick) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  WriteFile(dir_ + "/SPOT.SCR",
+            "O15\rRF0 0 639 349\rO1\rC320 175 100\rF320 175\rO2\rRF400 20 600 120\r"
+            "j400 20 600 120 RED.SCR\r");
+  WriteFile(dir_ + "/RED.SCR", "O4\rRF0 0 639 349\r");
+  RunTalpa({"--headless", "--keys", "<snap frame.png><click 500 70>", "--snapshot", "red.png",
+            "SPOT.SCR"},
+           dir_);
+  const PngImage frame = ReadPng(dir_ + "/frame.png");
+  ASSERT_TRUE(frame.ok);
+
+  XvfbServer x(1280, 1024);
+  ASSERT_TRUE(x.ok());
+  // Wine's desktop process keeps the display it started with: a new server.
+  const std::string wineserver = FindOnPath("wineserver");
+  RunCommand(wineserver, {"-k"});
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  RunResult window;
+  std::thread player([&] {
+    window = RunWine(
+        {"--scale", "1", "--keys", "<wait 10000>x", "--snapshot", "window.png", "SPOT.SCR"}, dir_);
+  });
+  // Wait for the frame to show: the white area of the screen.
+  RgbImage screen;
+  Viewport lit;
+  for (int tries = 0; tries < 60 && lit.w < 600; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    screen = GrabScreen(x, dir_);
+    lit = {};
+    int x0 = screen.width, y0 = screen.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < screen.height; ++y) {
+      for (int sx = 0; sx < screen.width; ++sx) {
+        const std::size_t i = (static_cast<std::size_t>(y) * screen.width + sx) * 3;
+        if (screen.rgb[i] < 250 || screen.rgb[i + 1] < 250 || screen.rgb[i + 2] < 250) continue;
+        x0 = std::min(x0, sx), y0 = std::min(y0, y), x1 = std::max(x1, sx), y1 = std::max(y1, y);
+      }
+    }
+    if (x1 >= 0) lit = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  }
+  if (lit.w < 600) {
+    player.join();
+    RunCommand(wineserver, {"-k"});
+    ::unsetenv("DISPLAY");
+    FAIL() << "no frame seen on the X screen: " << window.err;
+  }
+  // Every 7th kit pixel, sampled at its centre on the screen.
+  ASSERT_EQ(frame.width, 640u);
+  ASSERT_EQ(frame.height, 350u);
+  int mismatches = 0;
+  for (int ky = 3; ky < 350; ky += 7) {
+    for (int kx = 3; kx < 640; kx += 7) {
+      const int sx = lit.x + (2 * kx + 1) * lit.w / 1280;
+      const int sy = lit.y + (2 * ky + 1) * lit.h / 700;
+      const std::size_t i = (static_cast<std::size_t>(sy) * screen.width + sx) * 3;
+      // The mouse pointer stands at the centre, where the window draws it.
+      if (kx >= 318 && kx < 340 && ky >= 173 && ky < 197) continue;
+      // The scaler may round an edge to the neighbouring kit pixel.
+      bool found = false;
+      for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        const auto want = frame.Rgb(kx + dx, ky + dy);
+        found = found || (screen.rgb[i] == want[0] && screen.rgb[i + 1] == want[1] &&
+                          screen.rgb[i + 2] == want[2]);
+      }
+      mismatches += !found;
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "the window's frame differs from the headless one";
+  const bool clicked =
+      ClickAt(x, lit.x + 500 * lit.w / 640 + lit.w / 1280, lit.y + 70 * lit.h / 350);
+  player.join();
+  RunCommand(wineserver, {"-k"});
+  ::unsetenv("DISPLAY");
+  if (!clicked) GTEST_SKIP() << "XTest is not available";
+  EXPECT_EQ(window.exit_code, 0) << window.err;
+  EXPECT_TRUE(ReadFile(dir_ + "/window.png") == ReadFile(dir_ + "/red.png"))
+      << "the click did not reach the hot spot";
+}
+
+}  // namespace
+}  // namespace talpa::test
