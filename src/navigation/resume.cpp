@@ -54,7 +54,8 @@ std::string ResumePathToRead() {
   if (!fallback) return local;
   const auto fallback_time = os::ModifiedTimeNs(*fallback);
   if (!fallback_time) return local;
-  const auto local_time = os::ModifiedTimeNs(local);
+  const auto local_time =
+      os::IsRegularFile(local) ? os::ModifiedTimeNs(local) : std::optional<int64_t>();
   return local_time && *local_time >= *fallback_time ? local : *fallback;
 }
 

@@ -80,8 +80,8 @@ class Wine : public testing::Test {
   }
 
   static RunResult RunExe(const std::string& exe, const std::vector<std::string>& args,
-                          const std::string& cwd) {
-    std::vector<std::string> all{"120", wine_, exe};
+                          const std::string& cwd, const std::string& seconds = "120") {
+    std::vector<std::string> all{seconds, wine_, exe};
     all.insert(all.end(), args.begin(), args.end());
     return RunCommand(timeout_, all, cwd);
   }
@@ -143,6 +143,31 @@ TEST_F(Wine, PresentationWalkAndResumeAsOnLinux) {
   ASSERT_EQ(RunWine({"--headless", "--keys", res_keys}, windows_dir).exit_code, 0);
   EXPECT_TRUE(ReadFile(windows_dir + "/res.png") == ReadFile(linux_dir + "/res.png"));
   EXPECT_FALSE(ReadFile(windows_dir + "/res.png") == ReadFile(windows_dir + "/s00.png"));
+}
+
+// A presentation folder that cannot take the resume file (here a folder of
+// that name stands in the way): the file goes to %LOCALAPPDATA%\TALPA, and
+// Res of the next run reads it from there.
+TEST_F(Wine, ResumeFileInLocalAppDataWhenTheFolderRefusesIt) {
+  const std::string linux_dir = DemoCopy("linux"), windows_dir = DemoCopy("windows");
+  fs::create_directory(windows_dir + "/resume");
+  const std::string keys = "nnqy";
+  ASSERT_EQ(RunWine({"--headless", "--keys", keys}, windows_dir).exit_code, 0);
+  std::string saved;
+  for (const auto& e : fs::recursive_directory_iterator(build_ + "/wineprefix/drive_c/users")) {
+    if (e.path().filename().string().starts_with("resume-") &&
+        e.path().parent_path().filename() == "TALPA") {
+      saved = ReadFile(e.path().string());
+    }
+  }
+  ASSERT_EQ(saved, "3\r\n") << "no resume file under AppData\\Local\\TALPA";
+  WriteFile(linux_dir + "/resume", saved);
+  RunTalpa({"--headless", "--keys", "r<snap res.png>"}, linux_dir);
+  ASSERT_EQ(RunWine({"--headless", "--keys", "r<snap res.png>"}, windows_dir).exit_code, 0);
+  EXPECT_TRUE(ReadFile(windows_dir + "/res.png") == ReadFile(linux_dir + "/res.png"));
+  for (const auto& e : fs::recursive_directory_iterator(build_ + "/wineprefix/drive_c/users")) {
+    if (e.path().filename().string().starts_with("resume-")) fs::remove(e.path());
+  }
 }
 
 TEST_F(Wine, ExportAndCheckAsOnLinux) {
@@ -298,6 +323,30 @@ TEST_F(Wine, WindowFrameAndClick) {
   EXPECT_EQ(window.exit_code, 0) << window.err;
   EXPECT_TRUE(ReadFile(dir_ + "/window.png") == ReadFile(dir_ + "/red.png"))
       << "the click did not reach the hot spot";
+}
+
+// Double-clicked where there is no presentation: it asks for the folder
+// instead of ending silently.
+TEST_F(Wine, WithoutAPresentationItAsksForTheFolder) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer x(1024, 768);
+  ASSERT_TRUE(x.ok());
+  const std::string wineserver = FindOnPath("wineserver");
+  RunCommand(wineserver, {"-k"});
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  RunResult run;
+  std::thread player([&] { run = RunExe(build_ + "/talpa.exe", {}, dir_, "6"); });
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const RgbImage screen = GrabScreen(x, dir_);
+  player.join();
+  RunCommand(wineserver, {"-k"});
+  ::unsetenv("DISPLAY");
+  int lit = 0;
+  for (std::size_t i = 0; i + 2 < screen.rgb.size(); i += 3) {
+    lit += screen.rgb[i] > 200 && screen.rgb[i + 1] > 200 && screen.rgb[i + 2] > 200;
+  }
+  EXPECT_EQ(run.exit_code, 124) << "it ended instead of waiting for a folder";
+  EXPECT_GT(lit, 50000) << "no dialog on the screen";
 }
 
 }  // namespace
