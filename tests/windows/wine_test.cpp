@@ -94,7 +94,7 @@ class Wine : public testing::Test {
     fs::copy(std::string(TALPA_SOURCE_DIR) + "/demo", to, fs::copy_options::recursive);
     return to;
   }
-  static std::string Unix(std::string text) {
+  static std::string WithoutCr(std::string text) {
     std::string out;
     for (char c : text) {
       if (c != '\r') out += c;
@@ -110,7 +110,7 @@ class Wine : public testing::Test {
 TEST_F(Wine, VersionAndHelp) {
   const RunResult version = RunWine({"--version"}, dir_);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(Unix(version.out), Unix(RunTalpa({"--version"}).out));
+  EXPECT_EQ(WithoutCr(version.out), WithoutCr(RunTalpa({"--version"}).out));
   const RunResult bad = RunWine({"--no-such-option"}, dir_);
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos) << bad.err;
@@ -188,7 +188,31 @@ TEST_F(Wine, ExportAndCheckAsOnLinux) {
   const RunResult linux_check = RunTalpa({"--check"}, linux_dir);
   const RunResult windows_check = RunWine({"--check"}, windows_dir);
   EXPECT_EQ(windows_check.exit_code, linux_check.exit_code);
-  EXPECT_EQ(Unix(windows_check.out), Unix(linux_check.out));
+  EXPECT_EQ(WithoutCr(windows_check.out), WithoutCr(linux_check.out));
+}
+
+// The tools make the same files and say the same as this build's.
+TEST_F(Wine, ToolsAsOnLinux) {
+  const std::string demo = std::string(TALPA_SOURCE_DIR) + "/demo";
+  const struct {
+    const char* tool;
+    std::vector<std::string> args;
+    const char* output;  // a file it writes, or nullptr for standard output
+  } cases[] = {
+      {"talpa-picture", {"to-png", demo + "/VALLEY.PCX", "OUT.png"}, "OUT.png"},
+      {"talpa-scramble", {"scramble", demo + "/GUIDE.TXT", "OUT.TXT"}, "OUT.TXT"},
+      {"talpa-font", {"info", demo + "/SUN.GLY"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const RunResult native = RunCommand(ToolPath(c.tool), c.args, dir_);
+    ASSERT_EQ(native.exit_code, 0) << c.tool << ": " << native.err;
+    const std::string expected = c.output ? ReadFile(dir_ + "/" + c.output) : WithoutCr(native.out);
+    if (c.output) fs::remove(dir_ + "/" + c.output);
+    const RunResult wine = RunExe(build_ + "/tools/" + c.tool + ".exe", c.args, dir_);
+    EXPECT_EQ(wine.exit_code, 0) << c.tool << ": " << wine.err;
+    EXPECT_TRUE((c.output ? ReadFile(dir_ + "/" + c.output) : WithoutCr(wine.out)) == expected)
+        << c.tool << " differs";
+  }
 }
 
 // Programs through CreateProcess: the arguments arrive as written, whatever
