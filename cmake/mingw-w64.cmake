@@ -21,8 +21,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static libraries only: the programs run on a clean Windows without DLLs.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# The runtime linked in: the programs run on a clean Windows without DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Tests of the Windows build run their programs through Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

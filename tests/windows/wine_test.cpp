@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +115,38 @@ TEST_F(Wine, VersionAndHelp) {
   const RunResult bad = RunWine({"--no-such-option"}, dir_);
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_NE(bad.err.find("--no-such-option"), std::string::npos) << bad.err;
+}
+
+// What the zip holds, and that the programs need no DLL that a clean
+// Windows lacks.
+TEST_F(Wine, ZipHoldsSelfContainedPrograms) {
+  const std::string unzip = FindOnPath("unzip");
+  const std::string objdump = FindOnPath("x86_64-w64-mingw32-objdump");
+  if (unzip.empty() || objdump.empty()) GTEST_SKIP() << "unzip or mingw's objdump is missing";
+  const std::string listing = RunCommand(unzip, {"-Z1", build_ + "/talpa-windows.zip"}).out;
+  for (const char* entry : {"talpa/talpa.exe", "talpa/talpa-picture.exe", "talpa/talpa-font.exe",
+                            "talpa/talpa-scramble.exe", "talpa/demo/talpa.cfg", "talpa/MANUAL.txt",
+                            "talpa/README.txt", "talpa/licenses/SDL2.txt"}) {
+    EXPECT_NE(listing.find(std::string(entry) + "\n"), std::string::npos) << entry;
+  }
+  EXPECT_EQ(listing.find(".dll"), std::string::npos) << listing;
+  const std::set<std::string> system = {
+      "ADVAPI32.dll", "GDI32.dll",   "IMM32.dll",  "KERNEL32.dll", "OLEAUT32.dll",
+      "SETUPAPI.dll", "SHELL32.dll", "USER32.dll", "VERSION.dll",  "WINMM.dll",
+      "WINSPOOL.DRV", "msvcrt.dll",  "ole32.dll",  "COMDLG32.dll", "dinput8.dll"};
+  for (const std::string exe : {"/talpa.exe", "/tools/talpa-picture.exe", "/tools/talpa-font.exe",
+                                "/tools/talpa-scramble.exe"}) {
+    const std::string dump = RunCommand(objdump, {"-p", build_ + exe}).out;
+    std::size_t at = 0;
+    int dlls = 0;
+    while ((at = dump.find("DLL Name: ", at)) != std::string::npos) {
+      at += 10;
+      const std::string dll = dump.substr(at, dump.find('\n', at) - at);
+      EXPECT_TRUE(system.contains(dll)) << exe << " needs " << dll;
+      ++dlls;
+    }
+    EXPECT_GT(dlls, 0) << exe;
+  }
 }
 
 // The demo walked screen by screen, quit on the last: every snapshot and the
