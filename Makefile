@@ -48,7 +48,8 @@ fuzz: test-asan
 	@scripts/run-fuzzers $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 # talpa.exe and the tools for 64-bit Windows (mingw-w64), and the zip.
-windows: bootstrap
+windows:
+	@scripts/bootstrap windows
 	@deps=$$(JOBS=$(JOBS) scripts/build-windows-deps) && \
 	  cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTALPA_WINDOWS_DEPS=$$deps >/dev/null
