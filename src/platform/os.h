@@ -19,11 +19,13 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Connects the standard streams to the console the program was started from,
 // if any (a program started from the desktop has none and writes nowhere).
 void AttachStartConsole();
-// Where a desktop user starts the program without naming a presentation:
-// a folder dropped on it becomes the current directory (true), and with no
-// parameter and no `talpa.cfg` the user may pick a folder (true when picked).
-// False when nothing changed; never asks on POSIX.
-bool ChooseStartFolder(std::vector<std::string>& params);
+// A folder dropped on the program (its one parameter) becomes the current
+// directory and leaves no parameter; true when that happened. Windows only.
+bool EnterDroppedFolder(std::vector<std::string>& params);
+// Started with no presentation and no `talpa.cfg`: the user picks the folder
+// of one, which becomes the current directory; false when none was picked.
+// Never asks on POSIX.
+bool PickPresentationFolder();
 
 // --- environment ---
 std::optional<std::string> GetEnv(const char* name);

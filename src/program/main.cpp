@@ -24,9 +24,12 @@ int main(int argc, char** argv) {
       status >= 0) {
     return status;
   }
-  // A desktop start: a dropped folder, or a folder picked when none is named.
-  if (!options.check && options.export_dir.empty() && !options.headless) {
-    talpa::os::ChooseStartFolder(options.params);
+  // A desktop start: a folder dropped on the program plays its talpa.cfg; with
+  // nothing named, and nothing scripted, the user may pick one.
+  talpa::os::EnterDroppedFolder(options.params);
+  if (options.params.empty() && !options.check && options.export_dir.empty() && !options.headless &&
+      !options.has_keys) {
+    talpa::os::PickPresentationFolder();
   }
 
   if (options.check) {

@@ -301,6 +301,18 @@ TEST_F(Wine, DosNamesCaseAndBackslash) {
   EXPECT_EQ(run.exit_code, 1) << run.out;
 }
 
+// A folder dropped on talpa.exe (its one parameter, a Windows path) is played.
+TEST_F(Wine, DroppedFolderIsPlayed) {
+  const std::string linux_dir = DemoCopy("linux"), windows_dir = DemoCopy("windows");
+  RunTalpa({"--headless", "--keys", "n<snap drop.png>"}, linux_dir);
+  std::string dropped = "Z:" + windows_dir;
+  for (char& c : dropped) c = c == '/' ? '\\' : c;
+  ASSERT_EQ(RunWine({"--headless", "--keys", "n<snap drop.png>", dropped}, dir_).exit_code, 0);
+  const std::string expected = ReadFile(linux_dir + "/drop.png");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(ReadFile(windows_dir + "/drop.png") == expected);
+}
+
 // One run in a real window: the frame on the X screen is the headless frame
 // scaled, and a click on a hot spot through that scaling follows it.
 TEST_F(Wine, WindowFrameAndClick) {

@@ -14,7 +14,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 void AttachStartConsole() {}  // the standard streams are the terminal's already
 
-bool ChooseStartFolder(std::vector<std::string>&) {
+bool EnterDroppedFolder(std::vector<std::string>&) {
+  return false;
+}
+
+bool PickPresentationFolder() {
   return false;
 }
 

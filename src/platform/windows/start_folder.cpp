@@ -45,13 +45,15 @@ std::optional<std::wstring> PickFolder() {
 
 }  // namespace
 
-bool ChooseStartFolder(std::vector<std::string>& params) {
-  if (params.size() == 1 && IsDirectory(params[0])) {
-    if (!SetCurrentDirectoryW(WidePath(params[0]).c_str())) return false;
-    params.clear();
-    return true;
-  }
-  if (!params.empty() || HasDefaultList()) return false;
+bool EnterDroppedFolder(std::vector<std::string>& params) {
+  if (params.size() != 1 || !IsDirectory(params[0])) return false;
+  if (!SetCurrentDirectoryW(WidePath(params[0]).c_str())) return false;
+  params.clear();
+  return true;
+}
+
+bool PickPresentationFolder() {
+  if (HasDefaultList()) return false;
   while (const auto folder = PickFolder()) {
     if (SetCurrentDirectoryW(folder->c_str()) && HasDefaultList()) return true;
     const std::wstring text = L"There is no talpa.cfg in\n" + *folder +
