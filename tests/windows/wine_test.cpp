@@ -56,6 +56,8 @@ class Wine : public testing::Test {
     // A prefix of our own in the build folder; the first start makes it.
     ::setenv("WINEPREFIX", (build_ + "/wineprefix").c_str(), 1);
     ::setenv("WINEDEBUG", "-all", 1);
+    // Wine reads the command line in the locale's encoding.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
     ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
     ::unsetenv("DISPLAY");
     const std::string wineserver = FindOnPath("wineserver");
@@ -293,6 +295,12 @@ TEST_F(Wine, DosNamesCaseAndBackslash) {
   fs::remove(dir_ + "/t.png");
   ASSERT_EQ(RunWine({"--headless", "--keys", keys}, dir_).exit_code, 0);
   EXPECT_TRUE(ReadFile(dir_ + "/t.png") == linux_snap);
+
+  // A name outside every ANSI code page, on the UTF-16 command line, reaches the file.
+  WriteFile(dir_ + "/\u03a9\u0416.SCR", "O15\rRF0 0 639 349\r");
+  ASSERT_EQ(RunWine({"--headless", "--keys", "<snap u.png>", "\u03a9\u0416.SCR"}, dir_).exit_code,
+            0);
+  EXPECT_TRUE(fs::exists(dir_ + "/u.png"));
 
   // A screen named CON would read the console on Windows: it is no file.
   WriteFile(dir_ + "/talpa.cfg", "CON\r\nNUL.SCR\r\n");
