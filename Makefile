@@ -51,7 +51,7 @@ fuzz: test-asan
 windows:
 	@scripts/bootstrap windows
 	@deps=$$(JOBS=$(JOBS) scripts/build-windows-deps) && \
-	  cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTALPA_WINDOWS_DEPS=$$deps >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cmake --build $(WINDOWS_BUILD) --target windows_zip

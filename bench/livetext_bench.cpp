@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "display/video_mode.h"
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_state.h"
 #include "platform/platform.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/text.h"
 
 namespace {
@@ -63,7 +63,7 @@ void Open(talpa::Session& s, const std::string& path) {
   st.Y2 = 330;
   st.Closed = false;
   talpa::MeasureLineHeight(s);
-  st.Rows = static_cast<int16_t>((st.Y2 - st.Y1) / s.script.FontLineHeight);
+  st.Rows = static_cast<int16_t>((st.Y2 - st.Y1) / s.drawing.FontLineHeight);
   talpa::LoadStart(s);
   talpa::DrawWindow(s, "");
 }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "display/video_mode.h"
 #include "platform/platform.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/play_screen.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #  - the stroke font from hershey-fonts-data
 set(TALPA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${TALPA_GENERATED_DIR})
+# The version, in one place: the project() line.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/talpa_version.h @ONLY)
 set(TALPA_GENERATED_SOURCES "")
 set(TALPA_GFX_GENERATED_SOURCES "")
 

@@ -8,15 +8,13 @@
 #include <cstdio>
 #include <string>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "livetext/live_text.h"
 #include "platform/platform.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 
 namespace {
-
-struct RunEnded {};
 
 constexpr std::array<const char*, 32> kKeys{"<Down>",
                                             "<Up>",
@@ -82,12 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.linger_ms = 2000;
   options.printer_path = base + ".prn";
   talpa::Session s(talpa::MakePlatform(options));
-  s.platform.exit_routine = [] { throw RunEnded(); };
   talpa::SetVideoMode(s, 16);
-  s.program.AutoDemo = auto_demo;
+  s.display.AutoDemo = auto_demo;
   try {
     talpa::LiveText(s, 10, top, 400, bottom, file, (p[3] & 4) ? "ab" : "", mode_byte);
-  } catch (const RunEnded&) {
+  } catch (const talpa::RunEnd&) {
   }
   std::remove(file.c_str());
   std::remove(options.printer_path.c_str());

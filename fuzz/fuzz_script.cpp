@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "display/video_mode.h"
 #include "platform/platform.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/play_screen.h"
 
 namespace {
@@ -21,7 +21,6 @@ constexpr const char* kScriptName = "FUZZ.SCR";
 
 // Thrown by the exit routine when the scripted input has run out, so that a
 // wait no key ends finishes the run instead of the process.
-struct RunEnded {};
 
 std::string ScriptedKeys() {
   std::string keys;
@@ -56,14 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!platform) return 0;
   auto session = std::make_unique<talpa::Session>(std::move(platform));
   talpa::Session& s = *session;
-  s.platform.exit_routine = [] { throw RunEnded{}; };
   try {
     talpa::SetVideoMode(s, 16);
     s.script.reader.line_budget_on = true;
     s.script.reader.line_budget = kLineBudget;
     s.script.reader.ScreenName = kScriptName;
     talpa::PlayScreen(s, "");
-  } catch (const RunEnded&) {
+  } catch (const talpa::RunEnd&) {
   }
   return 0;
 }

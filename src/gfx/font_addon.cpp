@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "gfx/gfx.h"
-#include "platform/dos_file.h"
+#include "platform/platform.h"
 
 namespace talpa {
 
@@ -118,27 +119,45 @@ uint8_t PixelColour(const Gfx& g) {
 
 }  // namespace
 
+namespace {
+
+// The largest font file's bytes: two size bytes, the tables, 96 glyphs.
+constexpr std::size_t kMaxFontFileBytes =
+    2 + kTablesBytes + std::size_t{kGlyphCount} * kMaxGlyphBytes;
+
+std::span<const uint8_t> AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The two size bytes, the tables, then 96 glyphs; trailing bytes are ignored.
+std::optional<FontSlot> ParseFont(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  const int32_t glyph_bytes = int32_t{bytes[0]} * bytes[1];
+  // A font whose glyphs have no room would leave its slot looking free.
+  if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) return std::nullopt;
+  const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
+  if (bytes.size() - 2 < body) return std::nullopt;
+  FontSlot loaded;
+  loaded.glyph_bytes = glyph_bytes;
+  loaded.block.assign(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(body));
+  if (!TurnGlyphs(loaded)) return std::nullopt;
+  return loaded;
+}
+
+}  // namespace
+
 int FontLoad(Gfx& g, std::string_view file_name) {
   FontAddon& fonts = g.fonts;
   auto free_slot = std::find_if(fonts.slots.begin(), fonts.slots.end(),
                                 [](const FontSlot& s) { return s.glyph_bytes == 0; });
   if (free_slot == fonts.slots.end()) return 0;
-  // Only the bytes the font needs are read: whatever follows them, however
-  // large, is never loaded.
-  DosFile file;
-  if (!file.Open(file_name)) return 0;
-  uint8_t size_bytes[2] = {0, 0};
-  if (file.Read(size_bytes, 2) != 2) return 0;
-  const int32_t glyph_bytes = int32_t{size_bytes[0]} * size_bytes[1];
-  // A font whose glyphs have no room would leave its slot looking free.
-  if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) return 0;
-  const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
-  FontSlot loaded;
-  loaded.glyph_bytes = glyph_bytes;
-  loaded.block.resize(body);
-  if (file.Read(loaded.block.data(), body) != body) return 0;
-  file.Close();
-  if (!TurnGlyphs(loaded)) return 0;
+  // At most the largest font is read: whatever follows it, however large, is
+  // never loaded.
+  const auto bytes = ReadDosFile(file_name, kMaxFontFileBytes);
+  if (!bytes) return 0;
+  std::optional<FontSlot> parsed = ParseFont(AsBytes(*bytes));
+  if (!parsed) return 0;
+  FontSlot& loaded = *parsed;
   loaded.baseline = Baseline(loaded);
   *free_slot = std::move(loaded);
   fonts.current = static_cast<int>(free_slot - fonts.slots.begin()) + 1;

@@ -2,8 +2,8 @@
 #include <array>
 
 #include "livetext/live_text_ops.h"
+#include "livetext/livetext_session.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -26,7 +26,7 @@ bool IsDigitKey(uint8_t c) {
 
 }  // namespace
 
-void AutoScroll(Session& s) {
+void AutoScroll(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   InputState& in = s.input;
   int base = BaseOf(st.Speed);
@@ -51,7 +51,7 @@ void AutoScroll(Session& s) {
   } while (in.LastKey == 255 && !in.LeftClick && !in.RightClick && !st.AtEnd);
   ClearStatus(s);
   ShowHint(s);
-  if (st.AtEnd && s.program.AutoDemo) CloseViewer(s);
+  if (st.AtEnd && s.display.AutoDemo) CloseViewer(s);
   // The key that stopped the scrolling is used up: Esc ends it, not the viewer.
   FlushInput(s);
 }

@@ -4,9 +4,9 @@
 
 #include "gfx/gfx.h"
 #include "livetext/live_text_ops.h"
+#include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
 #include "platform/dos_case.h"
-#include "program/session.h"
 #include "script/text.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -22,13 +22,13 @@ constexpr int kHighlightText = 0;
 
 }  // namespace
 
-void DrawWindow(Session& s, std::string_view upper_phrase) {
+void DrawWindow(LiveTextSession& s, std::string_view upper_phrase) {
   LiveTextState& st = s.livetext;
   Gfx& g = s.gfx;
   ClampToEnd(s);
   const int32_t end = ScanEnd(st);
-  const int line_height = s.script.FontLineHeight;
-  const std::string font = s.script.CurrentFont.str();
+  const int line_height = s.drawing.FontLineHeight;
+  const std::string font = s.drawing.CurrentFont.str();
   int32_t q = FirstRowStart(st);
   for (int row = 0; row < st.Rows; ++row) {
     std::string text;
@@ -53,24 +53,24 @@ void DrawWindow(Session& s, std::string_view upper_phrase) {
     GfxSetColor(g, highlight ? kHighlightBack : st.BackColor);
     GfxFillRect(g, st.X1, st.X2, top, top + line_height);
     GfxMoveTo(g, st.X1, top);
-    GfxSetColor(g, highlight ? kHighlightText : s.script.CurrentColor);
+    GfxSetColor(g, highlight ? kHighlightText : s.drawing.CurrentColor);
     DrawText(s, text, font);
   }
-  GfxSetColor(g, s.script.CurrentColor);
+  GfxSetColor(g, s.drawing.CurrentColor);
   // The search goes on after the last drawn row.
   if (!upper_phrase.empty()) st.TopPos = std::min(q, end);
 }
 
-void ShowHint(Session& s) {
+void ShowHint(LiveTextSession& s) {
   if (!s.livetext.ShowHints) return;
-  if (s.program.NarrowScreen) {
+  if (s.display.NarrowScreen) {
     ShowStatus(s, "[F1]=Help/Options [Esc]=Done");
   } else {
     ShowStatus(s, "Use arrow keys. [F1]=Help/Options [Esc]=Done");
   }
 }
 
-void CloseViewer(Session& s) {
+void CloseViewer(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   if (st.Closed) return;
   FlushInput(s);

@@ -7,8 +7,8 @@
 
 #include "gfx/gfx.h"
 #include "livetext/live_text_ops.h"
+#include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
-#include "program/session.h"
 #include "script/text.h"
 #include "ui/input.h"
 
@@ -50,19 +50,20 @@ bool EndsWait(const InputState& in) {
 
 // Waits for a key of the viewer; the pointer moved away from the screen's
 // middle row counts as Down or Up.
-void WaitForViewerKey(Session& s) {
+void WaitForViewerKey(LiveTextSession& s) {
   InputState& in = s.input;
-  const int center = s.program.ScreenCenterY;
+  PointerState& ptr = s.pointer;
+  const int center = s.display.ScreenCenterY;
   do {
     in.LastKey = key::kNone;
     PollInput(s);
     in.LastKey = UpperCaseByte(in.LastKey);
     if (in.LastKey == key::kNone) {
-      if (in.PointerY > center + kPointerDeadZone) {
+      if (ptr.PointerY > center + kPointerDeadZone) {
         in.LastKey = key::kDown;
         in.KeyKind = kExtendedKey;
       }
-      if (in.PointerY < center - kPointerDeadZone) {
+      if (ptr.PointerY < center - kPointerDeadZone) {
         in.LastKey = key::kUp;
         in.KeyKind = kExtendedKey;
       }
@@ -71,7 +72,7 @@ void WaitForViewerKey(Session& s) {
 }
 
 // One pass's actions; false when the viewer has closed.
-bool RunActions(Session& s) {
+bool RunActions(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   const InputState& in = s.input;
   const uint8_t k = in.LastKey;
@@ -112,7 +113,7 @@ uint8_t SpeedOf(uint8_t mode_byte, bool& show_hints) {
 
 }  // namespace
 
-void LiveText(Session& s, int x1, int y1, int x2, int y2, std::string_view file_name,
+void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_view file_name,
               std::string_view search_phrase, uint8_t mode_byte) {
   SetJustify(s, -1, 1);
   if (file_name.empty()) return;
@@ -133,15 +134,15 @@ void LiveText(Session& s, int x1, int y1, int x2, int y2, std::string_view file_
   HidePointer(s);
   st.Speed = SpeedOf(mode_byte, st.ShowHints);
   // The auto demonstration never waits for the viewer: the text scrolls.
-  if (s.program.AutoDemo && (st.Speed < 1 || st.Speed > 9)) st.Speed = 2;
+  if (s.display.AutoDemo && (st.Speed < 1 || st.Speed > 9)) st.Speed = 2;
   ShowHint(s);
   if (st.Phrase.empty()) LoadStart(s);
 
-  const std::string font = s.script.CurrentFont.str();
+  const std::string font = s.drawing.CurrentFont.str();
   GfxMoveTo(s.gfx, st.X1, st.Y1);
   DrawText(s, " ", font);
   MeasureLineHeight(s);
-  const int line_height = s.script.FontLineHeight;
+  const int line_height = s.drawing.FontLineHeight;
   const int rows = line_height > 0 ? (st.Y2 - st.Y1) / line_height : 0;
   st.Rows = static_cast<int16_t>(std::clamp(rows, 0, kMaxRows));
 
@@ -159,8 +160,9 @@ void LiveText(Session& s, int x1, int y1, int x2, int y2, std::string_view file_
   }
 
   InputState& in = s.input;
+  PointerState& ptr = s.pointer;
   for (;;) {
-    in.PointerY = s.program.ScreenCenterY;
+    ptr.PointerY = s.display.ScreenCenterY;
     MovePointer(s);
     // After Enter or the left button a held button keeps scrolling.
     if (!in.LeftClick) FlushInput(s);

@@ -6,9 +6,9 @@
 
 namespace talpa {
 
-struct Session;
+struct LiveTextSession;
 
-void LiveText(Session& s, int x1, int y1, int x2, int y2, std::string_view file_name,
+void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_view file_name,
               std::string_view search_phrase, uint8_t mode_byte);
 
 }  // namespace talpa

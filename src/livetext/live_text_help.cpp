@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "livetext/live_text_ops.h"
-#include "program/session.h"
+#include "livetext/livetext_session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 13> kHelpLines{
 
 }  // namespace
 
-void LiveTextHelp(Session& s) {
+void LiveTextHelp(LiveTextSession& s) {
   FlushInput(s);
   ClearMessageLines(s);
   for (const std::string_view line : kHelpLines) AddMessageLine(s, line);

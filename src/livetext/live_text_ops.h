@@ -7,17 +7,17 @@
 
 namespace talpa {
 
-struct Session;
+struct LiveTextSession;
 struct LiveTextState;
 
 // Text window (TextBuf) handling.
-void LoadStart(Session& s);
-void LoadEnd(Session& s);
-void RefillForward(Session& s);
-void RefillBackward(Session& s);
-void LineDown(Session& s);
-void LineUp(Session& s);
-void ClampToEnd(Session& s);
+void LoadStart(LiveTextSession& s);
+void LoadEnd(LiveTextSession& s);
+void RefillForward(LiveTextSession& s);
+void RefillBackward(LiveTextSession& s);
+void LineDown(LiveTextSession& s);
+void LineUp(LiveTextSession& s);
+void ClampToEnd(LiveTextSession& s);
 // The last index that scans may look at: LastIndex, or the last text slot of
 // TextBuf while the file's end is not in it.
 int32_t ScanEnd(const LiveTextState& st);
@@ -25,21 +25,21 @@ int32_t ScanEnd(const LiveTextState& st);
 int32_t FirstRowStart(const LiveTextState& st);
 
 // Drawing and the hint.
-void DrawWindow(Session& s, std::string_view upper_phrase);
-void ShowHint(Session& s);
-void CloseViewer(Session& s);
+void DrawWindow(LiveTextSession& s, std::string_view upper_phrase);
+void ShowHint(LiveTextSession& s);
+void CloseViewer(LiveTextSession& s);
 
 // Paging.
-void PageDown(Session& s);
-void PageUp(Session& s);
+void PageDown(LiveTextSession& s);
+void PageUp(LiveTextSession& s);
 
 // The tools of the key loop.
-void AutoScroll(Session& s);
-void LiveTextHelp(Session& s);
+void AutoScroll(LiveTextSession& s);
+void LiveTextHelp(LiveTextSession& s);
 // The phrase typed, or empty when the entry was abandoned.
-std::string AskPhrase(Session& s);
+std::string AskPhrase(LiveTextSession& s);
 // True when Esc or the right button ended it at a hit, which the window shows.
-bool SearchText(Session& s, std::string_view phrase);
-void PrintText(Session& s);
+bool SearchText(LiveTextSession& s, std::string_view phrase);
+void PrintText(LiveTextSession& s);
 
 }  // namespace talpa

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "livetext/live_text_ops.h"
-#include "program/session.h"
+#include "livetext/livetext_session.h"
 
 namespace talpa {
 
@@ -13,7 +13,7 @@ constexpr uint8_t kLf = 10;
 // After Home or a page down TopPos stands on a line's first byte and the old
 // last row becomes the new first; after a line movement it stands on an LF
 // and the last two rows stay. A window of one row (or none) moves one line.
-void PageDown(Session& s) {
+void PageDown(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   if (st.Rows <= 1) {
     LineDown(s);
@@ -36,7 +36,7 @@ void PageDown(Session& s) {
   if (st.TopPos > kRefillForwardAbove) RefillForward(s);
 }
 
-void PageUp(Session& s) {
+void PageUp(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   const int steps = std::max(st.Rows - 1, 1);
   for (int i = 0; i < steps; ++i) LineUp(s);

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "livetext/live_text_ops.h"
+#include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
 #include "platform/dos_file.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -25,7 +25,7 @@ constexpr std::size_t kPartBytes = 4 * 1024 * 1024;
 // belongs to the line end.
 class LinePrinter {
  public:
-  LinePrinter(Session& s, bool scrambled)
+  LinePrinter(LiveTextSession& s, bool scrambled)
       : s_(s), scrambled_(scrambled), marker_left_(scrambled ? 2 : 0) {}
 
   void Feed(const uint8_t* bytes, std::size_t n) {
@@ -73,7 +73,7 @@ class LinePrinter {
     }
   }
 
-  Session& s_;
+  LiveTextSession& s_;
   bool scrambled_;
   int marker_left_;
   bool pending_cr_ = false;
@@ -82,7 +82,7 @@ class LinePrinter {
   std::string out_;
 };
 
-void Finish(Session& s) {
+void Finish(LiveTextSession& s) {
   ClearStatus(s);
   FlushInput(s);
   ShowHint(s);
@@ -91,7 +91,7 @@ void Finish(Session& s) {
 
 }  // namespace
 
-void PrintText(Session& s) {
+void PrintText(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   StatusState& msg = s.status;
   ClearMessageLines(s);

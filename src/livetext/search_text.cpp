@@ -2,9 +2,9 @@
 #include <string>
 
 #include "livetext/live_text_ops.h"
+#include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
 #include "platform/dos_case.h"
-#include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -36,7 +36,7 @@ std::string NextLine(LiveTextState& st) {
 
 }  // namespace
 
-std::string AskPhrase(Session& s) {
+std::string AskPhrase(LiveTextSession& s) {
   ClearMessageLines(s);
   if (s.livetext.ShowHints) ShowStatus(s, "Type word/phrase or [Esc] to cancel");
   AddMessageLine(s, "   What are you looking for?   ");
@@ -50,7 +50,7 @@ std::string AskPhrase(Session& s) {
   return phrase;
 }
 
-bool SearchText(Session& s, std::string_view phrase) {
+bool SearchText(LiveTextSession& s, std::string_view phrase) {
   if (phrase.empty()) return false;
   LiveTextState& st = s.livetext;
   InputState& in = s.input;

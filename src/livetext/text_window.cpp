@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "livetext/live_text_ops.h"
-#include "program/session.h"
+#include "livetext/livetext_session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -52,7 +52,7 @@ int32_t FirstRowStart(const LiveTextState& st) {
   return st.TextBuf[static_cast<std::size_t>(top)] == kLf ? top + 1 : top;
 }
 
-void LoadStart(Session& s) {
+void LoadStart(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   st.MoreAfter = true;
   st.BufStart = 0;
@@ -68,7 +68,7 @@ void LoadStart(Session& s) {
   st.TopPos = 0;
 }
 
-void LoadEnd(Session& s) {
+void LoadEnd(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   const int64_t size = st.TextFile.Size();
   st.BufStart = size > kTextBufSize - 1 ? size - kTextBufSize : 0;
@@ -82,7 +82,7 @@ void LoadEnd(Session& s) {
   if (st.TextBuf[st.LastIndex] == kLf && st.TopPos > 0) --st.TopPos;
 }
 
-void RefillForward(Session& s) {
+void RefillForward(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   if (!st.MoreAfter) return;
   const int64_t remaining = st.TextFile.Size() - st.BufStart - kLastTextSlot;
@@ -111,7 +111,7 @@ void RefillForward(Session& s) {
   st.TopPos = std::max(0, st.TopPos - (chunk - 1));
 }
 
-void RefillBackward(Session& s) {
+void RefillBackward(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   if (st.BufStart < 1) return;
   const auto chunk = static_cast<int32_t>(std::min<int64_t>(st.BufStart, kRefillBytes));
@@ -128,7 +128,7 @@ void RefillBackward(Session& s) {
   st.TopPos = std::min(st.TopPos + chunk, kLastTextSlot);
 }
 
-void LineDown(Session& s) {
+void LineDown(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   const int32_t end = ScanEnd(st);
   int32_t p = std::clamp(st.TopPos, 0, end);
@@ -139,14 +139,14 @@ void LineDown(Session& s) {
 
 // Counts the line above the window by line ends, so that empty lines are
 // single steps in LF-only and CR LF files alike.
-void LineUp(Session& s) {
+void LineUp(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   const int32_t start = FirstRowStart(st);
   if (start <= 0) return;
   st.TopPos = TopPosFor(PreviousLineStart(st, start));
 }
 
-void ClampToEnd(Session& s) {
+void ClampToEnd(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
   st.AtEnd = false;
   const int32_t end = ScanEnd(st);

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "navigation/menu_commands.h"
+#include "navigation/navigation_session.h"
 #include "navigation/resume.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "script/play_screen.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 7> kQuestion = {
 };
 
 // One poll of the pause: true when it stops the demonstration.
-bool StopRequested(Session& s) {
+bool StopRequested(NavigationSession& s) {
   PollInput(s);
   const InputState& in = s.input;
   if (in.LeftClick || in.RightClick) return true;
@@ -39,7 +39,7 @@ bool StopRequested(Session& s) {
 
 }  // namespace
 
-void AskDisplayTime(Session& s) {
+void AskDisplayTime(NavigationSession& s) {
   ClearMessageLines(s);
   s.status.CenterMessages = false;
   for (std::size_t i = 0; i < kQuestion.size(); ++i) s.status.MessageLines[i + 1] = kQuestion[i];
@@ -52,7 +52,7 @@ void AskDisplayTime(Session& s) {
   s.nav.AutoTicks = static_cast<int32_t>(ticks > kMax ? kMax : ticks < kMin ? kMin : ticks);
 }
 
-void RunAutoDemo(Session& s) {
+void RunAutoDemo(NavigationSession& s) {
   NavigationState& nav = s.nav;
   for (;;) {
     FlushInput(s);
@@ -71,11 +71,11 @@ void RunAutoDemo(Session& s) {
   }
 }
 
-void AutoDemonstration(Session& s) {
-  s.program.AutoDemo = true;
+void AutoDemonstration(NavigationSession& s) {
+  s.display.AutoDemo = true;
   AskDisplayTime(s);
   RunAutoDemo(s);
-  s.program.AutoDemo = false;
+  s.display.AutoDemo = false;
   s.nav.MenuChoice = 100;
 }
 

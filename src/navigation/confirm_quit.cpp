@@ -1,12 +1,12 @@
 // The Quit question.
 #include "navigation/menu_commands.h"
-#include "program/session.h"
+#include "navigation/navigation_session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
 namespace talpa {
 
-bool ConfirmQuit(Session& s) {
+bool ConfirmQuit(NavigationSession& s) {
   FlushInput(s);
   ClearMessageLines(s);
   AddMessageLine(s, "Quit? (y/n)");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "program/session.h"
+#include "navigation/navigation_session.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "ui/input.h"
@@ -17,24 +17,24 @@ namespace {
 
 constexpr std::size_t kPhraseChars = 25;
 
-bool StopRequested(const Session& s) {
+bool StopRequested(const NavigationSession& s) {
   return s.input.RightClick || s.input.LastKey == 27;
 }
 
-void ShowFindProgress(Session& s) {
+void ShowFindProgress(NavigationSession& s) {
   GfxErase(s.gfx);
   ShowStatus(s, FindProgressText(s.nav.CurrentScreen, s.nav.ScreenCount));
 }
 
-void ShowFindHit(Session& s, std::string_view phrase) {
-  s.program.CancelFlag = false;
+void ShowFindHit(NavigationSession& s, std::string_view phrase) {
+  s.display.CancelFlag = false;
   PlayScreen(s, phrase);
   ShowStatus(s, "[Enter] to continue, [Esc] to quit");
   if (phrase.empty()) WaitForKey(s);
 }
 
 // The file name of a tv command's second line, as the tv command takes it.
-std::string LiveTextFileName(Session& s) {
+std::string LiveTextFileName(NavigationSession& s) {
   ReadLine(s);
   ReaderState& r = s.script.reader;
   r.ParsePos = 1;
@@ -44,7 +44,7 @@ std::string LiveTextFileName(Session& s) {
   return line.substr(cut);
 }
 
-void SearchScreen(Session& s, const std::string& phrase) {
+void SearchScreen(NavigationSession& s, const std::string& phrase) {
   ReaderState& r = s.script.reader;
   OpenScript(s);
   while (r.BytesLeft > 0) {
@@ -61,11 +61,11 @@ void SearchScreen(Session& s, const std::string& phrase) {
     if (UpperCased(r.CommandLine.view()).find(phrase) != std::string::npos) {
       CloseScript(s);
       ShowFindHit(s, "");
-      if (StopRequested(s)) s.program.CancelFlag = true;
+      if (StopRequested(s)) s.display.CancelFlag = true;
       return;
     }
     if (StopRequested(s)) {
-      s.program.CancelFlag = true;
+      s.display.CancelFlag = true;
       CloseScript(s);
       return;
     }
@@ -88,14 +88,14 @@ bool SkippedByExtension(std::string_view entry) {
   return ext == ".EXE" || ext == ".BAT" || ext == ".COM" || ext == ".PCX";
 }
 
-void FindPhrase(Session& s) {
+void FindPhrase(NavigationSession& s) {
   ClearMessageLines(s);
   s.status.MessageLines[1] = "What are you looking for?";
   PromptText(s, -1, -1);
   const std::string phrase = UpperCased(s.status.TextBuffer.view().substr(0, kPhraseChars));
   if (phrase.empty()) return;
   GfxErase(s.gfx);
-  s.program.CancelFlag = false;
+  s.display.CancelFlag = false;
   NavigationState& nav = s.nav;
   // CurrentScreen is the loop index and is left where the search stopped.
   for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
@@ -104,8 +104,8 @@ void FindPhrase(Session& s) {
     s.script.reader.ScreenName = entry.view();
     ShowFindProgress(s);
     SearchScreen(s, phrase);
-    if (s.program.CancelFlag) {
-      s.program.CancelFlag = false;
+    if (s.display.CancelFlag) {
+      s.display.CancelFlag = false;
       FlushInput(s);
       ClearStatus(s);
       return;

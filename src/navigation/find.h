@@ -6,9 +6,9 @@
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
-void FindPhrase(Session& s);
+void FindPhrase(NavigationSession& s);
 
 // The pieces of the search, exposed for tests.
 std::string FindProgressText(int current_screen, int screen_count);

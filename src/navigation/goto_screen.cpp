@@ -4,9 +4,9 @@
 #include "gfx/gfx.h"
 #include "navigation/menu_commands.h"
 #include "navigation/navigation_loop.h"
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "script/play_screen.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -21,7 +21,7 @@ constexpr uint8_t kBackspace = 8;
 
 }  // namespace
 
-void GotoScreen(Session& s) {
+void GotoScreen(NavigationSession& s) {
   NavigationState& nav = s.nav;
   GfxErase(s.gfx);
   s.script.reader.ScreenName = nav.GotoScreenName.view();
@@ -35,7 +35,7 @@ void GotoScreen(Session& s) {
 
   CappedString<5> number;
   const std::string prompt =
-      s.program.NarrowScreen ? "Type number: " : "Type a number, then press [Enter]: ";
+      s.display.NarrowScreen ? "Type number: " : "Type a number, then press [Enter]: ";
   FlushInput(s);
   ShowStatus(s, prompt);
   uint8_t c = 0;

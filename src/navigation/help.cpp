@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "navigation/menu_commands.h"
-#include "program/session.h"
+#include "navigation/navigation_session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -29,7 +29,7 @@ constexpr std::array<std::string_view, 13> kHelpLines = {
 
 }  // namespace
 
-void ShowHelp(Session& s) {
+void ShowHelp(NavigationSession& s) {
   ClearMessageLines(s);
   s.status.CenterMessages = true;
   for (std::size_t i = 0; i < kHelpLines.size(); ++i) s.status.MessageLines[i + 1] = kHelpLines[i];

@@ -3,7 +3,7 @@
 #include "navigation/menu_box.h"
 
 #include "gfx/gfx.h"
-#include "program/session.h"
+#include "navigation/navigation_session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -32,7 +32,7 @@ int MenuRowBytes(int video_mode, int width_px) {
   }
 }
 
-void ShowMainMenu(Session& s) {
+void ShowMainMenu(NavigationSession& s) {
   OpenMenuBox(s, 38, 9);
   for (const std::string_view label :
        {"Help", "Back", "Next", "Move", "Res ", "Auto", "Goto", "Find", "Quit"}) {
@@ -41,7 +41,7 @@ void ShowMainMenu(Session& s) {
   SelectMenuItem(s);
 }
 
-void OpenMenuBox(Session& s, int width, int count) {
+void OpenMenuBox(NavigationSession& s, int width, int count) {
   MenuBoxState& m = s.nav.MenuBox;
   Gfx& g = s.gfx;
   SetJustify(s, 0, 0);
@@ -58,11 +58,11 @@ void OpenMenuBox(Session& s, int width, int count) {
   if (m.MenuY + m.MenuHeight > max_y) m.MenuY = static_cast<int16_t>(max_y - m.MenuHeight);
   if (m.MenuX < 0) m.MenuX = 0;
   if (m.MenuY < 0) m.MenuY = 0;
-  if (m.MenuY < s.program.LineHeight) m.MenuY = s.program.LineHeight;
+  if (m.MenuY < s.display.LineHeight) m.MenuY = s.display.LineHeight;
 
   m.MenuSaveSize = GfxImageSize(g, m.MenuWidth, m.MenuHeight);
   m.MenuSave.assign(m.MenuSaveSize > 0 ? static_cast<std::size_t>(m.MenuSaveSize) : 0, 0);
-  m.MenuRowBytes = static_cast<int16_t>(MenuRowBytes(s.program.VideoMode, m.MenuWidth));
+  m.MenuRowBytes = static_cast<int16_t>(MenuRowBytes(s.display.VideoMode, m.MenuWidth));
   GfxMoveTo(g, m.MenuX, m.MenuY + m.MenuHeight - 1);
   GfxGetImage(g, m.MenuSave, m.MenuRowBytes, m.MenuHeight);
   m.open = true;
@@ -74,10 +74,10 @@ void OpenMenuBox(Session& s, int width, int count) {
   m.MenuWidth = static_cast<int16_t>(m.MenuWidth - kSaveMargin);
 }
 
-void DrawMenuItem(Session& s, std::string_view label) {
+void DrawMenuItem(NavigationSession& s, std::string_view label) {
   MenuBoxState& m = s.nav.MenuBox;
   Gfx& g = s.gfx;
-  const ColorScheme& scheme = s.program.Scheme;
+  const ColorScheme& scheme = s.display.Scheme;
   const int w = m.MenuWidth;
   const int x = m.MenuX;
   const int y = m.ItemY;
@@ -97,7 +97,7 @@ void DrawMenuItem(Session& s, std::string_view label) {
 
   if (!label.empty()) {
     GfxSetColor(g, scheme.ShadowColor);
-    if (s.program.VideoMode == 11) {
+    if (s.display.VideoMode == 11) {
       // The 9-pixel character cell of this mode would not fit the box: each
       // character goes on its own at 8-pixel steps.
       for (std::size_t k = 0; k < label.size(); ++k) {

@@ -5,19 +5,19 @@
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
 // Opens the nine-item navigation menu and runs the selection.
-void ShowMainMenu(Session& s);
+void ShowMainMenu(NavigationSession& s);
 // Places the box for `count` items of `width` pixels and saves what it covers.
-void OpenMenuBox(Session& s, int width, int count);
+void OpenMenuBox(NavigationSession& s, int width, int count);
 // Draws the next item cell and moves on to the one below.
-void DrawMenuItem(Session& s, std::string_view label);
+void DrawMenuItem(NavigationSession& s, std::string_view label);
 // Runs the selection and closes the box; leaves `MenuChoice`, the click flags
 // and the upper-cased `LastKey`.
-void SelectMenuItem(Session& s);
+void SelectMenuItem(NavigationSession& s);
 // The Move command: drags the box's outline; the box is closed meanwhile.
-void MoveMenuBox(Session& s);
+void MoveMenuBox(NavigationSession& s);
 
 // Bytes per row of the save-under block in `video_mode` for `width_px` pixels.
 int MenuRowBytes(int video_mode, int width_px);

@@ -2,48 +2,50 @@
 // until a click or Enter/Esc sets it down.
 #include "gfx/gfx.h"
 #include "navigation/menu_box.h"
-#include "program/session.h"
+#include "navigation/navigation_session.h"
 #include "ui/input.h"
 
 namespace talpa {
 
 namespace {
 
-void DrawOutline(Session& s) {
+void DrawOutline(NavigationSession& s) {
   const MenuBoxState& m = s.nav.MenuBox;
   GfxDrawBoxXor(s.gfx, m.MenuX, m.MenuX + m.MenuWidth, m.MenuY, m.MenuY + m.MenuHeight);
 }
 
 }  // namespace
 
-void MoveMenuBox(Session& s) {
+void MoveMenuBox(NavigationSession& s) {
   MenuBoxState& m = s.nav.MenuBox;
   InputState& in = s.input;
+  PointerState& ptr = s.pointer;
   Gfx& g = s.gfx;
   FlushInput(s);
   GfxSetBoxDepth(g, 3, 3);
-  GfxSetColor(g, s.program.Scheme.MonoScheme ? 15 : 14);
-  in.PointerX = m.MenuX;
-  in.PointerY = m.MenuY;
+  GfxSetColor(g, s.display.Scheme.MonoScheme ? 15 : 14);
+  ptr.PointerX = m.MenuX;
+  ptr.PointerY = m.MenuY;
   MovePointer(s);
   do {
     DrawOutline(s);
     do {
       PollInput(s);
-    } while (in.PointerX == m.MenuX && in.PointerY == m.MenuY && !in.LeftClick && !in.RightClick);
+    } while (ptr.PointerX == m.MenuX && ptr.PointerY == m.MenuY && !in.LeftClick && !in.RightClick);
     DrawOutline(s);
     const int max_x = GfxMaxX(g);
     const int max_y = GfxMaxY(g);
-    if (in.PointerX + m.MenuWidth > max_x) in.PointerX = static_cast<int16_t>(max_x - m.MenuWidth);
-    if (in.PointerY + m.MenuHeight > max_y) {
-      in.PointerY = static_cast<int16_t>(max_y - m.MenuHeight);
+    if (ptr.PointerX + m.MenuWidth > max_x)
+      ptr.PointerX = static_cast<int16_t>(max_x - m.MenuWidth);
+    if (ptr.PointerY + m.MenuHeight > max_y) {
+      ptr.PointerY = static_cast<int16_t>(max_y - m.MenuHeight);
     }
-    if (in.PointerY < s.program.LineHeight) in.PointerY = s.program.LineHeight;
+    if (ptr.PointerY < s.display.LineHeight) ptr.PointerY = s.display.LineHeight;
     MovePointer(s);
-    m.MenuX = in.PointerX;
-    m.MenuY = in.PointerY;
+    m.MenuX = ptr.PointerX;
+    m.MenuY = ptr.PointerY;
   } while (!in.LeftClick && !in.RightClick);
-  GfxSetColor(g, s.script.CurrentColor);
+  GfxSetColor(g, s.drawing.CurrentColor);
 }
 
 }  // namespace talpa

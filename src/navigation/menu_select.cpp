@@ -1,8 +1,8 @@
 // The selection in the open menu box, and closing it over its save-under.
 #include "gfx/gfx.h"
 #include "navigation/menu_box.h"
+#include "navigation/navigation_session.h"
 #include "platform/dos_case.h"
-#include "program/session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -19,21 +19,21 @@ bool EndsSelection(const InputState& in) {
   return in.LastKey == kF1;
 }
 
-void PlacePointer(Session& s) {
+void PlacePointer(NavigationSession& s) {
   const MenuBoxState& m = s.nav.MenuBox;
-  InputState& in = s.input;
-  in.PointerX = static_cast<int16_t>(m.MenuX + m.MenuPointerDX);
-  in.PointerY = static_cast<int16_t>(m.MenuY + m.MenuPointerDY);
-  if (in.PointerX > m.MenuX + m.MenuWidth || in.PointerX < m.MenuX ||
-      in.PointerY > m.MenuY + m.MenuHeight || in.PointerY < m.MenuY) {
-    in.PointerX = static_cast<int16_t>(m.MenuX + m.MenuWidth / 2);
-    in.PointerY = static_cast<int16_t>(m.MenuY + m.MenuHeight / 2);
+  PointerState& ptr = s.pointer;
+  ptr.PointerX = static_cast<int16_t>(m.MenuX + m.MenuPointerDX);
+  ptr.PointerY = static_cast<int16_t>(m.MenuY + m.MenuPointerDY);
+  if (ptr.PointerX > m.MenuX + m.MenuWidth || ptr.PointerX < m.MenuX ||
+      ptr.PointerY > m.MenuY + m.MenuHeight || ptr.PointerY < m.MenuY) {
+    ptr.PointerX = static_cast<int16_t>(m.MenuX + m.MenuWidth / 2);
+    ptr.PointerY = static_cast<int16_t>(m.MenuY + m.MenuHeight / 2);
   }
   MovePointer(s);
   ShowPointer(s);
 }
 
-void CloseMenuBox(Session& s) {
+void CloseMenuBox(NavigationSession& s) {
   MenuBoxState& m = s.nav.MenuBox;
   Gfx& g = s.gfx;
   if (m.open) {
@@ -43,14 +43,15 @@ void CloseMenuBox(Session& s) {
   m.MenuSave.clear();
   m.MenuSave.shrink_to_fit();
   m.open = false;
-  GfxSetColor(g, s.script.CurrentColor);
+  GfxSetColor(g, s.drawing.CurrentColor);
 }
 
 }  // namespace
 
-void SelectMenuItem(Session& s) {
+void SelectMenuItem(NavigationSession& s) {
   MenuBoxState& m = s.nav.MenuBox;
   InputState& in = s.input;
+  PointerState& ptr = s.pointer;
   s.nav.MenuChoice = 0;
   FlushInput(s);
   PlacePointer(s);
@@ -60,15 +61,15 @@ void SelectMenuItem(Session& s) {
   HidePointer(s);
 
   // The left edge column belongs to no item; the right one, x + 37, does.
-  if (in.LeftClick && m.MenuX < in.PointerX && in.PointerX < m.MenuX + m.MenuWidth &&
-      m.MenuY <= in.PointerY && in.PointerY < m.MenuY + m.MenuHeight) {
-    s.nav.MenuChoice = static_cast<int16_t>((in.PointerY - m.MenuY) / kItemHeight + 1);
+  if (in.LeftClick && m.MenuX < ptr.PointerX && ptr.PointerX < m.MenuX + m.MenuWidth &&
+      m.MenuY <= ptr.PointerY && ptr.PointerY < m.MenuY + m.MenuHeight) {
+    s.nav.MenuChoice = static_cast<int16_t>((ptr.PointerY - m.MenuY) / kItemHeight + 1);
   }
   if (in.RightClick) in.LastKey = 'Z';  // a key without action
   CloseMenuBox(s);
   in.LastKey = UpperCaseByte(in.LastKey);
-  m.MenuPointerDX = static_cast<int16_t>(in.PointerX - m.MenuX);
-  m.MenuPointerDY = static_cast<int16_t>(in.PointerY - m.MenuY);
+  m.MenuPointerDX = static_cast<int16_t>(ptr.PointerX - m.MenuX);
+  m.MenuPointerDY = static_cast<int16_t>(ptr.PointerY - m.MenuY);
 }
 
 }  // namespace talpa

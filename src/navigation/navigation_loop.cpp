@@ -4,8 +4,8 @@
 #include "navigation/find.h"
 #include "navigation/menu_box.h"
 #include "navigation/menu_commands.h"
+#include "navigation/navigation_session.h"
 #include "navigation/resume.h"
-#include "program/session.h"
 #include "script/play_screen.h"
 
 namespace talpa {
@@ -71,7 +71,7 @@ NavAction ActionForKey(uint8_t key) {
 }
 
 // Carries out the action; true when the viewer confirmed Quit.
-bool Perform(Session& s, NavAction action) {
+bool Perform(NavigationSession& s, NavAction action) {
   NavigationState& nav = s.nav;
   switch (action) {
     case NavAction::kHelp:
@@ -124,7 +124,7 @@ uint8_t ClampScreen(int screen, int screen_count) {
   return static_cast<uint8_t>(screen);
 }
 
-void NavigationLoop(Session& s) {
+void NavigationLoop(NavigationSession& s) {
   NavigationState& nav = s.nav;
   InputState& in = s.input;
   nav.MenuChoice = kStartChoice;

@@ -6,9 +6,9 @@
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
-void NavigationLoop(Session& s);
+void NavigationLoop(NavigationSession& s);
 
 // What the closed menu asks for.
 enum class NavAction { kNone, kHelp, kBack, kNext, kMove, kResume, kAuto, kGoto, kFind, kQuit };

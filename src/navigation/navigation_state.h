@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/capped_string.h"
+#include "script/language.h"
 
 namespace talpa {
 
@@ -27,12 +28,12 @@ struct MenuBoxState {
 };
 
 struct NavigationState {
-  std::array<CappedString<12>, 133> ScreenList{};  // 1..132 used
+  std::array<CappedString<kListEntryChars>, kMaxScreens + 1> ScreenList{};  // 1..132 used
   uint8_t ScreenCount = 0;
   uint8_t CurrentScreen = 1;
   int16_t MenuChoice = 3;
   MenuBoxState MenuBox;
-  CappedString<60> GotoScreenName{"goto"};  // the second parameter, else "goto"
+  CappedString<kScreenNameChars> GotoScreenName{"goto"};  // the second parameter, else "goto"
   int32_t AutoTicks = 0;  // polls of the auto demonstration's pause after each screen
 };
 

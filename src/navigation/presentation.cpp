@@ -3,14 +3,14 @@
 #include "navigation/presentation.h"
 
 #include "navigation/navigation_loop.h"
+#include "navigation/navigation_session.h"
 #include "navigation/resume.h"
 #include "navigation/screen_list.h"
-#include "program/session.h"
 
 namespace talpa {
 
-void RunPresentation(Session& s, std::string_view list_file_name) {
-  s.program.AutoDemo = false;
+void RunPresentation(NavigationSession& s, std::string_view list_file_name) {
+  s.display.AutoDemo = false;
   if (!ReadScreenList(s, list_file_name)) return;
   s.nav.CurrentScreen = 1;
   s.nav.MenuChoice = 3;

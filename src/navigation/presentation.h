@@ -5,8 +5,8 @@
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
-void RunPresentation(Session& s, std::string_view list_file_name);
+void RunPresentation(NavigationSession& s, std::string_view list_file_name);
 
 }  // namespace talpa

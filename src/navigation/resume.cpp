@@ -2,14 +2,14 @@
 #include "navigation/resume.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 
 #include "navigation/navigation_loop.h"
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "script/numbers.h"
 
 namespace talpa {
@@ -37,11 +37,10 @@ std::string FirstLine(DosFile& file) {
 std::optional<std::string> FallbackResumePath() {
   const auto dir = os::FallbackStateFolder();
   if (!dir) return std::nullopt;
-  std::error_code ec;
-  const std::u8string folder = std::filesystem::current_path(ec).u8string();
-  if (ec) return std::nullopt;
+  const auto folder = CurrentDirectory();
+  if (!folder) return std::nullopt;
   uint64_t hash = 14695981039346656037ull;  // FNV-1a of the folder's name
-  for (const char8_t c : folder) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  for (const char c : *folder) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
   char name[32];
   std::snprintf(name, sizeof name, "resume-%016llx", static_cast<unsigned long long>(hash));
   return *dir + "/" + name;
@@ -55,7 +54,7 @@ std::string ResumePathToRead() {
   const auto fallback_time = os::ModifiedTimeNs(*fallback);
   if (!fallback_time) return local;
   const auto local_time =
-      os::IsRegularFile(local) ? os::ModifiedTimeNs(local) : std::optional<int64_t>();
+      IsRegularFile(local) ? os::ModifiedTimeNs(local) : std::optional<int64_t>();
   return local_time && *local_time >= *fallback_time ? local : *fallback;
 }
 
@@ -67,7 +66,7 @@ std::optional<int32_t> ConvertNumberText(std::string_view text) {
   return ConvertNumber(text.substr(i));
 }
 
-void ResumeFromFile(Session& s) {
+void ResumeFromFile(NavigationSession& s) {
   NavigationState& nav = s.nav;
   DosFile file;
   if (!file.Open(ResumePathToRead())) return;
@@ -77,15 +76,17 @@ void ResumeFromFile(Session& s) {
 }
 
 bool WriteResumeFileAt(const std::string& path, int screen) {
-  return os::ReplaceFileContents(path, std::to_string(screen) + "\r\n");
+  // A fresh temporary name beside the file, so that no file of the
+  // presentation can be overwritten by it.
+  return ReplaceFileAtomically(path, std::to_string(screen) + "\r\n");
 }
 
-bool WriteResumeFile(Session& s) {
+bool WriteResumeFile(NavigationSession& s) {
   // An existing file of the name in another case is the one replaced.
   if (WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen)) return true;
   const auto fallback = FallbackResumePath();
   if (!fallback) return false;
-  os::MakeDirectories(fallback->substr(0, fallback->rfind('/')));
+  MakeDirectories(fallback->substr(0, fallback->rfind('/')));
   return WriteResumeFileAt(*fallback, s.nav.CurrentScreen);
 }
 

@@ -8,14 +8,14 @@
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
 // The Res command: `CurrentScreen` from the resume file, within the list.
-void ResumeFromFile(Session& s);
+void ResumeFromFile(NavigationSession& s);
 // Replaces the resume file with `CurrentScreen`, atomically: the file is
 // written beside it under another name and renamed over it, so a failed
 // write leaves the old file as it was. False when it could not be written.
-bool WriteResumeFile(Session& s);
+bool WriteResumeFile(NavigationSession& s);
 // The same for an explicit path, for tests.
 bool WriteResumeFileAt(const std::string& path, int screen);
 

@@ -2,8 +2,10 @@
 // right after the CR belongs to the line end, Ctrl-Z ends the file.
 #include "navigation/screen_list.h"
 
+#include <algorithm>
+
+#include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
-#include "program/session.h"
 
 namespace talpa {
 
@@ -17,7 +19,10 @@ constexpr uint8_t kEndOfFile = 26;
 // small blocks and reading stops once the table is full.
 class ListParser {
  public:
-  explicit ListParser(ScreenTable& list) : list_(list) {
+  // `count_past_table`: go on to the end of the file counting the names
+  // that do not fit (for --check), instead of stopping at 132.
+  explicit ListParser(ScreenTable& list, bool count_past_table = false)
+      : list_(list), count_past_table_(count_past_table) {
     for (auto& entry : list_) entry.Clear();
   }
 
@@ -33,25 +38,37 @@ class ListParser {
     if (byte == kCr) {
       EndLine();
       after_cr_ = true;
-    } else {
+    } else if (n_ <= kMaxScreens) {
       list_[n_].Push(static_cast<char>(byte));  // beyond 12 characters: dropped
+    } else {
+      past_line_used_ = true;
     }
     return !Done();
   }
 
   // The end of the file (or Ctrl-Z): a last line without its CR still counts.
   uint8_t Finish() {
-    if (n_ <= kMaxScreens) EndLine();
-    return static_cast<uint8_t>(n_ - 1);
+    if (n_ <= kMaxScreens || count_past_table_) EndLine();
+    return static_cast<uint8_t>(std::min(n_ - 1, kMaxScreens));
   }
+  // Names in the file, those past the table included (when counted).
+  int Total() const { return std::min(n_ - 1, kMaxScreens) + past_table_; }
 
  private:
-  bool Done() const { return ended_ || n_ > kMaxScreens; }
+  bool Done() const { return ended_ || (n_ > kMaxScreens && !count_past_table_); }
   void EndLine() {
-    if (!list_[n_].empty()) ++n_;
+    if (n_ > kMaxScreens) {
+      if (past_line_used_) ++past_table_;
+      past_line_used_ = false;
+    } else if (!list_[n_].empty()) {
+      ++n_;
+    }
   }
 
   ScreenTable& list_;
+  const bool count_past_table_;
+  int past_table_ = 0;
+  bool past_line_used_ = false;
   int n_ = 1;
   bool after_cr_ = false;
   bool ended_ = false;
@@ -67,7 +84,16 @@ uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list) {
   return parser.Finish();
 }
 
-bool ReadScreenList(Session& s, std::string_view file_name) {
+ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list) {
+  ListParser parser(list, true);
+  for (const char c : bytes) {
+    if (!parser.Take(static_cast<uint8_t>(c))) break;
+  }
+  const uint8_t count = parser.Finish();
+  return {count, parser.Total()};
+}
+
+bool ReadScreenList(NavigationSession& s, std::string_view file_name) {
   NavigationState& nav = s.nav;
   DosFile file;
   if (!file.Open(file_name)) return false;

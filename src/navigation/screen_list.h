@@ -6,19 +6,25 @@
 #include <string_view>
 
 #include "platform/capped_string.h"
+#include "script/language.h"
 
 namespace talpa {
 
-struct Session;
+struct NavigationSession;
 
-inline constexpr int kMaxScreens = 132;
-using ScreenTable = std::array<CappedString<12>, kMaxScreens + 1>;  // 1..132 used
+using ScreenTable = std::array<CappedString<kListEntryChars>, kMaxScreens + 1>;  // 1..132 used
 
 // Fills entries 1.. of `list` from the bytes of a list file and returns how
 // many were read (0 to 132). Entries past the count are emptied.
 uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list);
+// As ParseScreenList, and also counts the names past the 132 that fit.
+struct ScreenListReading {
+  uint8_t count = 0;  // names in `list`
+  int total = 0;      // names in the file
+};
+ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list);
 // Fills `ScreenList` and `ScreenCount`; false when the file cannot be opened
 // or holds no names.
-bool ReadScreenList(Session& s, std::string_view file_name);
+bool ReadScreenList(NavigationSession& s, std::string_view file_name);
 
 }  // namespace talpa

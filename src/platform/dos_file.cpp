@@ -1,5 +1,6 @@
 #include "platform/dos_file.h"
 
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 
@@ -8,7 +9,7 @@ namespace talpa {
 bool DosFile::Open(std::string_view dos_name) {
   Close();
   const std::string path = ResolveDosPath(dos_name);
-  if (!os::IsRegularFile(path)) return false;
+  if (!IsRegularFile(path)) return false;
   file_ = os::OpenFile(path, "rb");
   return file_ != nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 
@@ -63,17 +64,8 @@ std::string ResolveDosPath(std::string_view dos_name) {
   return path;
 }
 
-std::optional<std::string> ReadDosFile(std::string_view dos_name) {
-  const std::string path = ResolveDosPath(dos_name);
-  if (!os::IsRegularFile(path)) return std::nullopt;
-  const os::File f = os::OpenFile(path, "rb");
-  if (!f) return std::nullopt;
-  std::string bytes;
-  char chunk[16384];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
-  if (std::ferror(f.get())) return std::nullopt;
-  return bytes;
+std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap) {
+  return ReadWholeFile(ResolveDosPath(dos_name), cap);
 }
 
 }  // namespace talpa

@@ -59,14 +59,8 @@ std::unique_ptr<Platform> MakePlatform(const Options& options) {
   return p;
 }
 
-void EndRun(Platform& p) {
-  if (!p.ending && p.exit_routine) {
-    p.ending = true;
-    p.exit_routine();
-  }
-  std::fflush(nullptr);
-  if (p.backend) p.backend->Close();
-  std::exit(0);
+void EndRun(Platform& /*p*/) {
+  throw RunEnd{};
 }
 
 }  // namespace talpa

@@ -39,7 +39,6 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 File OpenFile(const std::string& path, const char* mode);
 bool PathExists(const std::string& path);
-bool IsRegularFile(const std::string& path);
 bool IsDirectory(const std::string& path);
 // Entry names of `dir` ("" is the current directory) without "." and "..";
 // nothing when it cannot be read.
@@ -51,10 +50,6 @@ std::optional<int64_t> ModifiedTimeNs(const std::string& path);
 // An existing file we may write (not a directory) or a new name in a
 // directory we may write; nothing is created.
 bool CanWriteFile(const std::string& path);
-// Replaces `path` by `bytes` through a fresh temporary file beside it, so a
-// reader sees the old or the new content and no other file is overwritten.
-bool ReplaceFileContents(const std::string& path, std::string_view bytes);
-bool MakeDirectories(const std::string& path);
 bool IsTerminal(std::FILE* stream);
 
 // --- folders of our own ---

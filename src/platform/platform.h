@@ -24,13 +24,8 @@ struct Platform {
   VideoMemory video;
   InputDevices devices;
   ScriptedInput scripted;
-  // Ends the run through the program's one exit; never returns. Set by the
-  // program at start-up; the default ends the process with status 0.
-  std::function<void()> exit_routine;
   // Set when the scripted input is used up and --linger has run out.
   bool linger_expired = false;
-  // The exit routine is running: a second EndRun ends the process at once.
-  bool ending = false;
   uint32_t last_tone_hz = 0;
   uint64_t last_present_generation = ~0ull;
   // No window could be opened: the platform runs on the headless backend and
@@ -46,7 +41,14 @@ struct Platform {
 
 // Makes the platform for the options: the headless or the window backend.
 std::unique_ptr<Platform> MakePlatform(const Options& options);
-// Ends the process through `exit_routine` (or at once with status 0).
+// The end of a run (a closed window, scripted input used up with --linger run
+// out, the program's own exit) travels as this exception up to `main`, so
+// every destructor on the way runs. Deliberately not a std::exception: no
+// handler for errors may take it for one.
+struct RunEnd {
+  int status = 0;
+};
+// Ends the run: throws RunEnd. The program's exit banner is `main`'s to write.
 [[noreturn]] void EndRun(Platform& p);
 // Makes the platform on the headless backend whatever the options say.
 std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options);
@@ -92,8 +94,9 @@ void ConsoleClear(Platform& p);
 // The existing path a DOS name refers to (case-insensitive, `\` as `/`), or
 // the name as written with `\` turned to `/` when nothing matches.
 std::string ResolveDosPath(std::string_view dos_name);
-// The whole file, or nothing when it cannot be opened or is not a regular file.
-std::optional<std::string> ReadDosFile(std::string_view dos_name);
+// The whole file (at most `cap` bytes: ReadWholeFile in file_system.h), or
+// nothing when it cannot be opened or is not a regular file.
+std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap);
 
 // --- programs ---
 // Searches the current directory, then PATH; runs without a shell; returns the

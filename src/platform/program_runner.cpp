@@ -7,13 +7,12 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 
 namespace talpa {
 namespace {
-
-using os::IsRegularFile;
 
 std::string Upper(std::string_view s) {
   std::string out(s);

@@ -8,72 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os.h"
+#include "navigation/screen_list.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
+#include "script/language.h"
 
 namespace talpa {
 
 namespace {
 
-constexpr std::size_t kLineChars = 100;
-constexpr std::size_t kListEntries = 132;
-constexpr std::size_t kListEntryChars = 12;
-constexpr int kHotSpots = 30;
-constexpr std::string_view kCommandLetters = "CDEFHIJKLOPQRSTUVWZfhijlmnstuvwz";
-
-struct Line {
-  std::string text;  // the first 100 characters
-  std::size_t length = 0;
-};
-
-// Script lines: CR ends a line, LF is ignored.
-std::vector<Line> SplitScript(const std::string& bytes) {
-  std::vector<Line> lines(1);
-  for (char c : bytes) {
-    if (c == '\n') continue;
-    if (c == '\r') {
-      lines.emplace_back();
-      continue;
-    }
-    if (lines.back().text.size() < kLineChars) lines.back().text.push_back(c);
-    ++lines.back().length;
-  }
-  if (lines.back().length == 0) lines.pop_back();
-  return lines;
-}
-
-// Screen-list entries as the list reader takes them: CR ends a line, LF after
-// CR skipped, Ctrl-Z ends the file, empty lines skipped, 12 characters kept.
-std::vector<std::string> SplitList(const std::string& bytes, std::size_t& total) {
-  std::vector<std::string> entries;
-  std::string line;
-  bool empty = true;
-  total = 0;
-  auto finish = [&] {
-    if (!empty) {
-      ++total;
-      if (entries.size() < kListEntries) entries.push_back(line.substr(0, kListEntryChars));
-    }
-    line.clear();
-    empty = true;
-  };
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == 26) break;
-    if (c == '\r') {
-      finish();
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      continue;
-    }
-    line.push_back(c);
-    empty = false;
-  }
-  finish();
-  return entries;
-}
-
 bool Exists(std::string_view dos_name) {
-  return !dos_name.empty() && os::IsRegularFile(ResolveDosPath(dos_name));
+  return !dos_name.empty() && IsRegularFile(ResolveDosPath(dos_name));
 }
 
 std::string Extension(std::string_view name) {
@@ -124,7 +69,7 @@ class Checker {
 
  private:
   void CheckScreen(const std::string& name);
-  void CheckLine(const std::string& where, const std::vector<Line>& lines, std::size_t& i,
+  void CheckLine(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t& i,
                  int& hot_spots);
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
     if (!Exists(name)) Report(where, kind + " " + name + " not found");
@@ -143,33 +88,35 @@ void Checker::CheckScreen(const std::string& name) {
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(name);
+  const auto bytes = ReadDosFile(name, kLargestDosFile);
   if (!bytes) {
     Report(name, "screen not found");
     return;
   }
-  const std::vector<Line> lines = SplitScript(*bytes);
+  const std::vector<ScriptLine> lines = SplitScriptLines(*bytes);
   int hot_spots = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     CheckLine(name + ":" + std::to_string(i + 1), lines, i, hot_spots);
   }
-  if (hot_spots > kHotSpots) {
-    Report(name, std::to_string(hot_spots) + " hot spots; only the first 30 work");
+  if (hot_spots > kMaxHotSpots) {
+    Report(name, std::to_string(hot_spots) + " hot spots; only the first " +
+                     std::to_string(kMaxHotSpots) + " work");
   }
 }
 
-void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines, std::size_t& i,
-                        int& hot_spots) {
-  const Line& line = lines[i];
-  if (line.length > kLineChars) {
-    Report(where, "line of " + std::to_string(line.length) + " characters cut at 100");
+void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>& lines,
+                        std::size_t& i, int& hot_spots) {
+  const ScriptLine& line = lines[i];
+  if (line.length > kScriptLineChars) {
+    Report(where, "line of " + std::to_string(line.length) + " characters cut at " +
+                      std::to_string(kScriptLineChars));
   }
   const std::string& t = line.text;
   if (t.empty()) return;
   const char c = t[0];
   const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   if (!letter) return;  // comments
-  if (kCommandLetters.find(c) == std::string_view::npos) {
+  if (!FindCommand(c)) {
     Report(where, std::string("unknown command letter '") + c + "'");
     return;
   }
@@ -183,7 +130,7 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
       break;
     case 'j': {
       ++hot_spots;
-      const std::string target = AfterNumbers(t, 1, 4).substr(0, 18);
+      const std::string target = AfterNumbers(t, 1, 4).substr(0, kHotSpotTargetChars);
       if (!target.empty()) Enqueue(target);
       break;
     }
@@ -206,7 +153,7 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
       const int numbers = kind == 'v' ? 4 : 2;
       if (kind != 'i' && kind != 'l' && kind != 'e' && kind != 'v') break;
       const std::string font = AfterNumbers(t, 2, numbers);
-      if (font.size() > 8) {
+      if (font.size() > kFontNameChars) {
         Report(where, "font name " + font + " is longer than 8 characters");
       } else if (!font.empty() && font != "DEFAULT") {
         NeedFile(where, "font", font + ".GLY");
@@ -220,21 +167,14 @@ void Checker::CheckLine(const std::string& where, const std::vector<Line>& lines
         } else {
           NeedFile(where, "Live Text file", file);
         }
-        ++i;
-      } else if (kind == 'i' || kind == 'l') {
-        ++i;
-      } else if (kind == 'e') {
-        while (i + 1 < lines.size() && lines[i + 1].text != "~") ++i;
-        ++i;
       }
       break;
     }
-    case 'Q':
-      i += 2;
-      break;
     default:
       break;
   }
+  // The lines the command reads itself are not commands.
+  i += LinesTaken(lines, i);
 }
 
 }  // namespace
@@ -251,18 +191,19 @@ int CheckParameter(const std::string& param, std::ostream& out) {
 
 int CheckPresentation(const std::string& list_file, std::ostream& out) {
   Checker checker(out);
-  const auto bytes = ReadDosFile(list_file);
+  const auto bytes = ReadDosFile(list_file, kLargestDosFile);
   if (!bytes) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
   }
-  std::size_t total = 0;
-  const std::vector<std::string> entries = SplitList(*bytes, total);
-  if (entries.empty()) checker.Report(list_file, "screen list holds no names");
-  if (total > kListEntries) {
-    checker.Report(list_file, std::to_string(total) + " entries; only the first 132 are played");
+  ScreenTable list;
+  const ScreenListReading reading = ParseWholeScreenList(*bytes, list);
+  if (reading.count == 0) checker.Report(list_file, "screen list holds no names");
+  if (reading.total > kMaxScreens) {
+    checker.Report(list_file, std::to_string(reading.total) + " entries; only the first " +
+                                  std::to_string(kMaxScreens) + " are played");
   }
-  for (const auto& e : entries) checker.Enqueue(e);
+  for (int n = 1; n <= reading.count; ++n) checker.Enqueue(list[n].str());
   // The menu's Goto plays the goto screen when there is one.
   if (Exists("goto")) checker.Enqueue("goto");
   checker.Run();

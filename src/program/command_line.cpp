@@ -1,4 +1,5 @@
 #include "program/command_line.h"
+#include "platform/file_system.h"
 
 #include <array>
 #include <charconv>
@@ -91,19 +92,6 @@ std::optional<PrinterStatusOverride> ParsePrinterStatus(std::string_view s) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string bytes;
-  std::array<char, 4096> chunk{};
-  std::size_t n = 0;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), f)) > 0) bytes.append(chunk.data(), n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  return bytes;
-}
-
 constexpr uint64_t kMaxLingerMs = 24ull * 60 * 60 * 1000;
 constexpr uint64_t kMaxScale = 16;
 
@@ -123,7 +111,7 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
       o.has_keys = true;
       break;
     case Opt::kKeysFile: {
-      const auto text = ReadWholeFile(value);
+      const auto text = ReadWholeFile(value, kLargestDosFile);
       if (!text) return "cannot read the keys file '" + value + "'";
       o.keys += *text;
       o.has_keys = true;
@@ -311,11 +299,6 @@ int HandleCommandLine(int argc, const char* const* argv, Options& options) {
       return 2;
   }
   return 2;
-}
-
-void ParseOrExit(int argc, const char* const* argv, Options& options) {
-  const int status = HandleCommandLine(argc, argv, options);
-  if (status >= 0) std::exit(status);
 }
 
 }  // namespace talpa

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/options.h"
+#include "talpa_version.h"
 
 namespace talpa {
 
@@ -35,17 +36,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text of --help (ends with a newline).
 std::string UsageText();
-inline constexpr const char* kVersionText = "talpa 0.1.0";
+inline constexpr const char* kVersionText = "talpa " TALPA_VERSION;
 
 // Parses into `options`. Returns -1 when the program should run. Otherwise
 // it has printed what was asked and returns the exit status: 0 after --help
-// (usage on stdout) or --version ("talpa 0.1.0" on stdout); 2 after an error
+// (usage on stdout) or --version ("talpa VERSION" on stdout); 2 after an error
 // ("talpa: ..." and "Try 'talpa --help'." on stderr). Nothing else is touched:
 // no mode is set, no file written.
 int HandleCommandLine(int argc, const char* const* argv, Options& options);
-
-// HandleCommandLine, ending the process itself with that status when the
-// program should not run.
-void ParseOrExit(int argc, const char* const* argv, Options& options);
 
 }  // namespace talpa

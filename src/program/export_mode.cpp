@@ -1,12 +1,11 @@
 #include "program/export_mode.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "navigation/screen_list.h"
-#include "platform/os.h"
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
 #include "program/session.h"
@@ -61,8 +60,7 @@ std::string HtmlEscaped(const std::string& text) {
 
 bool WriteIndex(const std::string& dir, const std::string& title,
                 const std::vector<std::pair<std::string, std::string>>& pages) {
-  // Binary: the same bytes on every system.
-  std::ofstream html(dir + "/index.html", std::ios::binary | std::ios::trunc);
+  std::ostringstream html;
   html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>" << HtmlEscaped(title) << "</title>\n<style>\n"
        << "body { background: #202020; color: #e0e0e0; font-family: sans-serif; margin: 2em; }\n"
@@ -80,7 +78,7 @@ bool WriteIndex(const std::string& dir, const std::string& title,
     ++number;
   }
   html << "</body>\n</html>\n";
-  return static_cast<bool>(html);
+  return WriteWholeFile(dir + "/index.html", html.str());
 }
 
 }  // namespace
@@ -98,9 +96,7 @@ std::string ExportFileName(int number, const std::string& screen_name) {
 }
 
 int ExportPresentation(Session& s, const std::string& list_file, const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec)) {
+  if (!MakeDirectories(dir)) {
     std::fprintf(stderr, "talpa: cannot make the export folder %s\n", dir.c_str());
     return 1;
   }
@@ -108,7 +104,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     std::fprintf(stderr, "talpa: %s: no screen list to export\n", list_file.c_str());
     return 1;
   }
-  const bool tty = os::IsTerminal(stderr);
+  const bool tty = StandardErrorIsTerminal();
   std::vector<std::pair<std::string, std::string>> pages;
   bool all_written = true;
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
@@ -118,7 +114,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     std::fflush(stderr);
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;
-    s.program.AutoDemo = true;
+    s.display.AutoDemo = true;
     AnswerEveryWait(s);
     PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);

@@ -1,5 +1,6 @@
 // The talpa executable: our options, the platform, the one session, and the
 // system's own start-up and parameters.
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -48,15 +49,28 @@ int main(int argc, char** argv) {
   if (!platform) return 0;
   auto session = std::make_unique<talpa::Session>(std::move(platform));
   talpa::Session& s = *session;
-  // A closed window and a used-up --linger end the run through the one exit.
-  s.platform.exit_routine = [&s] { talpa::ExitProgram(s); };
-  // No display at all: as when no graphics mode can be opened.
-  if (s.platform.display_failed) talpa::ExitProgram(s);
-
-  talpa::StartSession(s);
-  if (exporting) {
-    const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-    return talpa::ExportPresentation(s, list, options.export_dir);
+  int status = 0;
+  try {
+    // No display at all: as when no graphics mode can be opened.
+    if (s.platform.display_failed) talpa::ExitProgram(s);
+    talpa::StartSession(s);
+    if (exporting) {
+      const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
+      return talpa::ExportPresentation(s, list, options.export_dir);
+    }
+    talpa::RunFromCommandLine(s, s.platform.options.params);
+  } catch (const talpa::RunEnd& end) {
+    status = end.status;
   }
-  talpa::RunFromCommandLine(s, s.platform.options.params);
+  // A run ended from outside (a closed window, --linger run out) still goes
+  // through the one exit, with its banner and exit snapshot.
+  if (!s.display.Exiting) {
+    try {
+      talpa::ExitProgram(s);
+    } catch (const talpa::RunEnd& end) {
+      status = end.status;
+    }
+  }
+  std::fflush(nullptr);
+  return status;
 }

@@ -3,28 +3,29 @@
 #include "program/startup.h"
 #include "platform/dos_case.h"
 
+#include "display/video_mode.h"
 #include "navigation/presentation.h"
 #include "platform/platform.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/play_screen.h"
+#include "talpa_version.h"
 #include "ui/input.h"
 
 namespace talpa {
 
 namespace {
 
-constexpr std::string_view kBannerProduct = "TALPA 0.1.0 - presentation player";
+constexpr std::string_view kBannerProduct = "TALPA " TALPA_VERSION " - presentation player";
 constexpr std::string_view kBannerPublisher = "Copyright (c) 2026 The TALPA developers";
 constexpr std::string_view kDefaultList = "talpa.cfg";
 
 void WriteExitSnapshot(Session& s) {
   const std::string& path = s.platform.options.snapshot_path;
-  if (path.empty() || !s.program.GraphicsModeSet) return;
+  if (path.empty() || !s.display.GraphicsModeSet) return;
   if (s.platform.video.graphics) {
     WriteSnapshot(s.platform.video, path);
-  } else if (s.program.LastGraphicsFrame) {
-    WriteSnapshot(*s.program.LastGraphicsFrame, path);
+  } else if (s.display.LastGraphicsFrame) {
+    WriteSnapshot(*s.display.LastGraphicsFrame, path);
   }
 }
 
@@ -33,14 +34,14 @@ void WriteExitSnapshot(Session& s) {
 void StartSession(Session& s) {
   // The run-time support for files, keyboard and console is the platform,
   // ready once it is made.
-  s.script.CurrentFont = "DEFAULT";
+  s.drawing.CurrentFont = "DEFAULT";
   s.nav.MenuBox.MenuX = 10;
   s.nav.MenuBox.MenuY = 10;
-  s.script.FontLoaded = false;
+  s.drawing.FontLoaded = false;
 
-  s.program.VideoMode = 3;
+  s.display.VideoMode = 3;
   SetJustify(s, 0, 0);
-  s.input.MouseButtons = 0;
+  s.pointer.MouseButtons = 0;
 
   // The printer port is the platform's: its target is chosen by the options
   // and opened in raw mode on first use.
@@ -58,7 +59,7 @@ void InitSession(Session& s) {
     }
   }
   if (!opened) ExitProgram(s);
-  s.program.AutoDemo = false;
+  s.display.AutoDemo = false;
   s.status.TextBuffer.Clear();
   s.script.KeepScreen = false;
   SetColorScheme(s);
@@ -91,10 +92,9 @@ void RunFromCommandLine(Session& s, const std::vector<std::string>& params) {
 
 void ExitProgram(Session& s) {
   Platform& p = s.platform;
-  // A second way in (the platform's exit routine called from within the
-  // exit) goes straight to the end of the process.
-  if (s.program.Exiting) EndRun(p);
-  s.program.Exiting = true;
+  // A second way in (the run ending again while the exit draws) ends at once.
+  if (s.display.Exiting) EndRun(p);
+  s.display.Exiting = true;
 
   HidePointer(s);
   WriteExitSnapshot(s);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "gfx/gfx.h"
-#include "program/session.h"
+#include "puzzle/puzzle_session.h"
 #include "puzzle/tile_puzzle.h"
 #include "puzzle/tiles.h"
 #include "ui/input.h"
@@ -22,15 +22,15 @@ struct StepOrigin {
 };
 
 // Centres the pointer and polls until it has moved a step away or a click came.
-StepOrigin WaitForStep(Session& s) {
-  s.input.PointerX = static_cast<int16_t>(GfxMaxX(s.gfx) / 2);
-  s.input.PointerY = static_cast<int16_t>(s.puzzle.ScreenH / 2);
+StepOrigin WaitForStep(PuzzleSession& s) {
+  s.pointer.PointerX = static_cast<int16_t>(GfxMaxX(s.gfx) / 2);
+  s.pointer.PointerY = static_cast<int16_t>(s.puzzle.ScreenH / 2);
   MovePointer(s);
-  const StepOrigin o{s.input.PointerX, s.input.PointerY};
+  const StepOrigin o{s.pointer.PointerX, s.pointer.PointerY};
   for (;;) {
     PuzzlePoll(s);
-    const int x = s.input.PointerX;
-    const int y = s.input.PointerY;
+    const int x = s.pointer.PointerX;
+    const int y = s.pointer.PointerY;
     if (s.input.LeftClick || s.input.RightClick || x > o.x + kStepPx || x < o.x - kStepPx ||
         y > o.y + kStepPx || y < o.y - kStepPx) {
       return o;
@@ -38,10 +38,10 @@ StepOrigin WaitForStep(Session& s) {
   }
 }
 
-void MoveSelection(Session& s, const StepOrigin& o) {
+void MoveSelection(PuzzleSession& s, const StepOrigin& o) {
   int16_t& sel = s.puzzle.Sel;
-  const int x = s.input.PointerX;
-  const int y = s.input.PointerY;
+  const int x = s.pointer.PointerX;
+  const int y = s.pointer.PointerY;
   if (x > o.x + kStepPx && (sel + 1) % kPuzzleCols != 0) sel = static_cast<int16_t>(sel + 1);
   if (x < o.x - kStepPx && sel % kPuzzleCols != 0) sel = static_cast<int16_t>(sel - 1);
   if (y > o.y + kStepPx && sel + kPuzzleCols < kPuzzlePlaces) {
@@ -50,7 +50,7 @@ void MoveSelection(Session& s, const StepOrigin& o) {
   if (y < o.y - kStepPx && sel - kPuzzleCols >= 0) sel = static_cast<int16_t>(sel - kPuzzleCols);
 }
 
-void DrawDashedFrame(Session& s, int x1, int y1, int x2, int y2) {
+void DrawDashedFrame(PuzzleSession& s, int x1, int y1, int x2, int y2) {
   GfxMoveTo(s.gfx, x1, y1);
   GfxDashTo(s.gfx, x1, y2, kDashPattern);
   GfxDashTo(s.gfx, x2, y2, kDashPattern);
@@ -60,28 +60,28 @@ void DrawDashedFrame(Session& s, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-void PuzzlePoll(Session& s) {
+void PuzzlePoll(PuzzleSession& s) {
   PollInput(s);
   if (s.input.KeyKind != 2) return;
   switch (s.input.LastKey) {
     case 72:
-      s.input.PointerY = static_cast<int16_t>(s.input.PointerY - 16);
+      s.pointer.PointerY = static_cast<int16_t>(s.pointer.PointerY - 16);
       break;
     case 80:
-      s.input.PointerY = static_cast<int16_t>(s.input.PointerY + 16);
+      s.pointer.PointerY = static_cast<int16_t>(s.pointer.PointerY + 16);
       break;
     case 75:
-      s.input.PointerX = static_cast<int16_t>(s.input.PointerX - 16);
+      s.pointer.PointerX = static_cast<int16_t>(s.pointer.PointerX - 16);
       break;
     case 77:
-      s.input.PointerX = static_cast<int16_t>(s.input.PointerX + 16);
+      s.pointer.PointerX = static_cast<int16_t>(s.pointer.PointerX + 16);
       break;
     default:
       break;
   }
 }
 
-void SelectTile(Session& s) {
+void SelectTile(PuzzleSession& s) {
   PuzzleState& pz = s.puzzle;
   FlushInput(s);
   do {
@@ -99,7 +99,7 @@ void SelectTile(Session& s) {
   } while (!s.input.LeftClick && !s.input.RightClick);
 }
 
-void CarryTile(Session& s) {
+void CarryTile(PuzzleSession& s) {
   PuzzleState& pz = s.puzzle;
   FlushInput(s);
   pz.Origin = static_cast<uint8_t>(pz.Sel);
@@ -123,7 +123,7 @@ void CarryTile(Session& s) {
   if (pz.Quit) Chirp(s);
 }
 
-void AskQuitPuzzle(Session& s) {
+void AskQuitPuzzle(PuzzleSession& s) {
   AddMessageLine(s, "Quit puzzle? (y/n)");
   PromptAccept(s, -1, -1);
   if (s.input.LastKey == 'Y') {

@@ -4,11 +4,11 @@
 
 namespace talpa {
 
-struct Session;
+struct PuzzleSession;
 
-void PuzzlePoll(Session& s);
-void SelectTile(Session& s);
-void CarryTile(Session& s);
-void AskQuitPuzzle(Session& s);
+void PuzzlePoll(PuzzleSession& s);
+void SelectTile(PuzzleSession& s);
+void CarryTile(PuzzleSession& s);
+void AskQuitPuzzle(PuzzleSession& s);
 
 }  // namespace talpa

@@ -2,8 +2,8 @@
 
 #include "gfx/gfx.h"
 #include "platform/platform.h"
-#include "program/session.h"
 #include "puzzle/puzzle_moves.h"
+#include "puzzle/puzzle_session.h"
 #include "puzzle/tiles.h"
 
 namespace talpa {
@@ -65,12 +65,12 @@ int ShufflePasses(int mode) {
 
 }  // namespace
 
-void SetUpPuzzle(Session& s) {
+void SetUpPuzzle(PuzzleSession& s) {
   PuzzleState& pz = s.puzzle;
   for (int p = 0; p < kPuzzlePlaces; ++p) pz.Tiles[p] = static_cast<uint8_t>(p);
   pz.Quit = false;
   pz.random.Seed(TimeOfDaySeed(s.platform));
-  pz.ScreenH = static_cast<int16_t>(s.program.VideoMode == 16 ? 347 : GfxMaxY(s.gfx));
+  pz.ScreenH = static_cast<int16_t>(s.display.VideoMode == 16 ? 347 : GfxMaxY(s.gfx));
   GfxSetBoxDepth(s.gfx, 1, 1);
   const int mode = GfxGetMode(s.gfx);
   pz.Inset = 2;
@@ -84,7 +84,7 @@ void SetUpPuzzle(Session& s) {
   pz.TileBytes = GfxImageSize(s.gfx, pz.TileW, pz.TileH);
 }
 
-void ShufflePuzzle(Session& s) {
+void ShufflePuzzle(PuzzleSession& s) {
   PuzzleState& pz = s.puzzle;
   const int passes = ShufflePasses(GfxGetMode(s.gfx));
   for (int pass = 0; pass < passes; ++pass) {
@@ -102,14 +102,14 @@ void ShufflePuzzle(Session& s) {
   }
 }
 
-bool PuzzleSolved(const Session& s) {
+bool PuzzleSolved(const PuzzleSession& s) {
   for (int p = 0; p < kPuzzlePlaces; ++p) {
     if (s.puzzle.Tiles[p] != p) return false;
   }
   return true;
 }
 
-void TilePuzzle(Session& s) {
+void TilePuzzle(PuzzleSession& s) {
   SetUpPuzzle(s);
   // A screen too small for a grid has nothing to cut.
   if (s.puzzle.TileW <= 0 || s.puzzle.TileH <= 0 || s.puzzle.TileBytes <= 0) return;
@@ -121,7 +121,7 @@ void TilePuzzle(Session& s) {
     if (s.input.RightClick) AskQuitPuzzle(s);
   } while (!s.puzzle.Quit);
   // The frames were drawn in 15 and 0; the script draws on in its own colour.
-  GfxSetColor(s.gfx, s.script.CurrentColor);
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
 }
 
 }  // namespace talpa

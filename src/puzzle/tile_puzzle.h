@@ -3,13 +3,13 @@
 
 namespace talpa {
 
-struct Session;
+struct PuzzleSession;
 
-void TilePuzzle(Session& s);
+void TilePuzzle(PuzzleSession& s);
 
 // The steps of the puzzle, exposed for tests that replay a shuffle.
-void SetUpPuzzle(Session& s);  // steps 1 to 5: arrangement, seed, geometry
-void ShufflePuzzle(Session& s);
-bool PuzzleSolved(const Session& s);
+void SetUpPuzzle(PuzzleSession& s);  // steps 1 to 5: arrangement, seed, geometry
+void ShufflePuzzle(PuzzleSession& s);
+bool PuzzleSolved(const PuzzleSession& s);
 
 }  // namespace talpa

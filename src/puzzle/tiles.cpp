@@ -1,38 +1,38 @@
 #include "puzzle/tiles.h"
 
 #include "gfx/gfx.h"
-#include "program/session.h"
+#include "puzzle/puzzle_session.h"
 
 namespace talpa {
 
-int TileX(const Session& s, int place) {
+int TileX(const PuzzleSession& s, int place) {
   return (place % kPuzzleCols) * s.puzzle.TileW;
 }
-int TileY(const Session& s, int place) {
+int TileY(const PuzzleSession& s, int place) {
   return (place / kPuzzleCols) * s.puzzle.TileH;
 }
 
 namespace {
 // Blocks are placed by their lower-left corner.
-void MoveToCorner(Session& s, int place) {
+void MoveToCorner(PuzzleSession& s, int place) {
   GfxMoveTo(s.gfx, TileX(s, place), TileY(s, place) + s.puzzle.ScreenH / 4);
 }
 }  // namespace
 
-void SaveTile(Session& s, std::vector<uint8_t>& block, int place) {
+void SaveTile(PuzzleSession& s, std::vector<uint8_t>& block, int place) {
   block.assign(static_cast<std::size_t>(s.puzzle.TileBytes > 0 ? s.puzzle.TileBytes : 0), 0);
   MoveToCorner(s, place);
   GfxGetImage(s.gfx, block, s.puzzle.RowBytes, s.puzzle.TileH);
 }
 
-void PutTile(Session& s, std::vector<uint8_t>& block, int place) {
+void PutTile(PuzzleSession& s, std::vector<uint8_t>& block, int place) {
   MoveToCorner(s, place);
   GfxPutImage(s.gfx, block, s.puzzle.RowBytes, s.puzzle.TileH);
   block.clear();
   block.shrink_to_fit();
 }
 
-void SwapOnScreen(Session& s, int a, int b) {
+void SwapOnScreen(PuzzleSession& s, int a, int b) {
   SaveTile(s, s.puzzle.block_a, a);
   SaveTile(s, s.puzzle.block_b, b);
   PutTile(s, s.puzzle.block_a, b);

@@ -6,12 +6,12 @@
 
 namespace talpa {
 
-struct Session;
+struct PuzzleSession;
 
-int TileX(const Session& s, int place);
-int TileY(const Session& s, int place);
-void SaveTile(Session& s, std::vector<uint8_t>& block, int place);
-void PutTile(Session& s, std::vector<uint8_t>& block, int place);
-void SwapOnScreen(Session& s, int a, int b);
+int TileX(const PuzzleSession& s, int place);
+int TileY(const PuzzleSession& s, int place);
+void SaveTile(PuzzleSession& s, std::vector<uint8_t>& block, int place);
+void PutTile(PuzzleSession& s, std::vector<uint8_t>& block, int place);
+void SwapOnScreen(PuzzleSession& s, int a, int b);
 
 }  // namespace talpa

@@ -1,104 +1,104 @@
 // The command table: a line is dispatched on its first letter (and for some
-// commands its second); upper and lower case are different commands.
-#include "program/session.h"
-#include "puzzle/tile_puzzle.h"
+// commands its second); upper and lower case are different commands. --check
+// reads this same table (script/language.h).
+#include <algorithm>
+#include <array>
+
 #include "script/commands.h"
+#include "script/language.h"
 #include "script/run_file.h"
+#include "script/script_session.h"
 #include "script/text_commands.h"
 
 namespace talpa {
 
-void DispatchCommand(Session& s, std::string_view search_phrase) {
-  switch (s.script.reader.CommandLine.At1(1)) {
-    case 'C':
-      CircleCommand(s);
-      break;
-    case 'D':
-      DelayCommand(s);
-      break;
-    case 'E':
-      EllipseCommand(s);
-      break;
-    case 'F':
-      PaintCommand(s);
-      break;
-    case 'H':
-      PictureCommand(s);
-      break;
-    case 'I':
-      IncludeCommand(s);
-      break;
-    case 'J':
-      JumpCommand(s);
-      break;
-    case 'K':
-      ImageBlockCommand(s);
-      break;
-    case 'L':
-      LineCommand(s);
-      break;
-    case 'O':
-      ColorCommand(s);
-      break;
-    case 'P':
-      PointCommand(s);
-      break;
-    case 'Q':
-      SkipCommand(s);
-      break;
-    case 'R':
-      BoxCommand(s);
-      break;
-    case 'S':
-      break;  // a tone line is played by the next ExecuteLine
-    case 'T':
-      PenWidthCommand(s);
-      break;
-    case 'U':
-      WaitCommand(s);
-      break;
-    case 'V':
-      TilePuzzle(s);
-      break;
-    case 'W':
-      FadeToBlack(s);
-      break;
-    case 'Z':
-      RestorePaletteCommand(s);
-      break;
-    case 'f':
-      StrokeCommand(s);
-      break;
-    case 'h':
-    case 'i':
-    case 's':
-    case 'v':
-    case 'z':
-      ProgramCommand(s, s.script.reader.CommandLine.At1(1));
-      break;
-    case 'j':
-      HotSpotCommand(s);
-      break;
-    case 'l':
-      LoopCommand(s);
-      break;
-    case 'm':
-      ModeCommand(s);
-      break;
-    case 'n':
-      PaletteEntryCommand(s);
-      break;
-    case 't':
-      TextCommand(s, search_phrase);
-      break;
-    case 'u':
-      NoEndWaitCommand(s);
-      break;
-    case 'w':
-      ScreenEffect(s);
-      break;
-    default:
-      break;  // comments, blanks and unknown letters do nothing
+namespace {
+
+// In letter order, for FindCommand's binary search.
+constexpr std::array kCommands{
+    CommandSpec{'C', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { CircleCommand(s); }},
+    CommandSpec{'D', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { DelayCommand(s); }},
+    CommandSpec{'E', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { EllipseCommand(s); }},
+    CommandSpec{'F', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { PaintCommand(s); }},
+    CommandSpec{'H', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { PictureCommand(s); }},
+    CommandSpec{'I', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { IncludeCommand(s); }},
+    CommandSpec{'J', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { JumpCommand(s); }},
+    CommandSpec{'K', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { ImageBlockCommand(s); }},
+    CommandSpec{'L', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { LineCommand(s); }},
+    CommandSpec{'O', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { ColorCommand(s); }},
+    CommandSpec{'P', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { PointCommand(s); }},
+    CommandSpec{'Q', CommandShape::kSkipTwo,
+                [](ScriptSession& s, std::string_view) { SkipCommand(s); }},
+    CommandSpec{'R', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { BoxCommand(s); }},
+    CommandSpec{'S', CommandShape::kNumbers,
+                [](ScriptSession&, std::string_view) {}},  // tones: played by the next ExecuteLine
+    CommandSpec{'T', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { PenWidthCommand(s); }},
+    CommandSpec{'U', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { WaitCommand(s); }},
+    CommandSpec{'V', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) {
+                  if (s.handlers.tile_puzzle) s.handlers.tile_puzzle();
+                }},
+    CommandSpec{'W', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { FadeToBlack(s); }},
+    CommandSpec{'Z', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { RestorePaletteCommand(s); }},
+    CommandSpec{'f', CommandShape::kNumbersText,
+                [](ScriptSession& s, std::string_view) { StrokeCommand(s); }},
+    CommandSpec{'h', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'h'); }},
+    CommandSpec{'i', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'i'); }},
+    CommandSpec{'j', CommandShape::kHotSpot,
+                [](ScriptSession& s, std::string_view) { HotSpotCommand(s); }},
+    CommandSpec{'l', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { LoopCommand(s); }},
+    CommandSpec{'m', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { ModeCommand(s); }},
+    CommandSpec{'n', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { PaletteEntryCommand(s); }},
+    CommandSpec{'s', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 's'); }},
+    CommandSpec{
+        't', CommandShape::kText,
+        [](ScriptSession& s, std::string_view search_phrase) { TextCommand(s, search_phrase); }},
+    CommandSpec{'u', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { NoEndWaitCommand(s); }},
+    CommandSpec{'v', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'v'); }},
+    CommandSpec{'w', CommandShape::kNumbers,
+                [](ScriptSession& s, std::string_view) { ScreenEffect(s); }},
+    CommandSpec{'z', CommandShape::kName,
+                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'z'); }},
+};
+static_assert(std::is_sorted(kCommands.begin(), kCommands.end(),
+                             [](const CommandSpec& a, const CommandSpec& b) {
+                               return a.letter < b.letter;
+                             }));
+
+}  // namespace
+
+std::span<const CommandSpec> CommandTable() {
+  return kCommands;
+}
+
+void DispatchCommand(ScriptSession& s, std::string_view search_phrase) {
+  // Comments, blanks and unknown letters do nothing.
+  if (const CommandSpec* spec = FindCommand(s.script.reader.CommandLine.At1(1))) {
+    spec->run(s, search_phrase);
   }
 }
 

@@ -7,48 +7,48 @@
 
 namespace talpa {
 
-struct Session;
+struct ScriptSession;
 
 // Dispatches the line in `CommandLine` on its command letter.
-void DispatchCommand(Session& s, std::string_view search_phrase);
+void DispatchCommand(ScriptSession& s, std::string_view search_phrase);
 
 // The rest of `CommandLine` from 1-based position `pos` (empty past the end).
-std::string_view RestOfLine(const Session& s, int pos);
+std::string_view RestOfLine(const ScriptSession& s, int pos);
 // Pause of a script number taken as unsigned 16-bit milliseconds.
-void ScriptPause(Session& s, int16_t ms);
+void ScriptPause(ScriptSession& s, int16_t ms);
 // One tone of a tone line: f > 0 sounds f Hz when the timer divisor fits 16 bits.
-void PlayTone(Session& s, int16_t hz);
+void PlayTone(ScriptSession& s, int16_t hz);
 // A filled rectangle limited to the part within the screen.
-void FillOnScreen(Session& s, int x1, int x2, int y1, int y2);
+void FillOnScreen(ScriptSession& s, int x1, int x2, int y1, int y2);
 // Scripted input has run out: waits must end instead of looping on.
-bool InputExhausted(const Session& s);
+bool InputExhausted(const ScriptSession& s);
 
 // Reader commands.
-void IncludeCommand(Session& s);  // I
-void LoopCommand(Session& s);     // l
-void SkipCommand(Session& s);     // Q
+void IncludeCommand(ScriptSession& s);  // I
+void LoopCommand(ScriptSession& s);     // l
+void SkipCommand(ScriptSession& s);     // Q
 
 // Drawing.
-void PointCommand(Session& s);           // P
-void PaintCommand(Session& s);           // F
-void CircleCommand(Session& s);          // C
-void EllipseCommand(Session& s);         // E
-void BoxCommand(Session& s);             // R, RF
-void LineCommand(Session& s);            // L
-void ColorCommand(Session& s);           // O
-void PenWidthCommand(Session& s);        // T
-void DelayCommand(Session& s);           // D
-void WaitCommand(Session& s);            // U
-void ModeCommand(Session& s);            // mode n
-void ImageBlockCommand(Session& s);      // KC, KV, KF
-void ScreenEffect(Session& s);           // w?
-void PaletteEntryCommand(Session& s);    // n
-void RestorePaletteCommand(Session& s);  // Z
-void FadeToBlack(Session& s);            // W
+void PointCommand(ScriptSession& s);           // P
+void PaintCommand(ScriptSession& s);           // F
+void CircleCommand(ScriptSession& s);          // C
+void EllipseCommand(ScriptSession& s);         // E
+void BoxCommand(ScriptSession& s);             // R, RF
+void LineCommand(ScriptSession& s);            // L
+void ColorCommand(ScriptSession& s);           // O
+void PenWidthCommand(ScriptSession& s);        // T
+void DelayCommand(ScriptSession& s);           // D
+void WaitCommand(ScriptSession& s);            // U
+void ModeCommand(ScriptSession& s);            // mode n
+void ImageBlockCommand(ScriptSession& s);      // KC, KV, KF
+void ScreenEffect(ScriptSession& s);           // w?
+void PaletteEntryCommand(ScriptSession& s);    // n
+void RestorePaletteCommand(ScriptSession& s);  // Z
+void FadeToBlack(ScriptSession& s);            // W
 
 // Hot spots and chaining.
-void HotSpotCommand(Session& s);    // j
-void JumpCommand(Session& s);       // J
-void NoEndWaitCommand(Session& s);  // u
+void HotSpotCommand(ScriptSession& s);    // j
+void JumpCommand(ScriptSession& s);       // J
+void NoEndWaitCommand(ScriptSession& s);  // u
 
 }  // namespace talpa

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "program/session.h"
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 #include "script/commands.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -14,13 +14,13 @@ namespace talpa {
 namespace {
 
 // Reads `count` numbers into Args[1..count].
-void ReadArgs(Session& s, int count) {
+void ReadArgs(ScriptSession& s, int count) {
   for (int i = 1; i <= count; ++i) s.script.reader.Args[i] = ReadNumber(s);
 }
 
 }  // namespace
 
-void FillOnScreen(Session& s, int x1, int x2, int y1, int y2) {
+void FillOnScreen(ScriptSession& s, int x1, int x2, int y1, int y2) {
   const int max_x = GfxMaxX(s.gfx);
   const int max_y = GfxMaxY(s.gfx);
   if (std::max(x1, x2) < 0 || std::min(x1, x2) > max_x) return;
@@ -29,19 +29,19 @@ void FillOnScreen(Session& s, int x1, int x2, int y1, int y2) {
               std::clamp(y2, 0, max_y));
 }
 
-void PointCommand(Session& s) {
+void PointCommand(ScriptSession& s) {
   const int x = ReadNumber(s);
   const int y = ReadNumber(s);
   GfxPoint(s.gfx, x, y);
 }
 
-void PaintCommand(Session& s) {
+void PaintCommand(ScriptSession& s) {
   const int x = ReadNumber(s);
   const int y = ReadNumber(s);
   GfxPaint(s.gfx, x, y);
 }
 
-void CircleCommand(Session& s) {
+void CircleCommand(ScriptSession& s) {
   const int x = ReadNumber(s);
   const int y = ReadNumber(s);
   const int r = ReadNumber(s);
@@ -49,7 +49,7 @@ void CircleCommand(Session& s) {
   for (int i = 1; i <= s.script.PenWidth; ++i) GfxCircle(s.gfx, r + i - 1);
 }
 
-void EllipseCommand(Session& s) {
+void EllipseCommand(ScriptSession& s) {
   const int x = ReadNumber(s);
   const int y = ReadNumber(s);
   auto& args = s.script.reader.Args;
@@ -59,7 +59,7 @@ void EllipseCommand(Session& s) {
   for (int i = 1; i <= s.script.PenWidth; ++i) GfxEllipse(s.gfx, args[1] + i - 1, args[2] + i - 1);
 }
 
-void BoxCommand(Session& s) {
+void BoxCommand(ScriptSession& s) {
   const bool filled = s.script.reader.CommandLine.At1(2) == 'F';
   s.script.reader.ParsePos = 3;
   const int x1 = ReadNumber(s);
@@ -74,7 +74,7 @@ void BoxCommand(Session& s) {
   }
 }
 
-void LineCommand(Session& s) {
+void LineCommand(ScriptSession& s) {
   ReadArgs(s, 4);
   const auto& a = s.script.reader.Args;
   const int x1 = a[1], y1 = a[2], x2 = a[3], y2 = a[4];
@@ -92,31 +92,31 @@ void LineCommand(Session& s) {
   }
 }
 
-void ColorCommand(Session& s) {
+void ColorCommand(ScriptSession& s) {
   const int16_t c = ReadNumber(s);
-  s.script.CurrentColor = c;
-  const int mode = s.program.VideoMode;
-  if (mode == 6 || mode == 11) s.script.CurrentColor = c < 8 ? 0 : 15;
-  GfxSetColor(s.gfx, s.script.CurrentColor);
+  s.drawing.CurrentColor = c;
+  const int mode = s.display.VideoMode;
+  if (mode == 6 || mode == 11) s.drawing.CurrentColor = c < 8 ? 0 : 15;
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
 }
 
-void PenWidthCommand(Session& s) {
+void PenWidthCommand(ScriptSession& s) {
   s.script.PenWidth = static_cast<uint8_t>(static_cast<uint16_t>(ReadNumber(s)));
 }
 
-void DelayCommand(Session& s) {
+void DelayCommand(ScriptSession& s) {
   ScriptPause(s, ReadNumber(s));
 }
 
-void WaitCommand(Session& s) {
-  if (s.program.AutoDemo) return;
+void WaitCommand(ScriptSession& s) {
+  if (s.display.AutoDemo) return;
   FlushInput(s);
   do {
     PollInput(s);
   } while (s.input.LastKey == 255 && !InputExhausted(s));
 }
 
-void ModeCommand(Session& s) {
+void ModeCommand(ScriptSession& s) {
   s.script.reader.ParsePos = 5;
   // The code is a byte: only the low 8 bits of the number count.
   const int code = static_cast<uint8_t>(static_cast<uint16_t>(ReadNumber(s)));

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "program/session.h"
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 #include "script/commands.h"
 #include "script/reader.h"
 #include "script/run_file.h"
+#include "script/script_session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -18,31 +18,31 @@ namespace {
 
 constexpr uint32_t kTimerHz = 1193181;
 
-bool LineIsTone(const Session& s) {
+bool LineIsTone(const ScriptSession& s) {
   return s.script.reader.CommandLine.At1(1) == 'S';
 }
 
-void ReadCommandLine(Session& s) {
+void ReadCommandLine(ScriptSession& s) {
   ReadLine(s);
   if (s.script.reader.CommandLine.empty()) s.script.reader.CommandLine = "  ";
 }
 
-void ExecuteAll(Session& s, std::string_view search_phrase) {
+void ExecuteAll(ScriptSession& s, std::string_view search_phrase) {
   while (s.script.reader.BytesLeft > 0) ExecuteLine(s, search_phrase);
   CloseScript(s);
 }
 
 }  // namespace
 
-bool InputExhausted(const Session& s) {
+bool InputExhausted(const ScriptSession& s) {
   return s.platform.linger_expired;
 }
 
-void ScriptPause(Session& s, int16_t ms) {
+void ScriptPause(ScriptSession& s, int16_t ms) {
   PauseMs(s.platform, static_cast<uint16_t>(ms));
 }
 
-void PlayTone(Session& s, int16_t hz) {
+void PlayTone(ScriptSession& s, int16_t hz) {
   if (hz > 0) {
     // The timer divisor must fit 16 bits; lower frequencies leave the speaker as it is.
     if (kTimerHz / static_cast<uint32_t>(hz) <= 0xFFFF) SpeakerTone(s.platform, hz);
@@ -51,25 +51,25 @@ void PlayTone(Session& s, int16_t hz) {
   }
 }
 
-void ResetScreenState(Session& s) {
+void ResetScreenState(ScriptSession& s) {
   ScriptState& st = s.script;
   st.reader.ReturnName.Clear();
   st.NoEndWait = false;
   if (!st.KeepScreen) RestoreModePalette(s);
   HidePointer(s);
   st.JumpPending = false;
-  s.program.CancelFlag = false;
+  s.display.CancelFlag = false;
   st.HotSpotCount = 0;
   st.KeepScreen = false;
   st.PenWidth = 1;
   GfxSetBoxDepth(s.gfx, 1, 1);
-  st.CurrentFont = "DEFAULT";
-  st.CurrentColor = 15;
+  s.drawing.CurrentFont = "DEFAULT";
+  s.drawing.CurrentColor = 15;
   GfxSetColor(s.gfx, 15);
   st.reader.LoopMode = false;
 }
 
-void ExecuteLine(Session& s, std::string_view search_phrase) {
+void ExecuteLine(ScriptSession& s, std::string_view search_phrase) {
   ReaderState& r = s.script.reader;
   if (LineIsTone(s)) {
     do {
@@ -86,7 +86,7 @@ void ExecuteLine(Session& s, std::string_view search_phrase) {
   DispatchCommand(s, search_phrase);
 }
 
-void RunScript(Session& s, std::string_view search_phrase) {
+void RunScript(ScriptSession& s, std::string_view search_phrase) {
   ReaderState& r = s.script.reader;
   ResetScreenState(s);
   const std::string screen_name = r.ScreenName.str();
@@ -115,7 +115,7 @@ void RunScript(Session& s, std::string_view search_phrase) {
   }
 }
 
-void IncludeCommand(Session& s) {
+void IncludeCommand(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.ReturnBytesLeft = r.BytesLeft;
   r.ReturnName = r.ScreenName.view();
@@ -124,7 +124,7 @@ void IncludeCommand(Session& s) {
   r.ScreenName = name;
 }
 
-void LoopCommand(Session& s) {
+void LoopCommand(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   if (!r.LoopMode) FlushInput(s);
   r.LoopMode = true;
@@ -139,7 +139,7 @@ void LoopCommand(Session& s) {
   r.BufferPos = 0;
 }
 
-void SkipCommand(Session& s) {
+void SkipCommand(ScriptSession& s) {
   ReadLine(s);
   ReadLine(s);
   s.script.reader.CommandLine = "  ";

@@ -1,19 +1,16 @@
 // Hot spots (j), the jump to another screen (J) and no final wait (u).
 #include <string>
 
-#include "program/session.h"
 #include "script/commands.h"
+#include "script/language.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 
 namespace talpa {
 
-namespace {
+namespace {}  // namespace
 
-constexpr uint8_t kMaxHotSpots = 30;
-
-}  // namespace
-
-void HotSpotCommand(Session& s) {
+void HotSpotCommand(ScriptSession& s) {
   ScriptState& st = s.script;
   if (st.HotSpotCount >= kMaxHotSpots) return;
   ++st.HotSpotCount;
@@ -25,13 +22,13 @@ void HotSpotCommand(Session& s) {
   spot.target = RestOfLine(s, st.reader.ParsePos);
 }
 
-void JumpCommand(Session& s) {
+void JumpCommand(ScriptSession& s) {
   const std::string name(RestOfLine(s, 3));
   s.script.reader.ScreenName = name;
   s.script.JumpPending = true;
 }
 
-void NoEndWaitCommand(Session& s) {
+void NoEndWaitCommand(ScriptSession& s) {
   s.script.NoEndWait = true;
 }
 

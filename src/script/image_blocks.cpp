@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
-#include "program/session.h"
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 #include "script/commands.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 
 namespace talpa {
 
@@ -16,7 +16,7 @@ constexpr int32_t kMaxBlockBytes = 65536;
 
 }  // namespace
 
-void ImageBlockCommand(Session& s) {
+void ImageBlockCommand(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   const char kind = r.CommandLine.At1(2);
   r.ParsePos = 3;
@@ -63,7 +63,7 @@ void ImageBlockCommand(Session& s) {
   }
   block.clear();
   block.shrink_to_fit();
-  GfxSetColor(s.gfx, s.script.CurrentColor);
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
   ReclaimScriptBuffer(s);
 }
 

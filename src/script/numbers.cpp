@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "program/session.h"
 #include "script/commands.h"
 #include "script/numbers.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 
 namespace talpa {
 
@@ -48,7 +48,7 @@ std::optional<int32_t> ConvertNumber(std::string_view token) {
   return static_cast<int32_t>(value);
 }
 
-int16_t ReadNumber(Session& s) {
+int16_t ReadNumber(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   const std::string_view line = r.CommandLine.view();
   const std::size_t length = line.size();
@@ -66,7 +66,7 @@ int16_t ReadNumber(Session& s) {
   return static_cast<int16_t>(low_bits);
 }
 
-std::string_view RestOfLine(const Session& s, int pos) {
+std::string_view RestOfLine(const ScriptSession& s, int pos) {
   const std::string_view line = s.script.reader.CommandLine.view();
   if (pos < 1) pos = 1;
   if (static_cast<std::size_t>(pos) > line.size()) return {};

@@ -2,15 +2,15 @@
 // the fade to black (W).
 #include <array>
 
-#include "program/session.h"
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 #include "script/commands.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 
 namespace talpa {
 
-void PaletteEntryCommand(Session& s) {
-  switch (s.program.VideoMode) {
+void PaletteEntryCommand(ScriptSession& s) {
+  switch (s.display.VideoMode) {
     case 18:
     case 20:
     case 23:
@@ -34,14 +34,14 @@ void PaletteEntryCommand(Session& s) {
   }
 }
 
-void RestorePaletteCommand(Session& s) {
+void RestorePaletteCommand(ScriptSession& s) {
   RestoreModePalette(s);
 }
 
-void FadeToBlack(Session& s) {
+void FadeToBlack(ScriptSession& s) {
   const int16_t delay_ms = ReadNumber(s);
   int count = 0;
-  switch (s.program.VideoMode) {
+  switch (s.display.VideoMode) {
     case 18:
       count = 16;
       break;

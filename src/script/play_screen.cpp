@@ -3,9 +3,9 @@
 #include "script/play_screen.h"
 
 #include "platform/platform.h"
-#include "program/session.h"
 #include "script/commands.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -18,11 +18,12 @@ bool Inside(const HotSpot& spot, int x, int y) {
 
 // Waits for a click (or Enter/Esc) inside a hot spot; the spot defined last
 // wins where spots overlap. False when input ran out before any spot was chosen.
-bool WaitOnHotSpots(Session& s) {
+bool WaitOnHotSpots(ScriptSession& s) {
   ScriptState& st = s.script;
   InputState& in = s.input;
-  in.PointerX = static_cast<int16_t>(GfxMaxX(s.gfx) / 2);
-  in.PointerY = static_cast<int16_t>(GfxMaxY(s.gfx) / 2);
+  PointerState& ptr = s.pointer;
+  ptr.PointerX = static_cast<int16_t>(GfxMaxX(s.gfx) / 2);
+  ptr.PointerY = static_cast<int16_t>(GfxMaxY(s.gfx) / 2);
   MovePointer(s);
   ShowPointer(s);
   for (;;) {
@@ -33,7 +34,7 @@ bool WaitOnHotSpots(Session& s) {
     } while (!in.LeftClick && !in.RightClick);
     bool chosen = false;
     for (int i = 1; i <= st.HotSpotCount; ++i) {
-      if (Inside(st.HotSpots[i], in.PointerX, in.PointerY)) {
+      if (Inside(st.HotSpots[i], ptr.PointerX, ptr.PointerY)) {
         st.reader.ScreenName = st.HotSpots[i].target.view();
         st.JumpPending = true;
         chosen = true;
@@ -45,7 +46,7 @@ bool WaitOnHotSpots(Session& s) {
 
 }  // namespace
 
-void PlayScreen(Session& s, std::string_view search_phrase) {
+void PlayScreen(ScriptSession& s, std::string_view search_phrase) {
   ScriptState& st = s.script;
   for (;;) {
     FlushInput(s);
@@ -53,7 +54,7 @@ void PlayScreen(Session& s, std::string_view search_phrase) {
     if (!st.KeepScreen) GfxErase(s.gfx);
     if (st.reader.ScreenName == "STOP") return;
     RunScript(s, search_phrase);
-    if (s.program.AutoDemo) return;
+    if (s.display.AutoDemo) return;
     if (st.HotSpotCount > 0 && !WaitOnHotSpots(s)) break;
     if (!st.JumpPending || InputExhausted(s)) break;
     // Screens that jump to each other without ever waiting would otherwise

@@ -5,8 +5,8 @@
 
 namespace talpa {
 
-struct Session;
+struct ScriptSession;
 
-void PlayScreen(Session& s, std::string_view search_phrase);
+void PlayScreen(ScriptSession& s, std::string_view search_phrase);
 
 }  // namespace talpa

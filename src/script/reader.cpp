@@ -1,12 +1,13 @@
 // The script file through its 16384-byte buffer: opening, closing, giving the
 // buffer away and back, and splitting the bytes into lines.
 #include "script/reader.h"
+#include "script/language.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
 
-#include "program/session.h"
+#include "script/script_session.h"
 #include "ui/messages.h"
 
 namespace talpa {
@@ -42,7 +43,7 @@ void ReadBlock(ReaderState& r) {
 
 }  // namespace
 
-void OpenScript(Session& s) {
+void OpenScript(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   DiscardStatus(s);
   // A new file's bytes are not in the buffer, so a replay cannot go on.
@@ -67,18 +68,18 @@ void OpenScript(Session& s) {
   GfxSetColor(s.gfx, 15);
 }
 
-void CloseScript(Session& s) {
+void CloseScript(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.ScriptFile.Close();
   if (r.buffer_allocated) FreeBuffer(r);
 }
 
-void ReleaseScriptBuffer(Session& s) {
+void ReleaseScriptBuffer(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   if (r.buffer_allocated) FreeBuffer(r);
 }
 
-void ReclaimScriptBuffer(Session& s) {
+void ReclaimScriptBuffer(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   if (!r.buffer_allocated && !AllocateBuffer(r)) {
     r.BytesLeft = 0;
@@ -96,7 +97,7 @@ void ReclaimScriptBuffer(Session& s) {
   r.BufferPos = kFullBuffer;
 }
 
-void ReadLine(Session& s) {
+void ReadLine(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.CommandLine.Clear();
   if (r.BytesLeft <= 0) return;
@@ -131,8 +132,9 @@ void ReadLine(Session& s) {
       return;
     }
     const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];
-    if (byte == 13) return;
-    if (byte != 10) r.CommandLine.Push(static_cast<char>(byte));
+    const LineByte kind = ClassifyLineByte(byte);
+    if (kind == LineByte::kEnd) return;
+    if (kind == LineByte::kPart) r.CommandLine.Push(static_cast<char>(byte));
     if (r.BytesLeft <= 0) return;
   }
 }

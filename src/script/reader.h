@@ -6,16 +6,16 @@
 
 namespace talpa {
 
-struct Session;
+struct ScriptSession;
 
-void OpenScript(Session& s);
-void CloseScript(Session& s);
-void ReleaseScriptBuffer(Session& s);
-void ReclaimScriptBuffer(Session& s);
-void ReadLine(Session& s);
-int16_t ReadNumber(Session& s);
-void ExecuteLine(Session& s, std::string_view search_phrase);
-void RunScript(Session& s, std::string_view search_phrase);
-void ResetScreenState(Session& s);
+void OpenScript(ScriptSession& s);
+void CloseScript(ScriptSession& s);
+void ReleaseScriptBuffer(ScriptSession& s);
+void ReclaimScriptBuffer(ScriptSession& s);
+void ReadLine(ScriptSession& s);
+int16_t ReadNumber(ScriptSession& s);
+void ExecuteLine(ScriptSession& s, std::string_view search_phrase);
+void RunScript(ScriptSession& s, std::string_view search_phrase);
+void ResetScreenState(ScriptSession& s);
 
 }  // namespace talpa

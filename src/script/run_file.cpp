@@ -5,12 +5,12 @@
 #include <cctype>
 #include <string>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "platform/capped_string.h"
 #include "platform/platform.h"
-#include "program/session.h"
-#include "program/video_mode.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 #include "ui/input.h"
 
 namespace talpa {
@@ -38,9 +38,9 @@ std::string DosErrorText(int error) {
   }
 }
 
-void RunProgramFile(Session& s, const std::string& name, const std::string& args,
+void RunProgramFile(ScriptSession& s, const std::string& name, const std::string& args,
                     const std::string& ext, bool show_errors) {
-  const int remembered_mode = s.program.VideoMode;
+  const int remembered_mode = s.display.VideoMode;
   if (show_errors) SetVideoMode(s, 3);
   int error = 0;
   if (ext == ".BAT") {
@@ -51,20 +51,20 @@ void RunProgramFile(Session& s, const std::string& name, const std::string& args
   }
   if (error != 0 && show_errors) {
     ConsoleWrite(s.platform, DosErrorText(error));
-    if (!s.program.AutoDemo) WaitForKey(s);
+    if (!s.display.AutoDemo) WaitForKey(s);
   }
   if (show_errors) SetVideoMode(s, remembered_mode);
 }
 
 // The rest of the command line from the 1-based position `from`.
-std::string LineFrom(const Session& s, std::size_t from) {
+std::string LineFrom(const ScriptSession& s, std::size_t from) {
   const std::string_view line = s.script.reader.CommandLine.view();
   return from >= 1 && from <= line.size() ? std::string(line.substr(from - 1)) : std::string();
 }
 
 }  // namespace
 
-bool RunFile(Session& s, std::string_view text, bool show_errors) {
+bool RunFile(ScriptSession& s, std::string_view text, bool show_errors) {
   s.status.TextBuffer.Clear();
   const CappedString<80> command(text);
   const std::string_view t = command.view();
@@ -87,11 +87,11 @@ bool RunFile(Session& s, std::string_view text, bool show_errors) {
   }
   s.script.reader.CommandLine = "  ";
   FlushInput(s);
-  GfxSetColor(s.gfx, s.script.CurrentColor);
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
   return handled;
 }
 
-void ShowPicture(Session& s, std::string_view name, bool use_palette, int x, int y) {
+void ShowPicture(ScriptSession& s, std::string_view name, bool use_palette, int x, int y) {
   const std::string upper = Upper(name);
   GfxMoveTo(s.gfx, x, y);
   const int flags = use_palette ? 2 : 3;
@@ -103,7 +103,7 @@ void ShowPicture(Session& s, std::string_view name, bool use_palette, int x, int
   }
 }
 
-void PictureCommand(Session& s) {
+void PictureCommand(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   const char option = r.CommandLine.At1(2);
   const bool own = option == ' ' || option == 'Y' || option == 'N';
@@ -125,7 +125,7 @@ void PictureCommand(Session& s) {
   r.CommandLine = "  ";
 }
 
-void ProgramCommand(Session& s, char letter) {
+void ProgramCommand(ScriptSession& s, char letter) {
   std::string text = LineFrom(s, 3);
   if (letter == 'v') text = "VPLAY.EXE /q " + text;
   if (letter == 'i') text = "PC-TALK.EXE " + text;

@@ -5,13 +5,13 @@
 
 namespace talpa {
 
-struct Session;
+struct ScriptSession;
 
-bool RunFile(Session& s, std::string_view text, bool show_errors);
-void ShowPicture(Session& s, std::string_view name, bool use_palette, int x, int y);
+bool RunFile(ScriptSession& s, std::string_view text, bool show_errors);
+void ShowPicture(ScriptSession& s, std::string_view name, bool use_palette, int x, int y);
 
 // Command handlers: H, and h/s/z/v/i (the letter picks the prefix and E).
-void PictureCommand(Session& s);
-void ProgramCommand(Session& s, char letter);
+void PictureCommand(ScriptSession& s);
+void ProgramCommand(ScriptSession& s, char letter);
 
 }  // namespace talpa

@@ -8,14 +8,15 @@
 
 #include "platform/capped_string.h"
 #include "platform/dos_file.h"
+#include "script/language.h"
 
 namespace talpa {
 
 inline constexpr int kScriptBufferSize = 16384;
 
 struct ReaderState {
-  CappedString<60> ScreenName;
-  CappedString<100> CommandLine;
+  CappedString<kScreenNameChars> ScreenName;
+  CappedString<kScriptLineChars> CommandLine;
   uint8_t ParsePos = 1;
   std::array<int16_t, 7> Args{};  // 1..6 used
   DosFile ScriptFile;
@@ -25,7 +26,7 @@ struct ReaderState {
   uint16_t BufferPos = kScriptBufferSize;
   int32_t BytesLeft = 0;
   bool LoopMode = false;
-  CappedString<60> ReturnName;
+  CappedString<kScreenNameChars> ReturnName;
   int32_t ReturnBytesLeft = 0;
   // Bookkeeping of the held block, so that a loop replays only bytes that
   // were read and a reclaimed buffer can be refilled with the same block.
@@ -40,26 +41,20 @@ struct ReaderState {
 
 struct HotSpot {
   int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  CappedString<18> target;
+  CappedString<kHotSpotTargetChars> target;
 };
 
 struct ScriptState {
   ReaderState reader;
   // Drawing.
   uint8_t PenWidth = 1;
-  int16_t CurrentColor = 15;
   bool KeepScreen = false;
-  // Text and fonts.
-  CappedString<8> CurrentFont{"DEFAULT"};
-  bool FontLoaded = false;
-  uint8_t FontLineHeight = 0;
-  bool BoldStroke = false;
   // Hot spots and chaining.
-  std::array<HotSpot, 31> HotSpots{};  // 1..30 used
+  std::array<HotSpot, kMaxHotSpots + 1> HotSpots{};  // 1..30 used
   uint8_t HotSpotCount = 0;
   bool JumpPending = false;
   bool NoEndWait = false;
-  CappedString<60> ScreenFile;  // the name the screen file handle is associated with
+  CappedString<kScreenNameChars> ScreenFile;  // the name the screen file handle is associated with
 };
 
 }  // namespace talpa

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "program/session.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 
 namespace talpa {
 
@@ -19,7 +19,7 @@ int Length(std::string_view text) {
   return static_cast<int>(std::min<std::size_t>(text.size(), 0x7fff));
 }
 
-void DrawBuiltIn(Session& s, std::string_view text) {
+void DrawBuiltIn(ScriptSession& s, std::string_view text) {
   Gfx& g = s.gfx;
   if (GfxGetMode(g) != 11) {
     GfxText(g, text, Length(text));
@@ -37,51 +37,50 @@ void DrawBuiltIn(Session& s, std::string_view text) {
 
 }  // namespace
 
-void DrawText(Session& s, std::string_view text, std::string_view font_name) {
-  ScriptState& st = s.script;
+void DrawText(ScriptSession& s, std::string_view text, std::string_view font_name) {
   std::string name(font_name);
-  if (name != st.CurrentFont.view() || !st.FontLoaded) {
+  if (name != s.drawing.CurrentFont.view() || !s.drawing.FontLoaded) {
     FontFree(s.gfx, -1);
-    st.FontLoaded = false;
+    s.drawing.FontLoaded = false;
     if (name != kDefaultFont) {
       const int slot = name.size() <= kMaxFontName ? FontLoad(s.gfx, name + ".GLY") : 0;
       if (slot == 0) {
         name = kDefaultFont;
       } else {
-        st.FontLoaded = true;
+        s.drawing.FontLoaded = true;
       }
     }
-    st.CurrentFont = name;
+    s.drawing.CurrentFont = name;
   }
-  if (st.CurrentFont == kDefaultFont || !st.FontLoaded) {
+  if (s.drawing.CurrentFont == kDefaultFont || !s.drawing.FontLoaded) {
     DrawBuiltIn(s, text);
   } else {
     FontDrawText(s.gfx, text, Length(text));
   }
 }
 
-int TextWidth(Session& s, std::string_view text) {
-  if (s.script.CurrentFont == kDefaultFont) return Length(text) * 8;
+int TextWidth(ScriptSession& s, std::string_view text) {
+  if (s.drawing.CurrentFont == kDefaultFont) return Length(text) * 8;
   return FontTextWidth(s.gfx, text, Length(text));
 }
 
-void MeasureLineHeight(Session& s) {
-  if (s.script.CurrentFont == kDefaultFont) {
-    s.script.FontLineHeight = s.program.LineHeight;
+void MeasureLineHeight(ScriptSession& s) {
+  if (s.drawing.CurrentFont == kDefaultFont) {
+    s.drawing.FontLineHeight = s.display.LineHeight;
   } else {
-    s.script.FontLineHeight = static_cast<uint8_t>(FontTextHeight(s.gfx, "Yy", 2));
+    s.drawing.FontLineHeight = static_cast<uint8_t>(FontTextHeight(s.gfx, "Yy", 2));
   }
 }
 
-void ReleaseFont(Session& s) {
+void ReleaseFont(ScriptSession& s) {
   FontFree(s.gfx, -1);
-  s.script.FontLoaded = false;
+  s.drawing.FontLoaded = false;
 }
 
-void DrawStrokeText(Session& s) {
+void DrawStrokeText(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   Gfx& g = s.gfx;
-  s.script.BoldStroke = r.CommandLine.At1(2) == 'B';
+  s.drawing.BoldStroke = r.CommandLine.At1(2) == 'B';
   r.ParsePos = 3;
   const int size = ReadNumber(s);
   const int ratio = ReadNumber(s);
@@ -97,14 +96,14 @@ void DrawStrokeText(Session& s) {
   const int n = Length(text);
   GfxMoveTo(g, x, y);
   GfxStrokeText(g, text, n, 0);
-  if (s.script.BoldStroke) {
+  if (s.drawing.BoldStroke) {
     constexpr int kOffsets[3][2] = {{1, 0}, {1, 1}, {0, 1}};
     for (const auto& d : kOffsets) {
       GfxMoveTo(g, x + d[0], y + d[1]);
       GfxStrokeText(g, text, n, 0);
     }
   }
-  GfxSetColor(g, s.script.CurrentColor);
+  GfxSetColor(g, s.drawing.CurrentColor);
   r.CommandLine = "  ";
 }
 

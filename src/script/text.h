@@ -5,12 +5,12 @@
 
 namespace talpa {
 
-struct Session;
+struct ScriptSession;
 
-void DrawText(Session& s, std::string_view text, std::string_view font_name);
-int TextWidth(Session& s, std::string_view text);
-void MeasureLineHeight(Session& s);
-void ReleaseFont(Session& s);
-void DrawStrokeText(Session& s);
+void DrawText(ScriptSession& s, std::string_view text, std::string_view font_name);
+int TextWidth(ScriptSession& s, std::string_view text);
+void MeasureLineHeight(ScriptSession& s);
+void ReleaseFont(ScriptSession& s);
+void DrawStrokeText(ScriptSession& s);
 
 }  // namespace talpa

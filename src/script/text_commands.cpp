@@ -4,10 +4,10 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "livetext/live_text.h"
 #include "platform/capped_string.h"
-#include "program/session.h"
+#include "script/language.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 #include "script/text.h"
 #include "ui/input.h"
 
@@ -15,17 +15,15 @@ namespace talpa {
 
 namespace {
 
-constexpr std::string_view kBlockEnd = "~";
-
 // The rest of the command line from `ParsePos`.
-std::string Rest(const Session& s) {
+std::string Rest(const ScriptSession& s) {
   const ReaderState& r = s.script.reader;
   const std::string_view line = r.CommandLine.view();
   return r.ParsePos >= 1 && r.ParsePos <= line.size() ? std::string(line.substr(r.ParsePos - 1))
                                                       : std::string();
 }
 
-void TextLine(Session& s, int justify_x) {
+void TextLine(ScriptSession& s, int justify_x) {
   const int x = ReadNumber(s);
   const int y = ReadNumber(s);
   const CappedString<80> font(Rest(s));
@@ -37,7 +35,7 @@ void TextLine(Session& s, int justify_x) {
   s.script.reader.CommandLine = "  ";
 }
 
-void TextBlock(Session& s) {
+void TextBlock(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   const int x = ReadNumber(s);
   const int y = ReadNumber(s);
@@ -49,15 +47,15 @@ void TextBlock(Session& s) {
   for (int64_t i = 0; i < max_lines; ++i) {
     MeasureLineHeight(s);
     ReadLine(s);
-    GfxMoveTo(s.gfx, x, y + s.script.FontLineHeight * static_cast<int>(i));
-    if (r.CommandLine == kBlockEnd) break;
+    GfxMoveTo(s.gfx, x, y + s.drawing.FontLineHeight * static_cast<int>(i));
+    if (r.CommandLine == kTextBlockEnd) break;
     const std::string text = r.CommandLine.str();
     DrawText(s, text, font);
     if (r.BytesLeft <= 0) break;
   }
 }
 
-void TextViewer(Session& s, std::string_view search_phrase) {
+void TextViewer(ScriptSession& s, std::string_view search_phrase) {
   ReaderState& r = s.script.reader;
   for (int i = 1; i <= 4; ++i) r.Args[i] = ReadNumber(s);
   DrawText(s, "", Rest(s));
@@ -65,14 +63,16 @@ void TextViewer(Session& s, std::string_view search_phrase) {
   r.ParsePos = 1;
   const int16_t mode = ReadNumber(s);
   const std::string file = Rest(s);
-  LiveText(s, r.Args[1], r.Args[2], r.Args[3], r.Args[4], file, search_phrase,
-           static_cast<uint8_t>(mode & 0xFF));
+  if (s.handlers.live_text) {
+    s.handlers.live_text(LiveTextRequest{r.Args[1], r.Args[2], r.Args[3], r.Args[4], file,
+                                         search_phrase, static_cast<uint8_t>(mode & 0xFF)});
+  }
   r.CommandLine = "  ";
 }
 
 }  // namespace
 
-void TextCommand(Session& s, std::string_view search_phrase) {
+void TextCommand(ScriptSession& s, std::string_view search_phrase) {
   ReaderState& r = s.script.reader;
   r.ParsePos = 3;
   switch (r.CommandLine.At1(2)) {
@@ -96,7 +96,7 @@ void TextCommand(Session& s, std::string_view search_phrase) {
   ReleaseFont(s);
 }
 
-void StrokeCommand(Session& s) {
+void StrokeCommand(ScriptSession& s) {
   DrawStrokeText(s);
 }
 

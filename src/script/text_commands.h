@@ -5,9 +5,9 @@
 
 namespace talpa {
 
-struct Session;
+struct ScriptSession;
 
-void TextCommand(Session& s, std::string_view search_phrase);  // ti, tl, te, tv, t?
-void StrokeCommand(Session& s);                                // f?, fB
+void TextCommand(ScriptSession& s, std::string_view search_phrase);  // ti, tl, te, tv, t?
+void StrokeCommand(ScriptSession& s);                                // f?, fB
 
 }  // namespace talpa

@@ -2,15 +2,15 @@
 // fade, the explosion from a rectangle's centre, and keep-screen.
 #include <algorithm>
 
-#include "program/session.h"
 #include "script/commands.h"
 #include "script/reader.h"
+#include "script/script_session.h"
 
 namespace talpa {
 
 namespace {
 
-void Explode(Session& s, int16_t delay_ms) {
+void Explode(ScriptSession& s, int16_t delay_ms) {
   auto& a = s.script.reader.Args;
   for (int i = 1; i <= 4; ++i) a[i] = ReadNumber(s);
   const int x1 = a[1], y1 = a[2], x2 = a[3], y2 = a[4];
@@ -38,13 +38,13 @@ void Explode(Session& s, int16_t delay_ms) {
 
 }  // namespace
 
-void ScreenEffect(Session& s) {
+void ScreenEffect(ScriptSession& s) {
   s.script.reader.ParsePos = 3;
   const int16_t d = ReadNumber(s);
-  const int strip = s.program.NarrowScreen ? 2 : 4;
+  const int strip = s.display.NarrowScreen ? 2 : 4;
   const int mx = GfxMaxX(s.gfx);
   const int my = GfxMaxY(s.gfx);
-  const int cx = s.program.ScreenCenterX;
+  const int cx = s.display.ScreenCenterX;
   const auto strip_pair = [&](int i) {
     FillOnScreen(s, strip * i, strip * i + strip, 0, my);
     FillOnScreen(s, mx - strip * i - strip, mx - strip * i, 0, my);

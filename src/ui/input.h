@@ -1,20 +1,18 @@
 #pragma once
-// The input poll, the pointer and the drawing state around the system's own drawing.
+// The input poll and the drawing state around the system's own drawing.
 
+#include "display/pointer.h"
 #include "ui/ui_state.h"
 
 namespace talpa {
 
-struct Session;
+struct UiSession;
 
-void PollInput(Session& s);
-void FlushInput(Session& s);
-void WaitForKey(Session& s);
-void MovePointer(Session& s);
-void ShowPointer(Session& s);
-void HidePointer(Session& s);
-void SaveDrawState(Session& s, DrawState& state);
-void RestoreDrawState(Session& s, const DrawState& state);
-void SetJustify(Session& s, int xj, int yj);
+void PollInput(UiSession& s);
+void FlushInput(UiSession& s);
+void WaitForKey(UiSession& s);
+void SaveDrawState(UiSession& s, DrawState& state);
+void RestoreDrawState(UiSession& s, const DrawState& state);
+void SetJustify(UiSession& s, int xj, int yj);
 
 }  // namespace talpa

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "program/session.h"
-#include "program/video_mode.h"
 #include "ui/input.h"
 #include "ui/messages.h"
+#include "ui/ui_session.h"
 
 namespace talpa {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxLines = 20;
 constexpr int kMaxSaves = 4;
 
-void SaveBoxArea(Session& s, BoxSave& save) {
+void SaveBoxArea(UiSession& s, BoxSave& save) {
   StatusState& st = s.status;
   Gfx& g = s.gfx;
   const int width_px = st.BoxRight - st.BoxLeft + 12;
@@ -45,32 +45,32 @@ void SaveBoxArea(Session& s, BoxSave& save) {
 
 }  // namespace
 
-int MessageCharWidth(const Session& s) {
-  return s.program.VideoMode == 11 ? 9 : 8;
+int MessageCharWidth(const UiSession& s) {
+  return s.display.VideoMode == 11 ? 9 : 8;
 }
 
-int MessageTextX(const Session& s) {
+int MessageTextX(const UiSession& s) {
   const StatusState& st = s.status;
   return st.CenterMessages ? st.BoxLeft + 8 + st.MessageWidth / 2 : st.BoxLeft + 8;
 }
 
-int MessageLineY(const Session& s, int line) {
-  return s.status.BoxTop + 6 + s.program.LineHeight * (line - 1);
+int MessageLineY(const UiSession& s, int line) {
+  return s.status.BoxTop + 6 + s.display.LineHeight * (line - 1);
 }
 
-void ClearMessageLines(Session& s) {
+void ClearMessageLines(UiSession& s) {
   for (auto& line : s.status.MessageLines) line.Clear();
   s.status.MessageCount = 0;
 }
 
-void AddMessageLine(Session& s, std::string_view text) {
+void AddMessageLine(UiSession& s, std::string_view text) {
   StatusState& st = s.status;
   if (st.MessageCount >= kMaxLines) return;
   ++st.MessageCount;
   st.MessageLines[st.MessageCount] = text;
 }
 
-void MeasureMessages(Session& s) {
+void MeasureMessages(UiSession& s) {
   StatusState& st = s.status;
   std::size_t longest = 0;
   st.MessageCount = 0;
@@ -82,20 +82,20 @@ void MeasureMessages(Session& s) {
   st.MessageWidth = static_cast<int16_t>(longest * MessageCharWidth(s));
 }
 
-void OpenMessageBox(Session& s, int x, int y) {
+void OpenMessageBox(UiSession& s, int x, int y) {
   StatusState& st = s.status;
   Gfx& g = s.gfx;
-  const ColorScheme& scheme = s.program.Scheme;
-  const int line_height = s.program.LineHeight;
+  const ColorScheme& scheme = s.display.Scheme;
+  const int line_height = s.display.LineHeight;
   DrawState caller;
   SaveDrawState(s, caller);
   s.input.SharedDrawState = caller;
   HidePointer(s);
   MeasureMessages(s);
 
-  st.BoxLeft = static_cast<int16_t>(x >= 0 ? x : s.program.ScreenCenterX - st.MessageWidth / 2 - 8);
+  st.BoxLeft = static_cast<int16_t>(x >= 0 ? x : s.display.ScreenCenterX - st.MessageWidth / 2 - 8);
   st.BoxTop = static_cast<int16_t>(
-      y >= 0 ? y : s.program.ScreenCenterY - (line_height * st.MessageCount) / 2 - 8);
+      y >= 0 ? y : s.display.ScreenCenterY - (line_height * st.MessageCount) / 2 - 8);
   st.BoxRight = static_cast<int16_t>(st.BoxLeft + st.MessageWidth + 15);
   st.BoxBottom = static_cast<int16_t>(st.BoxTop + line_height * (st.MessageCount + 1));
 
@@ -124,7 +124,7 @@ void OpenMessageBox(Session& s, int x, int y) {
   }
 }
 
-void CloseMessageBox(Session& s) {
+void CloseMessageBox(UiSession& s) {
   StatusState& st = s.status;
   // Each box puts back its own opener's state, so nested boxes and the
   // status line never hand one caller another's colour or justification.

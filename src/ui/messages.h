@@ -5,27 +5,27 @@
 
 namespace talpa {
 
-struct Session;
+struct UiSession;
 
-void ShowStatus(Session& s, std::string_view text);
-void ClearStatus(Session& s);
-void DiscardStatus(Session& s);
+void ShowStatus(UiSession& s, std::string_view text);
+void ClearStatus(UiSession& s);
+void DiscardStatus(UiSession& s);
 
-void ClearMessageLines(Session& s);
-void AddMessageLine(Session& s, std::string_view text);
-void MeasureMessages(Session& s);
-void OpenMessageBox(Session& s, int x, int y);
-void CloseMessageBox(Session& s);
+void ClearMessageLines(UiSession& s);
+void AddMessageLine(UiSession& s, std::string_view text);
+void MeasureMessages(UiSession& s);
+void OpenMessageBox(UiSession& s, int x, int y);
+void CloseMessageBox(UiSession& s);
 // Geometry of the open box: the character width of message text, the x its
 // lines are drawn at (centre or left edge), and the y of line 1..20.
-int MessageCharWidth(const Session& s);
-int MessageTextX(const Session& s);
-int MessageLineY(const Session& s, int line);
+int MessageCharWidth(const UiSession& s);
+int MessageTextX(const UiSession& s);
+int MessageLineY(const UiSession& s, int line);
 
-void AcceptOrAbandon(Session& s);
-void PromptAccept(Session& s, int x, int y);
-void PromptKey(Session& s, int x, int y);
-void PromptText(Session& s, int x, int y);
-void Chirp(Session& s);
+void AcceptOrAbandon(UiSession& s);
+void PromptAccept(UiSession& s, int x, int y);
+void PromptKey(UiSession& s, int x, int y);
+void PromptText(UiSession& s, int x, int y);
+void Chirp(UiSession& s);
 
 }  // namespace talpa

@@ -2,9 +2,9 @@
 
 #include "gfx/gfx.h"
 #include "platform/dos_case.h"
-#include "program/session.h"
 #include "ui/input.h"
 #include "ui/messages.h"
+#include "ui/ui_session.h"
 
 namespace talpa {
 
@@ -12,23 +12,24 @@ namespace {
 
 constexpr int kMaxLines = 20;
 
-void DrawEntryRow(Session& s, int x, int y) {
+void DrawEntryRow(UiSession& s, int x, int y) {
   Gfx& g = s.gfx;
   const StatusState& st = s.status;
-  GfxSetColor(g, s.program.Scheme.BarBack);
-  GfxFillRect(g, st.BoxLeft + 4, st.BoxRight - 4, y, y + s.program.LineHeight);
-  GfxSetColor(g, s.program.Scheme.BarText);
+  GfxSetColor(g, s.display.Scheme.BarBack);
+  GfxFillRect(g, st.BoxLeft + 4, st.BoxRight - 4, y, y + s.display.LineHeight);
+  GfxSetColor(g, s.display.Scheme.BarText);
   GfxMoveTo(g, x, y);
   GfxText(g, st.TextBuffer.view(), static_cast<int>(st.TextBuffer.size()));
 }
 
 }  // namespace
 
-void AcceptOrAbandon(Session& s) {
+void AcceptOrAbandon(UiSession& s) {
   InputState& in = s.input;
+  PointerState& ptr = s.pointer;
   FlushInput(s);
   HidePointer(s);
-  ShowStatus(s, in.MouseButtons > 0 ? "L=Accept R=Abandon" : "[Enter]=Accept [Esc]=Abandon");
+  ShowStatus(s, ptr.MouseButtons > 0 ? "L=Accept R=Abandon" : "[Enter]=Accept [Esc]=Abandon");
   do {
     PollInput(s);
     in.LastKey = UpperCaseByte(in.LastKey);
@@ -40,20 +41,20 @@ void AcceptOrAbandon(Session& s) {
   ClearStatus(s);
 }
 
-void PromptAccept(Session& s, int x, int y) {
+void PromptAccept(UiSession& s, int x, int y) {
   OpenMessageBox(s, x, y);
   AcceptOrAbandon(s);
   CloseMessageBox(s);
 }
 
-void PromptKey(Session& s, int x, int y) {
+void PromptKey(UiSession& s, int x, int y) {
   FlushInput(s);
   OpenMessageBox(s, x, y);
   WaitForKey(s);
   CloseMessageBox(s);
 }
 
-void PromptText(Session& s, int x, int y) {
+void PromptText(UiSession& s, int x, int y) {
   StatusState& st = s.status;
   InputState& in = s.input;
   MeasureMessages(s);

@@ -1,19 +1,19 @@
 // The status line across the top of the screen, over a save of the strip.
 #include <new>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "program/session.h"
-#include "program/video_mode.h"
 #include "ui/input.h"
 #include "ui/messages.h"
+#include "ui/ui_session.h"
 
 namespace talpa {
 
-void ShowStatus(Session& s, std::string_view text) {
+void ShowStatus(UiSession& s, std::string_view text) {
   ClearStatus(s);
   Gfx& g = s.gfx;
   StatusState& st = s.status;
-  const int line_height = s.program.LineHeight;
+  const int line_height = s.display.LineHeight;
   const int32_t size = GfxImageSize(g, GfxMaxX(g) + 1, line_height + 1);
   if (size <= 0) return;
   try {
@@ -32,16 +32,16 @@ void ShowStatus(Session& s, std::string_view text) {
   // The message draws in its own colours and leaves the caller's state as it was.
   DrawState caller;
   SaveDrawState(s, caller);
-  GfxSetColor(g, s.program.Scheme.BarBack);
+  GfxSetColor(g, s.display.Scheme.BarBack);
   GfxFillRect(g, 0, GfxMaxX(g), 0, line_height);
-  GfxSetColor(g, s.program.Scheme.BarText);
+  GfxSetColor(g, s.display.Scheme.BarText);
   SetJustify(s, -1, 1);
   GfxMoveTo(g, 4, 1);
   GfxText(g, text, static_cast<int>(text.size()));
   RestoreDrawState(s, caller);
 }
 
-void ClearStatus(Session& s) {
+void ClearStatus(UiSession& s) {
   Gfx& g = s.gfx;
   StatusState& st = s.status;
   if (!st.status_saved) return;
@@ -51,13 +51,13 @@ void ClearStatus(Session& s) {
   DiscardStatus(s);
 }
 
-void DiscardStatus(Session& s) {
+void DiscardStatus(UiSession& s) {
   s.status.StatusSave.clear();
   s.status.StatusSave.shrink_to_fit();
   s.status.status_saved = false;
 }
 
-void Chirp(Session& s) {
+void Chirp(UiSession& s) {
   for (const uint32_t hz : {1000u, 2000u, 4000u}) {
     SpeakerTone(s.platform, hz);
     PauseMs(s.platform, 80);

@@ -1,5 +1,5 @@
 #pragma once
-// State of the interaction services: input poll, pointer, status line,
+// State of the interaction services: input poll, status line,
 // message boxes and text entry.
 
 #include <array>
@@ -18,26 +18,12 @@ struct DrawState {
   int16_t pointer_y = 0;
 };
 
-struct SpriteSave {
-  std::array<uint8_t, 16 * 12> pixels{};
-  int cols = 0;
-  int rows = 0;
-  int16_t x = 0;
-  int16_t y = 0;
-};
-
 struct InputState {
   uint8_t LastKey = 255;
   uint8_t KeyKind = 0;  // 0 none, 1 normal, 2 extended
   bool LeftClick = false;
   bool RightClick = false;
   bool MiddleClick = false;
-  int16_t PointerX = 0;
-  int16_t PointerY = 0;
-  int16_t MouseButtons = 0;
-  bool PointerShown = false;
-  SpriteSave Sprite;
-  bool SpriteDrawn = false;
   DrawState SharedDrawState;
   int16_t JustifyX = 0;
   int16_t JustifyY = 0;

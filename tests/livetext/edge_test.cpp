@@ -34,7 +34,7 @@ TEST_F(LiveTextTest, MouseScrollsClicksAndOpensHelp) {
   };
   for (const Case& c : cases) {
     auto s = NewSession(c.keys, {}, 16, /*mouse=*/true);
-    ASSERT_GT(s->input.MouseButtons, 0);
+    ASSERT_GT(s->pointer.MouseButtons, 0);
     ASSERT_TRUE(RunTv(*s, "TEXT.TXT")) << c.name;
     EXPECT_EQ(Window(*s), Expected(Rows(c.first_row, c.first_row + 4))) << c.name;
   }
@@ -176,7 +176,7 @@ TEST_F(LiveTextTest, AutoDemoLeavesTheLastPageStandingForOneLinePause) {
   Options o;
   o.linger_ms = 600000;
   auto s = NewSession("", o);
-  s->program.AutoDemo = true;
+  s->display.AutoDemo = true;
   const uint64_t start = NowMs(s->platform);
   // Speed 1: two seconds a line; seven lines down reach the last page (8 to 12).
   ASSERT_TRUE(RunTv(*s, "TEXT.TXT", 1));
@@ -200,7 +200,7 @@ TEST_F(LiveTextTest, AutoScrollSpeedsTakeTheirTimeALine) {
     Options o;
     o.linger_ms = 600000;
     auto s = NewSession("", o);
-    s->program.AutoDemo = true;
+    s->display.AutoDemo = true;
     const uint64_t start = NowMs(s->platform);
     ASSERT_TRUE(RunTv(*s, "TEXT.TXT", c.speed)) << c.speed;
     // Seven lines down, each followed by its pause: the last page stands one.

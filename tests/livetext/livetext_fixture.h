@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "livetext/live_text.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/reader.h"
 #include "script/text.h"
 #include "support/png_reader.h"
@@ -23,8 +23,6 @@
 #include "ui/input.h"
 
 namespace talpa::lttest {
-
-struct RunEnded {};
 
 // The window of most tests: five rows of the 15-pixel mode-16 font.
 inline constexpr int kX1 = 16, kY1 = 40, kX2 = 320, kY2 = 40 + 5 * 15;
@@ -81,7 +79,6 @@ class LiveTextTest : public ::testing::Test {
                                       bool mouse = false) {
     o.no_mouse = !mouse;
     auto s = test::MakeTestSession(o, keys);
-    s->platform.exit_routine = [] { throw RunEnded(); };
     SetVideoMode(*s, mode);
     GfxSetColor(s->gfx, kBack);
     GfxFillRect(s->gfx, 0, GfxMaxX(s->gfx), 20, GfxMaxY(s->gfx));
@@ -101,7 +98,7 @@ class LiveTextTest : public ::testing::Test {
     s.script.reader.ScreenName = "SCREEN.SCR";
     try {
       RunScript(s, phrase);
-    } catch (const RunEnded&) {
+    } catch (const RunEnd&) {
       return false;
     }
     return true;
@@ -118,7 +115,7 @@ class LiveTextTest : public ::testing::Test {
     GfxSetColor(g, kBack);
     GfxFillRect(g, 0, GfxMaxX(g), 20, GfxMaxY(g));
     SetJustify(*s, -1, 1);
-    const int h = s->program.LineHeight;
+    const int h = s->display.LineHeight;
     for (int r = 0; r < row_count; ++r) {
       const bool hi = highlighted.count(r) > 0;
       GfxSetColor(g, hi ? 7 : kBack);

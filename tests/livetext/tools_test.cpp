@@ -117,7 +117,7 @@ TEST_F(LiveTextTest, AutoDemoScrollsToTheEndAndCloses) {
     Options o;
     o.linger_ms = 600000;  // nothing types; the viewer must end by itself
     auto s = NewSession("", o);
-    s->program.AutoDemo = true;
+    s->display.AutoDemo = true;
     ASSERT_TRUE(RunTv(*s, "TEXT.TXT", mode)) << mode;
     EXPECT_TRUE(s->livetext.Closed) << mode;
     EXPECT_EQ(Window(*s), Expected(Rows(8, 12))) << mode;

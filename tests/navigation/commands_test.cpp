@@ -70,7 +70,7 @@ TEST_F(CommandsTest, AutoStartedOnTheLastScreenBeginsWithTheFirst) {
   for (int k = 1; k <= 3; ++k) s.nav.ScreenList[k] = "S" + std::to_string(k);
   s.nav.CurrentScreen = 3;
   AutoDemonstration(s);
-  EXPECT_FALSE(s.program.AutoDemo);
+  EXPECT_FALSE(s.display.AutoDemo);
   EXPECT_EQ(s.nav.MenuChoice, 100);
   EXPECT_EQ(s.nav.CurrentScreen, 1);
   EXPECT_EQ(s.script.reader.ScreenName.str(), "S1");
@@ -83,7 +83,7 @@ TEST_F(CommandsTest, GotoPromptIsShortOnANarrowScreen) {
   };
   for (const Case c : {Case{4, true}, Case{16, false}}) {
     Session& s = Start(c.mode, "<snap " + dir_ + "/p.png><Esc>");
-    ASSERT_EQ(s.program.NarrowScreen, c.narrow);
+    ASSERT_EQ(s.display.NarrowScreen, c.narrow);
     s.nav.ScreenCount = 3;
     s.nav.CurrentScreen = 2;
     GotoScreen(s);
@@ -92,8 +92,8 @@ TEST_F(CommandsTest, GotoPromptIsShortOnANarrowScreen) {
     ASSERT_FALSE(rows.empty());
     // Text pixels of the status line right of "Type number: " (13 characters from x 4).
     int beyond = 0;
-    const int text = s.program.Scheme.BarText;
-    for (int y = 0; y <= s.program.LineHeight; ++y)
+    const int text = s.display.Scheme.BarText;
+    for (int y = 0; y <= s.display.LineHeight; ++y)
       for (int x = 4 + 13 * 8; x < static_cast<int>(rows[y].size()); ++x)
         beyond += rows[y][x] == text;
     if (c.narrow) {

@@ -15,7 +15,7 @@ class MenuBoxTest : public NavTest {
   // A busy picture so that every restored pixel is checked against something.
   void FillPattern() {
     Gfx& g = session_->gfx;
-    const int mode = session_->program.VideoMode;
+    const int mode = session_->display.VideoMode;
     const int colours = mode == 6 || mode == 11 ? 2 : mode == 4 ? 4 : 16;
     for (int y = 0; y <= GfxMaxY(g); ++y) {
       for (int x = 0; x <= GfxMaxX(g); ++x) {
@@ -94,15 +94,15 @@ TEST_F(MenuBoxTest, CellHasItsBevelFillAndShadowedLabel) {
 
 TEST_F(MenuBoxTest, MonoSchemeDrawsTheLabelOnce) {
   Session& s = Start(4);  // a CGA scheme without shadows
-  ASSERT_TRUE(s.program.Scheme.MonoScheme);
+  ASSERT_TRUE(s.display.Scheme.MonoScheme);
   s.nav.MenuBox.MenuX = 0;
   s.nav.MenuBox.MenuY = 0;
   OpenMenuBox(s, 38, 9);
   EXPECT_EQ(s.nav.MenuBox.MenuRowBytes, 11);
   DrawMenuItem(s, "Help");
   const int y = s.nav.MenuBox.MenuY;
-  const int text = s.program.Scheme.MenuText;
-  const int shadow = s.program.Scheme.ShadowColor;
+  const int text = s.display.Scheme.MenuText;
+  const int shadow = s.display.Scheme.ShadowColor;
   ASSERT_NE(text, shadow);
   EXPECT_GT(Count(text, 1, y + 1, 36, y + 18), 20);
   EXPECT_EQ(Count(shadow, 1, y + 1, 36, y + 18), 0);
@@ -120,13 +120,13 @@ TEST_F(MenuBoxTest, Mode11DrawsEachCharacterAtEightPixelSteps) {
   // The same cell with the characters set one by one.
   s.nav.MenuBox.ItemY = static_cast<int16_t>(y);
   DrawMenuItem(s, "");
-  GfxSetColor(s.gfx, s.program.Scheme.ShadowColor);
+  GfxSetColor(s.gfx, s.display.Scheme.ShadowColor);
   for (int k = 0; k < 4; ++k) {
     GfxMoveTo(s.gfx, 4 + 8 * k, y + 9);
     GfxText(s.gfx, std::string(1, "Goto"[k]), 1);
   }
   EXPECT_EQ(Frame(), drawn);
-  EXPECT_GT(Count(s.program.Scheme.ShadowColor, 1, y + 1, 36, y + 18), 20);
+  EXPECT_GT(Count(s.display.Scheme.ShadowColor, 1, y + 1, 36, y + 18), 20);
 }
 
 TEST_F(MenuBoxTest, RowBytesByMode) {
@@ -225,8 +225,8 @@ TEST_F(MenuBoxTest, PointerReturnsToTheRememberedOffset) {
     s.nav.MenuBox.MenuPointerDX = static_cast<int16_t>(c.dx);
     s.nav.MenuBox.MenuPointerDY = static_cast<int16_t>(c.dy);
     ShowMainMenu(s);
-    EXPECT_EQ(s.input.PointerX, c.x) << c.dx << "," << c.dy;
-    EXPECT_EQ(s.input.PointerY, c.y) << c.dx << "," << c.dy;
+    EXPECT_EQ(s.pointer.PointerX, c.x) << c.dx << "," << c.dy;
+    EXPECT_EQ(s.pointer.PointerY, c.y) << c.dx << "," << c.dy;
     EXPECT_EQ(s.nav.MenuBox.MenuPointerDX, c.x);
     EXPECT_EQ(s.nav.MenuBox.MenuPointerDY, c.y - 15);
   }
@@ -240,7 +240,7 @@ TEST_F(MenuBoxTest, KeypadDigitsMoveTheSoftwarePointerAndTheScreenComesBack) {
   FillPattern();
   const std::vector<uint8_t> before = Frame();
   ShowMainMenu(s);
-  EXPECT_EQ(s.input.PointerY, 105 + 32);
+  EXPECT_EQ(s.pointer.PointerY, 105 + 32);
   EXPECT_EQ(s.nav.MenuChoice, 7);  // Goto: y 135..154
   EXPECT_EQ(Frame(), before);
 }
@@ -294,7 +294,7 @@ TEST_F(MenuBoxTest, ClosingPutsBackEveryPixelInEveryGraphicsMode) {
   }
   for (const Case& c : cases) {
     Session& s = Start(c.mode, "x", false, c.mode == 11 ? Adapter::kHerc : Adapter::kSvga);
-    ASSERT_EQ(s.program.VideoMode, c.mode);
+    ASSERT_EQ(s.display.VideoMode, c.mode);
     s.nav.MenuBox.MenuX = c.x;
     s.nav.MenuBox.MenuY = c.y;
     FillPattern();

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
 
@@ -24,9 +24,6 @@ namespace talpa::navtest {
 
 // Thrown by the exit routine, so that a session whose scripted input ran out
 // ends the test case instead of the test program.
-struct RunEnded : std::runtime_error {
-  RunEnded() : std::runtime_error("the run ended") {}
-};
 
 // Screen k of a presentation sounds a tone of ToneOf(k) Hz (so the sound log
 // lists the screens played, in order) and fills a box in colour k.
@@ -87,7 +84,6 @@ class NavTest : public ::testing::Test {
     o.no_mouse = no_mouse;
     o.adapter = adapter;
     session_ = test::MakeTestSession(o, keys);
-    session_->platform.exit_routine = [] { throw RunEnded(); };
     if (!SetVideoMode(*session_, mode)) ADD_FAILURE() << "mode " << mode << " not set";
     return *session_;
   }

@@ -112,11 +112,6 @@ class ProgramCommandTest : public ScriptDirTest {
     o.exec_log_path = dir_ + "/exec.log";
     o.safe = safe;
     auto s = NewSession(16, o, keys);
-    // A wait that never ends would end the run: fail loudly instead.
-    s->platform.exit_routine = [] {
-      std::fputs("the run ended while waiting\n", stderr);
-      std::abort();
-    };
     return s;
   }
   std::string Log() const { return ReadFile(dir_ + "/exec.log"); }
@@ -148,7 +143,7 @@ TEST_F(ProgramCommandTest, CommandTailsAndPrefixes) {
     }
     // Quietly, in graphics mode, and the script goes on after the command.
     EXPECT_EQ(ScreenText(*s).find("Dos error"), std::string::npos) << c.line;
-    EXPECT_EQ(s->program.VideoMode, 16) << c.line;
+    EXPECT_EQ(s->display.VideoMode, 16) << c.line;
     EXPECT_EQ(LitPixels(*s), (PixelSet{{10, 10}})) << c.line;
   }
 }
@@ -158,7 +153,7 @@ TEST_F(ProgramCommandTest, HWritesTheDosErrorInTextModeAndWaits) {
   Run(*s, "h GO.BAT FAST\r\nP10 10\r\n");
   EXPECT_EQ(Log().rfind("COMMAND.COM\t/c GO.BAT FAST\t2", 0), 0u) << Log();
   EXPECT_NE(ScreenText(*s).find("Dos error #2, file not found"), std::string::npos);
-  EXPECT_EQ(s->program.VideoMode, 16);  // the mode is set again afterwards
+  EXPECT_EQ(s->display.VideoMode, 16);  // the mode is set again afterwards
   EXPECT_TRUE(s->platform.video.graphics);
   EXPECT_EQ(LitPixels(*s), (PixelSet{{10, 10}}));
 }
@@ -194,7 +189,7 @@ TEST_F(ProgramCommandTest, EachDosErrorHasItsLine) {
 
 TEST_F(ProgramCommandTest, OtherErrorsAndTheAutoDemoDoNotWait) {
   auto s = Start("", true);  // refused starts; no key to wait for
-  s->program.AutoDemo = true;
+  s->display.AutoDemo = true;
   Run(*s, "h DEMO.EXE\r\n");
   EXPECT_EQ(Log().rfind("DEMO.EXE\t\t5", 0), 0u) << Log();
   EXPECT_NE(ScreenText(*s).find("Dos error #Undefined memory or file error"), std::string::npos);
@@ -208,7 +203,7 @@ TEST_F(ProgramCommandTest, AScreenNamedAfterAProgramRunsIt) {
   EXPECT_EQ(ReadFile("ran.txt"), "one two\n");
   EXPECT_EQ(Log().rfind("DEMO.EXE\tone two\t0", 0), 0u) << Log();
   EXPECT_EQ(s->status.TextBuffer, "one two");
-  EXPECT_EQ(s->program.VideoMode, 16);
+  EXPECT_EQ(s->display.VideoMode, 16);
   EXPECT_FALSE(RunFile(*s, "NOTES.TXT", true));
   EXPECT_FALSE(RunFile(*s, ".EXE", true));  // four characters: no extension
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "support/test_session.h"
 
@@ -56,12 +57,43 @@ TEST_F(DosNames, ResolveCaseAndBackslashes) {
 }
 
 TEST_F(DosNames, ReadDosFileReadsRegularFilesOnly) {
-  EXPECT_EQ(ReadDosFile("PICS\\SUB\\DEEP.TXT"), std::optional<std::string>("deep"));
-  EXPECT_EQ(ReadDosFile("Intro.Scr"), std::optional<std::string>("intro"));
-  EXPECT_EQ(ReadDosFile("missing"), std::nullopt);
-  EXPECT_EQ(ReadDosFile("PICS"), std::nullopt);  // a directory cannot be opened as a file
+  EXPECT_EQ(ReadDosFile("PICS\\SUB\\DEEP.TXT", kLargestDosFile),
+            std::optional<std::string>("deep"));
+  EXPECT_EQ(ReadDosFile("Intro.Scr", kLargestDosFile), std::optional<std::string>("intro"));
+  EXPECT_EQ(ReadDosFile("missing", kLargestDosFile), std::nullopt);
+  EXPECT_EQ(ReadDosFile("PICS", kLargestDosFile),
+            std::nullopt);  // a directory cannot be opened as a file
   test::WriteFile(dir_ + "/empty", "");
-  EXPECT_EQ(ReadDosFile("EMPTY"), std::optional<std::string>(""));
+  EXPECT_EQ(ReadDosFile("EMPTY", kLargestDosFile), std::optional<std::string>(""));
+}
+
+TEST_F(DosNames, TheCapEndsTheReadingAndTheFileStaysAsItIs) {
+  struct Case {
+    std::size_t cap;
+    const char* read;
+  };
+  for (const Case c : {Case{0, ""}, Case{3, "int"}, Case{5, "intro"}, Case{100, "intro"}}) {
+    EXPECT_EQ(ReadDosFile("INTRO.SCR", c.cap), std::optional<std::string>(c.read)) << c.cap;
+  }
+  // A file past the reader's block size, cut inside a block.
+  const std::string big(200'000, 'b');
+  test::WriteFile(dir_ + "/big", big);
+  EXPECT_EQ(ReadWholeFile(dir_ + "/big", 70'000)->size(), 70'000u);
+  EXPECT_EQ(ReadWholeFile(dir_ + "/big", kLargestDosFile), std::optional<std::string>(big));
+}
+
+TEST_F(DosNames, WholeFileWritesAndTheAtomicReplace) {
+  const std::string path = dir_ + "/out.txt";
+  ASSERT_TRUE(WriteWholeFile(path, "first"));
+  ASSERT_TRUE(ReplaceFileAtomically(path, "second\r\n"));
+  EXPECT_EQ(test::ReadFile(path), "second\r\n");
+  EXPECT_FALSE(WriteWholeFile(dir_ + "/no/such/dir/x", "x"));
+  EXPECT_FALSE(ReplaceFileAtomically(dir_ + "/no/such/dir/x", "x"));
+  EXPECT_TRUE(IsRegularFile(path));
+  EXPECT_FALSE(IsRegularFile(dir_ + "/Pics"));
+  EXPECT_TRUE(MakeDirectories(dir_ + "/made/deep"));
+  EXPECT_TRUE(MakeDirectories(dir_ + "/made/deep"));  // already there
+  EXPECT_FALSE(MakeDirectories(path + "/under_a_file"));
 }
 
 }  // namespace

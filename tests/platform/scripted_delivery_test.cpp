@@ -160,55 +160,52 @@ TEST(ScriptedDelivery, SnapTakesASlotAndWritesTheFrame) {
   EXPECT_EQ(PollUntilKey(*p), 60u);
 }
 
-// The exit routine reports when the run ended; the death test sees it.
-[[noreturn]] void PollForever(Platform& p) {
-  p.exit_routine = [&p] {
-    std::fprintf(stderr, "ended at %llu\n", static_cast<unsigned long long>(NowMs(p)));
-    std::exit(0);
-  };
+// Polls as the program does until the run ends; the virtual time it ended at.
+uint64_t PollUntilTheRunEnds(Platform& p) {
   for (int i = 0; i < 10'000'000; ++i) {
-    if (KeyWaiting(p)) {
-      ReadKeyByte(p);
-    } else {
-      IdlePoll(p);
+    try {
+      if (KeyWaiting(p)) {
+        ReadKeyByte(p);
+      } else {
+        IdlePoll(p);
+      }
+    } catch (const RunEnd& end) {
+      EXPECT_EQ(end.status, 0);
+      return NowMs(p);
     }
   }
-  std::exit(3);
+  ADD_FAILURE() << "the run did not end";
+  return 0;
 }
 
-TEST(ScriptedDeliveryDeathTest, LingerEndsTheRunAfterTheLastEvent) {
-  EXPECT_EXIT(PollForever(*Make("a", 100)), testing::ExitedWithCode(0), "ended at 130\n");
-  EXPECT_EXIT(PollForever(*Make("a<wait 500>", 100)), testing::ExitedWithCode(0), "ended at 630\n");
-  EXPECT_EXIT(PollForever(*Make("", 0)), testing::ExitedWithCode(0), "ended at 0\n");
+TEST(ScriptedDelivery, LingerEndsTheRunAfterTheLastEvent) {
+  EXPECT_EQ(PollUntilTheRunEnds(*Make("a", 100)), 130u);
+  EXPECT_EQ(PollUntilTheRunEnds(*Make("a<wait 500>", 100)), 630u);
+  EXPECT_EQ(PollUntilTheRunEnds(*Make("", 0)), 0u);
 }
 
-TEST(ScriptedDeliveryDeathTest, WithoutKeysHeadlessLingersTheDefault) {
+TEST(ScriptedDelivery, WithoutKeysHeadlessLingersTheDefault) {
   Options o;
   o.headless = true;
-  EXPECT_EXIT(PollForever(*MakePlatform(o)), testing::ExitedWithCode(0), "ended at 1000\n");
+  EXPECT_EQ(PollUntilTheRunEnds(*MakePlatform(o)), 1000u);
 }
 
-TEST(ScriptedDeliveryDeathTest, DirectReadWithNothingLeftEndsThroughLinger) {
-  auto run = [] {
-    auto p = Make("a", 50);
-    p->exit_routine = [&] {
-      std::fprintf(stderr, "ended at %llu\n", static_cast<unsigned long long>(NowMs(*p)));
-      std::exit(0);
-    };
-    ReadKeyByte(*p);
-    ReadKeyByte(*p);
-    std::exit(3);
-  };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "ended at 80\n");
+TEST(ScriptedDelivery, DirectReadWithNothingLeftEndsThroughLinger) {
+  auto p = Make("a", 50);
+  EXPECT_EQ(ReadKeyByte(*p), 'a');
+  EXPECT_THROW(ReadKeyByte(*p), RunEnd);
+  EXPECT_EQ(NowMs(*p), 80u);
 }
 
-TEST(ScriptedDeliveryDeathTest, WithoutAnExitRoutineTheProcessEndsWithZero) {
-  EXPECT_EXIT(
-      {
-        auto p = Make("", 10);
-        EndRun(*p);
-      },
-      testing::ExitedWithCode(0), "");
+TEST(ScriptedDelivery, EndRunUnwindsWithStatusZero) {
+  auto p = Make("", 10);
+  try {
+    EndRun(*p);
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    return;
+  }
+  ADD_FAILURE() << "EndRun returned";
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "support/test_session.h"
 #include "ui/input.h"
 
@@ -65,15 +65,15 @@ TEST_P(SwitchTest, GivesModeResultAndError) {
   const SwitchCase& c = GetParam();
   auto s = SessionOn(c.adapter);
   for (int m : c.before) SetVideoMode(*s, m);
-  s->program.CancelFlag = false;
-  s->program.LastError = 0;
+  s->display.CancelFlag = false;
+  s->display.LastError = 0;
   EXPECT_EQ(SetVideoMode(*s, c.request), c.result);
-  EXPECT_EQ(s->program.VideoMode, c.mode_after);
+  EXPECT_EQ(s->display.VideoMode, c.mode_after);
   if (c.result) {
     EXPECT_EQ(GfxGetMode(s->gfx), c.mode_after);
   }
-  EXPECT_EQ(s->program.LastError, c.last_error);
-  EXPECT_EQ(s->program.CancelFlag, c.cancel);
+  EXPECT_EQ(s->display.LastError, c.last_error);
+  EXPECT_EQ(s->display.CancelFlag, c.cancel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, SwitchTest, testing::ValuesIn(kSwitches),
@@ -87,9 +87,9 @@ TEST(SetVideoMode, HerculesGraphicsReopensOnlyThroughText) {
   EXPECT_FALSE(SetVideoMode(*s, 14));
   EXPECT_EQ(GfxGetPixel(s->gfx, 5, 5), 1);  // the picture stays
   ASSERT_TRUE(SetVideoMode(*s, 3));
-  EXPECT_EQ(s->program.VideoMode, 7);
+  EXPECT_EQ(s->display.VideoMode, 7);
   EXPECT_TRUE(SetVideoMode(*s, 11));
-  EXPECT_EQ(s->program.LineHeight, 11);
+  EXPECT_EQ(s->display.LineHeight, 11);
 }
 
 struct DerivedCase {
@@ -113,16 +113,16 @@ TEST(SetVideoMode, DerivesLineHeightCentreSchemeAndResetsColour) {
   for (const DerivedCase& c : kDerived) {
     SCOPED_TRACE(c.mode);
     auto s = SessionOn(c.mode == 11 ? Adapter::kHerc : Adapter::kSvga);
-    s->script.CurrentColor = 4;
+    s->drawing.CurrentColor = 4;
     ASSERT_TRUE(SetVideoMode(*s, c.mode));
-    const ProgramState& pr = s->program;
+    const DisplayState& pr = s->display;
     EXPECT_EQ(pr.VideoMode, c.mode);
     EXPECT_EQ(pr.LineHeight, c.line_height);
     EXPECT_EQ(pr.NarrowScreen, c.narrow);
     EXPECT_EQ(pr.ScreenCenterX, c.center_x);
     EXPECT_EQ(pr.ScreenCenterY, c.center_y);
-    EXPECT_EQ(s->input.PointerX, c.center_x);
-    EXPECT_EQ(s->input.PointerY, c.center_y);
+    EXPECT_EQ(s->pointer.PointerX, c.center_x);
+    EXPECT_EQ(s->pointer.PointerY, c.center_y);
     EXPECT_EQ(pr.Scheme.BarBack, c.bar_back);
     EXPECT_EQ(pr.Scheme.BarText, 0);
     EXPECT_EQ(pr.Scheme.MenuText, c.menu_text);
@@ -130,15 +130,15 @@ TEST(SetVideoMode, DerivesLineHeightCentreSchemeAndResetsColour) {
     EXPECT_EQ(pr.Scheme.FrameColor, c.frame);
     EXPECT_EQ(pr.Scheme.MonoScheme, c.mono);
     EXPECT_EQ(GfxGetColor(s->gfx), 15);
-    EXPECT_EQ(s->script.CurrentColor, 15);
-    EXPECT_GT(s->input.MouseButtons, 0);
+    EXPECT_EQ(s->drawing.CurrentColor, 15);
+    EXPECT_GT(s->pointer.MouseButtons, 0);
   }
 }
 
 TEST(SetVideoMode, NoMouseGivesNoButtons) {
   auto s = SessionOn(Adapter::kSvga, /*no_mouse=*/true);
   ASSERT_TRUE(SetVideoMode(*s, 16));
-  EXPECT_LE(s->input.MouseButtons, 0);
+  EXPECT_LE(s->pointer.MouseButtons, 0);
 }
 
 TEST(SetVideoMode, CurrentModeKeepsPictureCapturesAndPointer) {
@@ -146,48 +146,48 @@ TEST(SetVideoMode, CurrentModeKeepsPictureCapturesAndPointer) {
   ASSERT_TRUE(SetVideoMode(*s, 18));
   GfxSetColor(s->gfx, 9);
   GfxPoint(s->gfx, 10, 10);
-  s->program.SavedDacs[0] = 42;
-  s->program.LineHeight = 7;
-  s->program.Scheme = ColorScheme{1, 1, 1, 1, 1, true};
-  s->input.PointerX = 33;
-  s->input.PointerY = 44;
+  s->display.SavedDacs[0] = 42;
+  s->display.LineHeight = 7;
+  s->display.Scheme = ColorScheme{1, 1, 1, 1, 1, true};
+  s->pointer.PointerX = 33;
+  s->pointer.PointerY = 44;
   ShowPointer(*s);
   EXPECT_TRUE(SetVideoMode(*s, 18));
   EXPECT_EQ(GfxGetPixel(s->gfx, 10, 10), 9);
-  EXPECT_EQ(s->program.SavedDacs[0], 42);
-  EXPECT_EQ(s->program.LineHeight, 7);
-  EXPECT_EQ(s->input.PointerX, 33);
-  EXPECT_EQ(s->input.PointerY, 44);
-  EXPECT_FALSE(s->input.PointerShown);
-  EXPECT_FALSE(s->input.SpriteDrawn);
-  EXPECT_EQ(s->program.Scheme.BarBack, 3);
-  EXPECT_FALSE(s->program.Scheme.MonoScheme);
+  EXPECT_EQ(s->display.SavedDacs[0], 42);
+  EXPECT_EQ(s->display.LineHeight, 7);
+  EXPECT_EQ(s->pointer.PointerX, 33);
+  EXPECT_EQ(s->pointer.PointerY, 44);
+  EXPECT_FALSE(s->pointer.PointerShown);
+  EXPECT_FALSE(s->pointer.SpriteDrawn);
+  EXPECT_EQ(s->display.Scheme.BarBack, 3);
+  EXPECT_FALSE(s->display.Scheme.MonoScheme);
 }
 
 TEST(SetVideoMode, UnusableSvgaChangesNothingNotEvenThePointer) {
   auto s = SessionOn(Adapter::kVga, /*no_mouse=*/true);
   ASSERT_TRUE(SetVideoMode(*s, 18));
-  s->input.PointerX = 20;
-  s->input.PointerY = 30;
+  s->pointer.PointerX = 20;
+  s->pointer.PointerY = 30;
   ShowPointer(*s);
   EXPECT_FALSE(SetVideoMode(*s, 25));
-  EXPECT_EQ(s->program.LastError, 88);
-  EXPECT_TRUE(s->input.PointerShown);
-  EXPECT_TRUE(s->input.SpriteDrawn);
-  EXPECT_EQ(s->input.PointerX, 20);
-  EXPECT_EQ(s->program.VideoMode, 18);
+  EXPECT_EQ(s->display.LastError, 88);
+  EXPECT_TRUE(s->pointer.PointerShown);
+  EXPECT_TRUE(s->pointer.SpriteDrawn);
+  EXPECT_EQ(s->pointer.PointerX, 20);
+  EXPECT_EQ(s->display.VideoMode, 18);
 }
 
 TEST(SetVideoMode, CapturesPowerOnPaletteAndDacs) {
   auto s = SessionOn(Adapter::kSvga);
   ASSERT_TRUE(SetVideoMode(*s, 16));
   const std::array<uint16_t, 16> power_on{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-  EXPECT_EQ(s->program.DefaultPalette, power_on);
+  EXPECT_EQ(s->display.DefaultPalette, power_on);
 
   ASSERT_TRUE(SetVideoMode(*s, 20));
   std::array<uint8_t, 768> dacs{};
   GfxGetDacs(s->gfx, 0, 256, dacs.data());
-  EXPECT_EQ(s->program.SavedDacs, dacs);
+  EXPECT_EQ(s->display.SavedDacs, dacs);
 }
 
 TEST(RestoreModePalette, UndoesPaletteChanges) {
@@ -225,7 +225,7 @@ TEST(ImageRowBytes, FollowsModeLayout) {
   for (const Row& r : rows) {
     auto s = SessionOn(r.mode == 11 ? Adapter::kHerc : Adapter::kSvga);
     ASSERT_TRUE(SetVideoMode(*s, r.mode));
-    ASSERT_EQ(s->program.VideoMode, r.mode);
+    ASSERT_EQ(s->display.VideoMode, r.mode);
     EXPECT_EQ(ImageRowBytes(*s, r.pixels), r.bytes) << r.mode << " " << r.pixels;
   }
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "program/video_mode.h"
 #include "puzzle/tile_puzzle.h"
 #include "puzzle/tiles.h"
 #include "support/test_session.h"
@@ -42,10 +42,6 @@ std::unique_ptr<Session> MakeSession(const std::string& keys, const std::string&
   o.sound_log_path = sound_log;
   o.linger_ms = 5000;
   auto s = test::MakeTestSession(o, keys);
-  s->platform.exit_routine = [] {
-    std::fputs("the puzzle was still waiting when the scripted input ran out\n", stderr);
-    std::abort();
-  };
   SetVideoMode(*s, 16);
   DrawPattern(*s);
   return s;
@@ -249,13 +245,9 @@ TEST(TilePuzzle, DiagonalMouseStepsMoveAlongTheFreeDirections) {
     o.seed = kSeed;
     o.linger_ms = 5000;
     auto s = test::MakeTestSession(o, std::string(c.keys) + "<Esc>y");
-    s->platform.exit_routine = [] {
-      std::fputs("the puzzle was still waiting when the scripted input ran out\n", stderr);
-      std::abort();
-    };
     SetVideoMode(*s, 16);
     DrawPattern(*s);
-    ASSERT_GT(s->input.MouseButtons, 0);
+    ASSERT_GT(s->pointer.MouseButtons, 0);
     TilePuzzle(*s);
     EXPECT_EQ(s->puzzle.Sel, c.sel) << c.keys;
   }
@@ -289,7 +281,7 @@ TEST(TilePuzzle, LeavesTheScriptsDrawingColour) {
                {"solved", SolvingKeys(ReplayShuffle())}};
   for (const auto& c : cases) {
     auto s = MakeSession(c.keys);
-    s->script.CurrentColor = 12;
+    s->drawing.CurrentColor = 12;
     GfxSetColor(s->gfx, 12);
     TilePuzzle(*s);
     EXPECT_EQ(GfxGetColor(s->gfx), 12) << c.name;

@@ -65,9 +65,9 @@ TEST_F(DrawTest, ColorInTwoColourModes) {
     Options options;
     options.adapter = c.mode == 11 ? Adapter::kHerc : Adapter::kSvga;
     Session& s = Start(c.mode, "", options);
-    ASSERT_EQ(s.program.VideoMode, c.mode);
+    ASSERT_EQ(s.display.VideoMode, c.mode);
     Play(c.line);
-    EXPECT_EQ(s.script.CurrentColor, c.color);
+    EXPECT_EQ(s.drawing.CurrentColor, c.color);
     EXPECT_EQ(GfxGetColor(s.gfx), c.color);
   }
 }
@@ -83,7 +83,7 @@ TEST_F(DrawTest, ModeCommand) {
     SCOPED_TRACE(c.line);
     Session& s = Start(16);
     Play(std::string(c.line) + "O3\r");
-    EXPECT_EQ(s.program.VideoMode, c.mode);
+    EXPECT_EQ(s.display.VideoMode, c.mode);
   }
 }
 
@@ -213,8 +213,8 @@ TEST_F(DrawTest, PaletteEntryPerMode) {
     EXPECT_EQ(s.gfx.dac[5], (std::array<uint8_t, 3>{63, 1, 2}));
     Play("Z\r");
     EXPECT_EQ(s.gfx.dac[5],
-              (std::array<uint8_t, 3>{s.program.SavedDacs[15], s.program.SavedDacs[16],
-                                      s.program.SavedDacs[17]}));
+              (std::array<uint8_t, 3>{s.display.SavedDacs[15], s.display.SavedDacs[16],
+                                      s.display.SavedDacs[17]}));
   }
   {
     Session& s = Start(16);
@@ -294,7 +294,7 @@ TEST_F(DrawTest, WaitForKeyUnlessAutoDemo) {
   EXPECT_EQ(Pixel(1, 1), 15);
   EXPECT_GE(NowMs(s.platform), 30u);
   Start(16);  // no input: a wait would end the run
-  session_->program.AutoDemo = true;
+  session_->display.AutoDemo = true;
   Play("U\rP1 1\r");
   EXPECT_EQ(Pixel(1, 1), 15);
 }

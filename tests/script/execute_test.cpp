@@ -171,15 +171,15 @@ TEST_F(ExecuteTest, EveryScreenStartsFromTheDefaults) {
   Session& s = Start();
   ScriptState& st = s.script;
   st.PenWidth = 5;
-  st.CurrentColor = 4;
+  s.drawing.CurrentColor = 4;
   GfxSetColor(s.gfx, 4);
   GfxSetBoxDepth(s.gfx, 3, 3);
-  st.CurrentFont = "FOO";
+  s.drawing.CurrentFont = "FOO";
   st.HotSpotCount = 3;
   st.JumpPending = true;
   st.NoEndWait = true;
   st.reader.ReturnName = "OLD.SCR";
-  s.program.CancelFlag = true;
+  s.display.CancelFlag = true;
   Write("T.SCR", "R10 10 30 30\rL0 100 50 100\rC200 200 20\r");
   st.reader.ScreenName = "T.SCR";
   RunScript(s, "");
@@ -187,13 +187,13 @@ TEST_F(ExecuteTest, EveryScreenStartsFromTheDefaults) {
   EXPECT_EQ(Pixel(11, 11), 0);               // box depth 1
   EXPECT_EQ(Count(15, 0, 98, 50, 102), 51);  // one stroke
   EXPECT_EQ(Pixel(221, 200), 0);             // one ring
-  EXPECT_EQ(st.CurrentColor, 15);
-  EXPECT_EQ(st.CurrentFont, "DEFAULT");
+  EXPECT_EQ(s.drawing.CurrentColor, 15);
+  EXPECT_EQ(s.drawing.CurrentFont, "DEFAULT");
   EXPECT_EQ(st.HotSpotCount, 0);
   EXPECT_FALSE(st.JumpPending);
   EXPECT_FALSE(st.NoEndWait);
   EXPECT_TRUE(st.reader.ReturnName.empty());
-  EXPECT_FALSE(s.program.CancelFlag);
+  EXPECT_FALSE(s.display.CancelFlag);
 }
 
 TEST_F(ExecuteTest, IncludedScriptRunsWithTheScreensState) {
@@ -207,7 +207,7 @@ TEST_F(ExecuteTest, IncludedScriptRunsWithTheScreensState) {
   EXPECT_EQ(Count(15, 0, 99, 50, 101), 3 * 51);  // three strokes in the kit's 15
   EXPECT_EQ(Pixel(7, 7), 4);   // the block command set the kit back to CurrentColor
   EXPECT_EQ(Pixel(8, 8), 15);  // re-opening the including script sets the kit to 15 again
-  EXPECT_EQ(s.script.CurrentColor, 4);
+  EXPECT_EQ(s.drawing.CurrentColor, 4);
   EXPECT_EQ(s.script.HotSpotCount, 2);
   EXPECT_EQ(s.script.HotSpots[2].target, "A.SCR");
 }
@@ -247,7 +247,7 @@ TEST_F(ExecuteTest, BadInputNeverCrashes) {
     Start(18, keys, options);
     try {
       Play(script);
-    } catch (const RunEnded&) {
+    } catch (const RunEnd&) {
       // Random bytes may wait on hot spots no key reaches.
     }
   }

@@ -127,7 +127,7 @@ TEST_F(HotSpotTest, SpotReplacesJumpAndChainsFurther) {
 TEST_F(HotSpotTest, AutoDemoNeitherWaitsNorJumps) {
   Session& s = Start();  // no input: a wait would end the run
   WriteTargets();
-  s.program.AutoDemo = true;
+  s.display.AutoDemo = true;
   Play("j0 0 639 349 A.SCR\rJ B.SCR\rP9 9\r");
   EXPECT_EQ(Pixel(9, 9), 15);
   EXPECT_EQ(s.script.reader.ScreenName, "B.SCR");

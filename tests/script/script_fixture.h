@@ -10,20 +10,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "display/video_mode.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/commands.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "support/test_session.h"
 
 namespace talpa::test {
-
-// Thrown by the exit routine: a test that runs into the end of the run fails
-// visibly instead of ending the test program.
-struct RunEnded : std::runtime_error {
-  RunEnded() : std::runtime_error("the run ended (scripted input used up)") {}
-};
 
 class ScriptTest : public ::testing::Test {
  protected:
@@ -40,7 +34,6 @@ class ScriptTest : public ::testing::Test {
 
   Session& Start(int mode = 16, const std::string& keys = "", Options options = {}) {
     session_ = MakeTestSession(options, keys);
-    session_->platform.exit_routine = [] { throw RunEnded(); };
     SetVideoMode(*session_, mode);
     return *session_;
   }

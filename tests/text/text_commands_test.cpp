@@ -36,7 +36,7 @@ TEST_F(TextCommandTest, TiCentresTheLineOnThePoint) {
   EXPECT_GE(b.min_x, 80);
   EXPECT_LE(b.max_x, 119);
   EXPECT_NEAR((b.min_y + b.max_y) / 2.0, 50, 4);
-  EXPECT_EQ(s->script.CurrentFont, "DEFAULT");
+  EXPECT_EQ(s->drawing.CurrentFont, "DEFAULT");
 }
 
 TEST_F(TextCommandTest, TlStartsTheLineAtX) {
@@ -52,7 +52,7 @@ TEST_F(TextCommandTest, TlStartsTheLineAtX) {
 TEST_F(TextCommandTest, TeWritesLinesUntilTildeAndGoesOn) {
   auto s = NewSession();
   Run(*s, "te20 30 DEFAULT\r\nOne\r\nTwo\r\nThree\r\n~\r\nP300 300\r\n");
-  const int h = s->program.LineHeight;
+  const int h = s->display.LineHeight;
   auto expected =
       RomReference(16, -1, 1, {{20, 30, "One"}, {20, 30 + h, "Two"}, {20, 30 + 2 * h, "Three"}});
   expected[300 * 640 + 300] = 15;  // the line after "~" is the next command
@@ -73,15 +73,15 @@ TEST_F(TextCommandTest, TeSpacesLinesByTheLoadedFontsHeight) {
     for (int r = 0; r < 8; ++r)
       for (int c = 0; c < 9; ++c) expected.insert({20 + c, 40 + 15 * line + r});
   EXPECT_EQ(LitPixels(*s), expected);
-  EXPECT_EQ(s->script.CurrentFont, "YY");
-  EXPECT_FALSE(s->script.FontLoaded);
+  EXPECT_EQ(s->drawing.CurrentFont, "YY");
+  EXPECT_FALSE(s->drawing.FontLoaded);
 }
 
 TEST_F(TextCommandTest, TeWithoutTildeEndsWithTheScript) {
   auto s = NewSession();
   Run(*s, "te20 30 DEFAULT\r\nOne\r\nTwo");
   EXPECT_EQ(s->platform.video.pixels,
-            RomReference(16, -1, 1, {{20, 30, "One"}, {20, 30 + s->program.LineHeight, "Two"}}));
+            RomReference(16, -1, 1, {{20, 30, "One"}, {20, 30 + s->display.LineHeight, "Two"}}));
 }
 
 TEST_F(TextCommandTest, FontsThatCannotBeLoadedFallBackToTheBuiltInOne) {
@@ -93,13 +93,13 @@ TEST_F(TextCommandTest, FontsThatCannotBeLoadedFallBackToTheBuiltInOne) {
     auto s = NewSession();
     Run(*s, std::string("ti100 50 ") + name + "\r\nHello\r\n");
     EXPECT_EQ(s->platform.video.pixels, RomReference(16, 0, 0, {{100, 50, "Hello"}})) << name;
-    EXPECT_EQ(s->script.CurrentFont, "DEFAULT") << name;
-    EXPECT_FALSE(s->script.FontLoaded) << name;
+    EXPECT_EQ(s->drawing.CurrentFont, "DEFAULT") << name;
+    EXPECT_FALSE(s->drawing.FontLoaded) << name;
   }
   auto s = NewSession();
   Run(*s, "ti100 50 default\r\nAB\r\n");
-  EXPECT_EQ(s->script.CurrentFont, "default");
-  EXPECT_FALSE(s->script.FontLoaded);  // released at the end of the command
+  EXPECT_EQ(s->drawing.CurrentFont, "default");
+  EXPECT_FALSE(s->drawing.FontLoaded);  // released at the end of the command
   EXPECT_EQ(s->gfx.fonts.current, 0);
   EXPECT_EQ(LitPixels(*s).size(), 9u * 8u + 8u * 12u);
 }
@@ -111,12 +111,12 @@ TEST_F(TextCommandTest, LineHeightFollowsTheFont) {
   auto s = NewSession();
   DrawText(*s, "", "YY");
   MeasureLineHeight(*s);
-  EXPECT_EQ(s->script.FontLineHeight, 15);
+  EXPECT_EQ(s->drawing.FontLineHeight, 15);
   EXPECT_EQ(TextWidth(*s, "AY"), 17);
   ReleaseFont(*s);
   DrawText(*s, "", "DEFAULT");
   MeasureLineHeight(*s);
-  EXPECT_EQ(s->script.FontLineHeight, s->program.LineHeight);
+  EXPECT_EQ(s->drawing.FontLineHeight, s->display.LineHeight);
   EXPECT_EQ(TextWidth(*s, "AY"), 16);
 }
 
@@ -153,11 +153,9 @@ TEST_F(TextCommandTest, TvHandsTheWindowFileAndModeByteToTheViewer) {
   for (const Case c : {Case{266, true}, Case{0, false}, Case{-246, true}}) {
     const std::string tag = std::to_string(c.number);
     auto s = NewSession(16, {}, "<Esc>");
-    struct RunEnded {};
-    s->platform.exit_routine = [] { throw RunEnded(); };
     try {
       Run(*s, "tv10 20 300 200 TST\r\n" + tag + " NOTES.TXT\r\nP5 5\r\n");
-    } catch (const RunEnded&) {
+    } catch (const RunEnd&) {
       FAIL() << tag << ": the viewer did not end on Esc";
     }
     const LiveTextState& lt = s->livetext;
@@ -166,8 +164,8 @@ TEST_F(TextCommandTest, TvHandsTheWindowFileAndModeByteToTheViewer) {
     EXPECT_EQ(lt.FileName, "NOTES.TXT") << tag;
     EXPECT_EQ(lt.ShowHints, c.hints) << tag;
     EXPECT_EQ(lt.Speed, 0) << tag;
-    EXPECT_EQ(s->script.CurrentFont, "TST") << tag;  // selected for the window
-    EXPECT_FALSE(s->script.FontLoaded) << tag;       // and released after it
+    EXPECT_EQ(s->drawing.CurrentFont, "TST") << tag;  // selected for the window
+    EXPECT_FALSE(s->drawing.FontLoaded) << tag;       // and released after it
     EXPECT_EQ(s->gfx.fonts.current, 0) << tag;
     EXPECT_EQ(s->platform.video.pixels[5 * 640 + 5], 15) << tag;  // the next line is a command
   }
@@ -190,7 +188,7 @@ TEST_F(TextCommandTest, BoldStrokeTextIsDrawnFourTimes) {
   auto bold = NewSession();
   Run(*bold, "fB40 20 0 200 100 15 AB\r\n");
   EXPECT_EQ(StrokePixels(*bold), four);
-  EXPECT_TRUE(bold->script.BoldStroke);
+  EXPECT_TRUE(bold->drawing.BoldStroke);
 
   auto after = NewSession();  // a plain f after fB draws once
   Run(*after, "fB40 20 0 200 300 15 AB\r\nf 40 20 0 200 100 15 AB\r\n");

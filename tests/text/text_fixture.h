@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "display/video_mode.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "script/reader.h"
 #include "support/test_session.h"
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "display/video_mode.h"
 #include "gfx/font_addon.h"
 #include "gfx/gfx.h"
 #include "lib/gly_font.h"
-#include "program/video_mode.h"
 #include "support/test_session.h"
 
 namespace talpa {

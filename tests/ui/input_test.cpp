@@ -12,8 +12,8 @@ using uitest::SessionInMode;
 TEST(PollInput, NothingWaitingLeavesEverythingClear) {
   for (bool no_mouse : {true, false}) {
     auto s = SessionInMode(16, "", no_mouse);
-    s->input.PointerX = 100;
-    s->input.PointerY = 50;
+    s->pointer.PointerX = 100;
+    s->pointer.PointerY = 50;
     s->platform.devices.mouse.x = 100;
     s->platform.devices.mouse.y = 50;
     const uint64_t before = NowMs(s->platform);
@@ -21,8 +21,8 @@ TEST(PollInput, NothingWaitingLeavesEverythingClear) {
     EXPECT_EQ(s->input.LastKey, 255);
     EXPECT_EQ(s->input.KeyKind, 0);
     EXPECT_FALSE(s->input.LeftClick || s->input.RightClick || s->input.MiddleClick);
-    EXPECT_EQ(s->input.PointerX, 100);
-    EXPECT_EQ(s->input.PointerY, 50);
+    EXPECT_EQ(s->pointer.PointerX, 100);
+    EXPECT_EQ(s->pointer.PointerY, 50);
     EXPECT_GT(NowMs(s->platform), before);  // an empty poll lets time pass
   }
 }
@@ -82,17 +82,17 @@ class KeyTest : public testing::TestWithParam<KeyCase> {};
 TEST_P(KeyTest, PollReportsKeyAndMovesPointer) {
   const KeyCase& c = GetParam();
   auto s = SessionInMode(c.mode, c.keys);
-  ASSERT_EQ(s->program.VideoMode, c.mode);
-  s->input.PointerX = static_cast<int16_t>(c.start_x);
-  s->input.PointerY = static_cast<int16_t>(c.start_y);
+  ASSERT_EQ(s->display.VideoMode, c.mode);
+  s->pointer.PointerX = static_cast<int16_t>(c.start_x);
+  s->pointer.PointerY = static_cast<int16_t>(c.start_y);
   ASSERT_TRUE(PollUntilInput(*s));
   EXPECT_EQ(s->input.LastKey, c.last_key);
   EXPECT_EQ(s->input.KeyKind, c.kind);
   EXPECT_EQ(s->input.LeftClick, c.left);
   EXPECT_EQ(s->input.RightClick, c.right);
   EXPECT_FALSE(s->input.MiddleClick);
-  EXPECT_EQ(s->input.PointerX, c.x);
-  EXPECT_EQ(s->input.PointerY, c.y);
+  EXPECT_EQ(s->pointer.PointerX, c.x);
+  EXPECT_EQ(s->pointer.PointerY, c.y);
   // The kit's current position follows the pointer when it moved.
   if (c.x != c.start_x || c.y != c.start_y) {
     EXPECT_EQ(GfxGetX(s->gfx), c.x);
@@ -110,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, testing::ValuesIn(kKeys),
 TEST(PollInput, TextMode7DigitsDoNotMove) {
   auto s = SessionInMode(11, "6", true, Adapter::kHerc);
   ASSERT_TRUE(SetVideoMode(*s, 3));
-  ASSERT_EQ(s->program.VideoMode, 7);
-  s->input.PointerX = 10;
-  s->input.PointerY = 10;
+  ASSERT_EQ(s->display.VideoMode, 7);
+  s->pointer.PointerX = 10;
+  s->pointer.PointerY = 10;
   ASSERT_TRUE(PollUntilInput(*s));
   EXPECT_EQ(s->input.LastKey, '6');
-  EXPECT_EQ(s->input.PointerX, 10);
+  EXPECT_EQ(s->pointer.PointerX, 10);
 }
 
 struct MouseCase {
@@ -140,15 +140,15 @@ class MouseTest : public testing::TestWithParam<MouseCase> {};
 TEST_P(MouseTest, ExactButtonStatesRaiseFlags) {
   const MouseCase& c = GetParam();
   auto s = SessionInMode(16, c.keys, /*no_mouse=*/false);
-  ASSERT_GT(s->input.MouseButtons, 0);
+  ASSERT_GT(s->pointer.MouseButtons, 0);
   ASSERT_TRUE(PollUntilInput(*s));
   EXPECT_EQ(s->input.LastKey, c.last_key);
   EXPECT_EQ(s->input.KeyKind, 0);
   EXPECT_EQ(s->input.LeftClick, c.left);
   EXPECT_EQ(s->input.RightClick, c.right);
   EXPECT_EQ(s->input.MiddleClick, c.middle);
-  EXPECT_EQ(s->input.PointerX, c.x);
-  EXPECT_EQ(s->input.PointerY, c.y);
+  EXPECT_EQ(s->pointer.PointerX, c.x);
+  EXPECT_EQ(s->pointer.PointerY, c.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mouse, MouseTest, testing::ValuesIn(kMouse),
@@ -181,8 +181,8 @@ TEST(FlushInput, WaitsWhileButtonHeld) {
   FlushInput(*s);
   EXPECT_FALSE(s->input.LeftClick);
   EXPECT_EQ(s->input.LastKey, 255);
-  EXPECT_EQ(s->input.PointerX, 60);
-  EXPECT_EQ(s->input.PointerY, 61);
+  EXPECT_EQ(s->pointer.PointerX, 60);
+  EXPECT_EQ(s->pointer.PointerY, 61);
   EXPECT_GE(NowMs(s->platform), pressed_at + 200);
 }
 
@@ -227,19 +227,19 @@ TEST(DrawState, SaveAndRestoreRoundTrip) {
   auto s = SessionInMode(16);
   GfxSetColor(s->gfx, 9);
   SetJustify(*s, 1, 0);
-  s->input.PointerX = 17;
-  s->input.PointerY = 23;
+  s->pointer.PointerX = 17;
+  s->pointer.PointerY = 23;
   DrawState d;
   SaveDrawState(*s, d);
   GfxSetColor(s->gfx, 2);
   SetJustify(*s, -1, -1);
-  s->input.PointerX = 1;
-  s->input.PointerY = 2;
+  s->pointer.PointerX = 1;
+  s->pointer.PointerY = 2;
   RestoreDrawState(*s, d);
   EXPECT_EQ(GfxGetColor(s->gfx), 9);
   EXPECT_EQ(s->input.JustifyX, 1);
   EXPECT_EQ(s->input.JustifyY, 0);
-  EXPECT_EQ(s->input.PointerX, 17);
+  EXPECT_EQ(s->pointer.PointerX, 17);
   EXPECT_EQ(GfxGetX(s->gfx), 17);
   EXPECT_EQ(GfxGetY(s->gfx), 23);
 }

@@ -26,11 +26,11 @@ TEST(StatusLine, TwoShowsThenOneClearRestoreTheScreen) {
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.mode);
     auto s = SessionInMode(c.mode, "", true, c.adapter);
-    ASSERT_EQ(s->program.VideoMode, c.mode);
+    ASSERT_EQ(s->display.VideoMode, c.mode);
     FillPattern(*s);
     const auto before = Frame(*s);
     ShowStatus(*s, "first message");
-    const int lh = s->program.LineHeight;
+    const int lh = s->display.LineHeight;
     const int max_x = GfxMaxX(s->gfx);
     const int back = GfxGetPixel(s->gfx, max_x, 0);
     EXPECT_EQ(GfxGetPixel(s->gfx, max_x, lh), back);
@@ -53,16 +53,16 @@ TEST(StatusLine, DrawsInSchemeColoursAndKeepsCallersState) {
   auto s = SessionInMode(16);
   GfxSetColor(s->gfx, 6);
   SetJustify(*s, 1, -1);
-  s->input.PointerX = 300;
-  s->input.PointerY = 200;
+  s->pointer.PointerX = 300;
+  s->pointer.PointerY = 200;
   ShowStatus(*s, "WWWW");
-  EXPECT_EQ(GfxGetPixel(s->gfx, 639, 0), s->program.Scheme.BarBack);
-  EXPECT_EQ(GfxGetPixel(s->gfx, 639, 15), s->program.Scheme.BarBack);
+  EXPECT_EQ(GfxGetPixel(s->gfx, 639, 0), s->display.Scheme.BarBack);
+  EXPECT_EQ(GfxGetPixel(s->gfx, 639, 15), s->display.Scheme.BarBack);
   EXPECT_EQ(GfxGetPixel(s->gfx, 639, 16), 0);
   bool text_found = false;
   for (int y = 1; y < 15; ++y) {
     for (int x = 0; x < 40; ++x) {
-      if (GfxGetPixel(s->gfx, x, y) == s->program.Scheme.BarText) {
+      if (GfxGetPixel(s->gfx, x, y) == s->display.Scheme.BarText) {
         EXPECT_GE(x, 4);
         text_found = true;
       }
@@ -86,7 +86,7 @@ TEST(StatusLine, DiscardForgetsTheSave) {
 
 TEST(MessageBox, GeometryOfThe640x480Example) {
   auto s = SessionInMode(18);
-  ASSERT_EQ(s->program.LineHeight, 18);
+  ASSERT_EQ(s->display.LineHeight, 18);
   GfxSetColor(s->gfx, 9);
   GfxFillRect(s->gfx, 0, 639, 0, 479);
   const auto before = Frame(*s);
@@ -174,7 +174,7 @@ TEST(MessageBox, EmptyLinesBetweenCountTrailingOnesDoNot) {
   // The blank line 2 holds no text pixels.
   for (int y = MessageLineY(*s, 2); y < MessageLineY(*s, 3); ++y)
     for (int x = s->status.BoxLeft + 4; x <= s->status.BoxRight - 4; ++x)
-      ASSERT_EQ(GfxGetPixel(s->gfx, x, y), s->program.Scheme.BarBack) << x << "," << y;
+      ASSERT_EQ(GfxGetPixel(s->gfx, x, y), s->display.Scheme.BarBack) << x << "," << y;
   CloseMessageBox(*s);
 }
 
@@ -262,17 +262,17 @@ TEST(MessageBox, CloseReturnsPointerAndCallerState) {
   auto s = SessionInMode(16);
   GfxSetColor(s->gfx, 7);
   SetJustify(*s, 1, -1);
-  s->input.PointerX = 123;
-  s->input.PointerY = 45;
+  s->pointer.PointerX = 123;
+  s->pointer.PointerY = 45;
   ClearMessageLines(*s);
   AddMessageLine(*s, "hello");
   OpenMessageBox(*s, -1, -1);
   ShowStatus(*s, "status over the box");
-  s->input.PointerX = 5;
-  s->input.PointerY = 6;
+  s->pointer.PointerX = 5;
+  s->pointer.PointerY = 6;
   CloseMessageBox(*s);
-  EXPECT_EQ(s->input.PointerX, 123);
-  EXPECT_EQ(s->input.PointerY, 45);
+  EXPECT_EQ(s->pointer.PointerX, 123);
+  EXPECT_EQ(s->pointer.PointerY, 45);
   EXPECT_EQ(GfxGetColor(s->gfx), 7);
   EXPECT_EQ(s->input.JustifyX, 1);
   EXPECT_EQ(s->input.JustifyY, -1);

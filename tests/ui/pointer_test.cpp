@@ -16,8 +16,8 @@ TEST(SoftwareArrow, DrawsTheArrowShapeOverThePicture) {
   Gfx& g = s->gfx;
   GfxSetColor(g, 5);
   GfxFillRect(g, 0, GfxMaxX(g), 0, GfxMaxY(g));
-  s->input.PointerX = 100;
-  s->input.PointerY = 50;
+  s->pointer.PointerX = 100;
+  s->pointer.PointerY = 50;
   ShowPointer(*s);
   struct Pixel {
     int dx, dy, colour;
@@ -29,23 +29,23 @@ TEST(SoftwareArrow, DrawsTheArrowShapeOverThePicture) {
   for (const Pixel& p : pixels) {
     EXPECT_EQ(GfxGetPixel(g, 100 + p.dx, 50 + p.dy), p.colour) << p.dx << "," << p.dy;
   }
-  EXPECT_TRUE(s->input.PointerShown);
-  EXPECT_TRUE(s->input.SpriteDrawn);
-  EXPECT_EQ(GfxGetColor(g), s->script.CurrentColor);
+  EXPECT_TRUE(s->pointer.PointerShown);
+  EXPECT_TRUE(s->pointer.SpriteDrawn);
+  EXPECT_EQ(GfxGetColor(g), s->drawing.CurrentColor);
 }
 
 TEST(SoftwareArrow, HideRestoresThePictureExactly) {
   auto s = SessionInMode(16);
   FillPattern(*s);
   const auto before = Frame(*s);
-  s->input.PointerX = 200;
-  s->input.PointerY = 100;
+  s->pointer.PointerX = 200;
+  s->pointer.PointerY = 100;
   ShowPointer(*s);
   EXPECT_NE(Frame(*s), before);
   HidePointer(*s);
   EXPECT_EQ(Frame(*s), before);
-  EXPECT_FALSE(s->input.SpriteDrawn);
-  EXPECT_FALSE(s->input.PointerShown);
+  EXPECT_FALSE(s->pointer.SpriteDrawn);
+  EXPECT_FALSE(s->pointer.PointerShown);
 }
 
 struct EdgeCase {
@@ -66,13 +66,13 @@ TEST(SoftwareArrow, BottomRightCornerSavesAndRestoresOnlyTheVisiblePart) {
     auto s = SessionInMode(c.mode);
     FillPattern(*s);
     const auto before = Frame(*s);
-    s->input.PointerX = static_cast<int16_t>(GfxMaxX(s->gfx) - c.x_from_right);
-    s->input.PointerY = static_cast<int16_t>(GfxMaxY(s->gfx) - c.y_from_bottom);
+    s->pointer.PointerX = static_cast<int16_t>(GfxMaxX(s->gfx) - c.x_from_right);
+    s->pointer.PointerY = static_cast<int16_t>(GfxMaxY(s->gfx) - c.y_from_bottom);
     ShowPointer(*s);
-    EXPECT_EQ(s->input.Sprite.cols, c.cols);
-    EXPECT_EQ(s->input.Sprite.rows, c.rows);
+    EXPECT_EQ(s->pointer.Sprite.cols, c.cols);
+    EXPECT_EQ(s->pointer.Sprite.rows, c.rows);
     // The hot spot is drawn, also in the very last column and row.
-    EXPECT_EQ(GfxGetPixel(s->gfx, s->input.PointerX, s->input.PointerY), 0);
+    EXPECT_EQ(GfxGetPixel(s->gfx, s->pointer.PointerX, s->pointer.PointerY), 0);
     HidePointer(*s);
     EXPECT_EQ(Frame(*s), before);
   }
@@ -82,13 +82,13 @@ TEST(SoftwareArrow, FollowsKeyMovesAndLeavesNoTrail) {
   auto s = SessionInMode(16, "<Right><Down>3<PgDn>4<Home>", /*no_mouse=*/true);
   FillPattern(*s);
   const auto before = Frame(*s);
-  s->input.PointerX = 630;
-  s->input.PointerY = 340;
+  s->pointer.PointerX = 630;
+  s->pointer.PointerY = 340;
   ShowPointer(*s);
   for (int i = 0; i < 6; ++i) ASSERT_TRUE(uitest::PollUntilInput(*s));
-  EXPECT_EQ(s->input.PointerX, 626);  // 631, 631, 639 (cut), 639, 627, 626
-  EXPECT_EQ(s->input.PointerY, 348);  // 340, 341, 349, 349, 349, 348
-  EXPECT_EQ(s->input.Sprite.x, 626);
+  EXPECT_EQ(s->pointer.PointerX, 626);  // 631, 631, 639 (cut), 639, 627, 626
+  EXPECT_EQ(s->pointer.PointerY, 348);  // 340, 341, 349, 349, 349, 348
+  EXPECT_EQ(s->pointer.Sprite.x, 626);
   EXPECT_EQ(GfxGetPixel(s->gfx, 626, 348), 0);
   HidePointer(*s);
   EXPECT_EQ(Frame(*s), before);
@@ -119,8 +119,8 @@ TEST(SoftwareArrow, ShowTwiceDrawsOnce) {
   auto s = SessionInMode(16);
   FillPattern(*s);
   const auto before = Frame(*s);
-  s->input.PointerX = 10;
-  s->input.PointerY = 10;
+  s->pointer.PointerX = 10;
+  s->pointer.PointerY = 10;
   ShowPointer(*s);
   ShowPointer(*s);
   HidePointer(*s);

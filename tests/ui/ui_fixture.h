@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "program/session.h"
-#include "program/video_mode.h"
 #include "support/test_session.h"
 #include "ui/input.h"
 
@@ -29,11 +29,12 @@ inline std::unique_ptr<Session> SessionInMode(int mode, const std::string& keys 
 // at most `limit` polls.
 inline bool PollUntilInput(Session& s, int limit = 2000) {
   for (int i = 0; i < limit; ++i) {
-    const int16_t x = s.input.PointerX, y = s.input.PointerY;
+    const int16_t x = s.pointer.PointerX, y = s.pointer.PointerY;
     PollInput(s);
     const InputState& in = s.input;
-    if (in.LastKey != 255 || in.LeftClick || in.RightClick || in.MiddleClick || in.PointerX != x ||
-        in.PointerY != y)
+    const PointerState& ptr = s.pointer;
+    if (in.LastKey != 255 || in.LeftClick || in.RightClick || in.MiddleClick || ptr.PointerX != x ||
+        ptr.PointerY != y)
       return true;
   }
   return false;
@@ -42,8 +43,8 @@ inline bool PollUntilInput(Session& s, int limit = 2000) {
 // A busy picture so that every restored pixel is checked against something.
 inline void FillPattern(Session& s) {
   Gfx& g = s.gfx;
-  const int colours = s.program.VideoMode == 6 || s.program.VideoMode == 11 ? 2
-                      : s.program.VideoMode == 4                            ? 4
+  const int colours = s.display.VideoMode == 6 || s.display.VideoMode == 11 ? 2
+                      : s.display.VideoMode == 4                            ? 4
                                                                             : 16;
   for (int y = 0; y <= GfxMaxY(g); ++y) {
     for (int x = 0; x <= GfxMaxX(g); ++x) {

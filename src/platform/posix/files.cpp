@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/file_system.h"
 #include "platform/os.h"
 
 namespace talpa::os {
@@ -19,11 +21,6 @@ File OpenFile(const std::string& path, const char* mode) {
 bool PathExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -87,12 +84,25 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+bool IsTerminal(std::FILE* stream) {
+  return stream && ::isatty(fileno(stream)) == 1;
+}
+
+}  // namespace talpa::os
+
+namespace talpa {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   ::fchmod(fd, 0644);
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool written = os::WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
@@ -102,14 +112,16 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
 }
 
 bool MakeDirectories(const std::string& path) {
-  if (path.empty() || IsDirectory(path)) return !path.empty();
-  const std::size_t slash = path.find_last_of('/', path.size() - 2);
-  if (slash != std::string::npos && slash > 0) MakeDirectories(path.substr(0, slash));
-  return ::mkdir(path.c_str(), 0755) == 0 || IsDirectory(path);
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
 }
 
-bool IsTerminal(std::FILE* stream) {
-  return stream && ::isatty(fileno(stream)) == 1;
+std::optional<std::string> CurrentDirectory() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return std::nullopt;
+  return here.string();
 }
 
-}  // namespace talpa::os
+}  // namespace talpa

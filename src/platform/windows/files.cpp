@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/windows/utf16.h"
 
@@ -45,11 +46,6 @@ File OpenFile(const std::string& path, const char* mode) {
 
 bool PathExists(const std::string& path) {
   return Attributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsRegularFile(const std::string& path) {
-  const DWORD a = Attributes(path);
-  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && !IsDeviceName(path);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -130,7 +126,25 @@ bool CanWriteFile(const std::string& path) {
   return false;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+bool IsTerminal(std::FILE* stream) {
+  DWORD mode = 0;
+  return stream && _fileno(stream) >= 0 && GetConsoleMode(NativeHandle(stream), &mode);
+}
+
+}  // namespace talpa::os
+
+namespace talpa {
+
+using os::Attributes;
+using os::IsDeviceName;
+using os::WidePath;
+
+bool IsRegularFile(const std::string& path) {
+  const DWORD a = Attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && !IsDeviceName(path);
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   HANDLE h = INVALID_HANDLE_VALUE;
   std::wstring temp;
   for (int attempt = 0; attempt < 16 && h == INVALID_HANDLE_VALUE; ++attempt) {
@@ -166,9 +180,14 @@ bool MakeDirectories(const std::string& path) {
   return std::filesystem::is_directory(p, ec);
 }
 
-bool IsTerminal(std::FILE* stream) {
-  DWORD mode = 0;
-  return stream && _fileno(stream) >= 0 && GetConsoleMode(NativeHandle(stream), &mode);
+std::optional<std::string> CurrentDirectory() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  if (n == 0) return std::nullopt;
+  std::wstring here(n, L'\0');
+  const DWORD got = GetCurrentDirectoryW(n, here.data());
+  if (got == 0 || got >= n) return std::nullopt;
+  here.resize(got);
+  return os::Narrow(here);
 }
 
-}  // namespace talpa::os
+}  // namespace talpa

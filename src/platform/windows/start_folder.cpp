@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/windows/utf16.h"

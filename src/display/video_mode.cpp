@@ -1,10 +1,10 @@
 // Switching video modes with the fall-backs of lesser adapters, and what the
 // rest of the system derives from the mode in use.
-#include "program/video_mode.h"
+#include "display/video_mode.h"
 
+#include "display/display_session.h"
+#include "display/pointer.h"
 #include "gfx/gfx.h"
-#include "program/session.h"
-#include "ui/input.h"
 
 namespace talpa {
 
@@ -21,14 +21,14 @@ bool IsTextMode(int mode) {
 
 // The frame shown just before the display leaves graphics, kept for the
 // exit snapshot when something switches to text before the run ends.
-void KeepGraphicsFrame(Session& s, int next_mode) {
+void KeepGraphicsFrame(DisplaySession& s, int next_mode) {
   if (s.platform.options.snapshot_path.empty()) return;
   if (!s.platform.video.graphics || !IsTextMode(next_mode)) return;
-  s.program.LastGraphicsFrame = s.platform.video;
+  s.display.LastGraphicsFrame = s.platform.video;
 }
 
-void DeriveFromMode(Session& s) {
-  ProgramState& pr = s.program;
+void DeriveFromMode(DisplaySession& s) {
+  DisplayState& pr = s.display;
   Gfx& g = s.gfx;
   pr.LineHeight = 10;
   pr.NarrowScreen = false;
@@ -60,9 +60,9 @@ void DeriveFromMode(Session& s) {
   }
   pr.ScreenCenterX = static_cast<int16_t>(GfxMaxX(g) / 2);
   pr.ScreenCenterY = static_cast<int16_t>(GfxMaxY(g) / 2);
-  s.input.PointerX = pr.ScreenCenterX;
-  s.input.PointerY = pr.ScreenCenterY;
-  if (s.input.MouseButtons > 0) GfxMouseMoveTo(g, s.input.PointerX, s.input.PointerY);
+  s.pointer.PointerX = pr.ScreenCenterX;
+  s.pointer.PointerY = pr.ScreenCenterY;
+  if (s.pointer.MouseButtons > 0) GfxMouseMoveTo(g, s.pointer.PointerX, s.pointer.PointerY);
 
   switch (pr.VideoMode) {
     case 14:
@@ -81,15 +81,15 @@ void DeriveFromMode(Session& s) {
       break;
   }
   GfxSetColor(g, 15);
-  s.script.CurrentColor = 15;
+  s.drawing.CurrentColor = 15;
   // Stroke-text world units are pixels with y growing downwards.
   GfxSetWorld(g, 0, GfxMaxX(g), GfxMaxY(g), 0);
 }
 
 }  // namespace
 
-bool SetVideoMode(Session& s, int mode) {
-  ProgramState& pr = s.program;
+bool SetVideoMode(DisplaySession& s, int mode) {
+  DisplayState& pr = s.display;
   Gfx& g = s.gfx;
   if (mode == kNoMode) return false;
   if (mode > 23 && GfxSvgaInit(g, 1) < 1) {
@@ -138,7 +138,7 @@ bool SetVideoMode(Session& s, int mode) {
   GfxSetMode(g, mode);
   pr.VideoMode = static_cast<uint8_t>(GfxGetMode(g));
   if (!IsTextMode(pr.VideoMode)) pr.GraphicsModeSet = true;
-  s.input.MouseButtons = static_cast<int16_t>(GfxMouseInit(g));
+  s.pointer.MouseButtons = static_cast<int16_t>(GfxMouseInit(g));
   DeriveFromMode(s);
   return true;
 }
@@ -169,9 +169,9 @@ int ModeForCode(int code) {
   }
 }
 
-void SetColorScheme(Session& s) {
-  ColorScheme& c = s.program.Scheme;
-  switch (s.program.VideoMode) {
+void SetColorScheme(DisplaySession& s) {
+  ColorScheme& c = s.display.Scheme;
+  switch (s.display.VideoMode) {
     case 6:
     case 7:
     case 11:
@@ -186,8 +186,8 @@ void SetColorScheme(Session& s) {
   }
 }
 
-void RestoreModePalette(Session& s) {
-  ProgramState& pr = s.program;
+void RestoreModePalette(DisplaySession& s) {
+  DisplayState& pr = s.display;
   switch (pr.VideoMode) {
     case 14:
     case 16:
@@ -206,8 +206,8 @@ void RestoreModePalette(Session& s) {
   }
 }
 
-int ImageRowBytes(const Session& s, int pixels) {
-  switch (s.program.VideoMode) {
+int ImageRowBytes(const DisplaySession& s, int pixels) {
+  switch (s.display.VideoMode) {
     case 14:
     case 16:
     case 18:

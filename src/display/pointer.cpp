@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "display/display_session.h"
+#include "display/pointer.h"
 #include "gfx/gfx.h"
-#include "program/session.h"
-#include "ui/input.h"
 
 namespace talpa {
 
@@ -21,12 +21,12 @@ constexpr std::array<std::string_view, kSpriteRows> kArrow{
     "XoooooooX...", "XooXXoooX...", "XoX..XooX...", "XX....XoX...",
 };
 
-bool HasMouse(const Session& s) {
-  return s.input.MouseButtons > 0;
+bool HasMouse(const DisplaySession& s) {
+  return s.pointer.MouseButtons > 0;
 }
 
-void EraseArrow(Session& s) {
-  InputState& in = s.input;
+void EraseArrow(DisplaySession& s) {
+  PointerState& in = s.pointer;
   if (!in.SpriteDrawn) return;
   const SpriteSave& save = in.Sprite;
   for (int row = 0; row < save.rows; ++row) {
@@ -36,15 +36,15 @@ void EraseArrow(Session& s) {
     }
   }
   in.SpriteDrawn = false;
-  GfxSetColor(s.gfx, s.script.CurrentColor);
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
 }
 
 int Clamp(int value, int lo, int hi) {
   return value < lo ? lo : (value > hi ? hi : value);
 }
 
-void DrawArrow(Session& s) {
-  InputState& in = s.input;
+void DrawArrow(DisplaySession& s) {
+  PointerState& in = s.pointer;
   Gfx& g = s.gfx;
   EraseArrow(s);
   SpriteSave& save = in.Sprite;
@@ -69,20 +69,20 @@ void DrawArrow(Session& s) {
       GfxPoint(g, save.x + col, save.y + row);
     }
   }
-  GfxSetColor(g, s.script.CurrentColor);
+  GfxSetColor(g, s.drawing.CurrentColor);
 }
 
 }  // namespace
 
-void MovePointer(Session& s) {
-  InputState& in = s.input;
+void MovePointer(DisplaySession& s) {
+  PointerState& in = s.pointer;
   if (!HasMouse(s) && in.PointerShown) DrawArrow(s);
   GfxMoveTo(s.gfx, in.PointerX, in.PointerY);
   GfxMouseMoveTo(s.gfx, in.PointerX, in.PointerY);
 }
 
-void ShowPointer(Session& s) {
-  InputState& in = s.input;
+void ShowPointer(DisplaySession& s) {
+  PointerState& in = s.pointer;
   if (in.PointerShown) return;
   in.PointerShown = true;
   if (HasMouse(s)) {
@@ -94,13 +94,13 @@ void ShowPointer(Session& s) {
   GfxMoveTo(s.gfx, in.PointerX, in.PointerY);
 }
 
-void HidePointer(Session& s) {
+void HidePointer(DisplaySession& s) {
   if (HasMouse(s)) {
     GfxMouseVisible(s.gfx, 0);
   } else {
     EraseArrow(s);
   }
-  s.input.PointerShown = false;
+  s.pointer.PointerShown = false;
 }
 
 }  // namespace talpa

@@ -1,11 +1,13 @@
 #pragma once
-// Program-wide values of program control: the video mode and what derives
-// from it, the colour scheme, and the shared error and cancel flags.
+// State of the display layer: the video mode and what derives from it, the
+// colour scheme, the shared error and cancel flags, the pointer, and the
+// drawing state every layer above draws with (current colour and font).
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "platform/capped_string.h"
 #include "platform/video_memory.h"
 
 namespace talpa {
@@ -19,7 +21,7 @@ struct ColorScheme {
   bool MonoScheme = false;
 };
 
-struct ProgramState {
+struct DisplayState {
   uint8_t VideoMode = 3;
   uint8_t LineHeight = 10;
   bool NarrowScreen = false;
@@ -36,6 +38,33 @@ struct ProgramState {
   bool GraphicsModeSet = false;
   std::optional<VideoMemory> LastGraphicsFrame;
   bool Exiting = false;  // ExitProgram has begun
+};
+
+// The software arrow's save-under when there is no mouse driver.
+struct SpriteSave {
+  std::array<uint8_t, 16 * 12> pixels{};
+  int cols = 0;
+  int rows = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+struct PointerState {
+  int16_t PointerX = 0;
+  int16_t PointerY = 0;
+  int16_t MouseButtons = 0;  // 0: no mouse driver
+  bool PointerShown = false;
+  SpriteSave Sprite;
+  bool SpriteDrawn = false;
+};
+
+// What the script sets and every layer draws with.
+struct DrawingState {
+  int16_t CurrentColor = 15;
+  CappedString<8> CurrentFont{"DEFAULT"};
+  bool FontLoaded = false;
+  uint8_t FontLineHeight = 0;
+  bool BoldStroke = false;
 };
 
 }  // namespace talpa

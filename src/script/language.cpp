@@ -1,0 +1,60 @@
+#include "script/language.h"
+
+#include <algorithm>
+#include <array>
+
+namespace talpa {
+
+std::vector<ScriptLine> SplitScriptLines(std::string_view bytes) {
+  std::vector<ScriptLine> lines(1);
+  for (const char c : bytes) {
+    switch (ClassifyLineByte(static_cast<uint8_t>(c))) {
+      case LineByte::kEnd:
+        lines.emplace_back();
+        break;
+      case LineByte::kDropped:
+        break;
+      case LineByte::kPart:
+        if (lines.back().text.size() < kScriptLineChars) lines.back().text.push_back(c);
+        ++lines.back().length;
+        break;
+    }
+  }
+  if (lines.back().length == 0) lines.pop_back();
+  return lines;
+}
+
+const CommandSpec* FindCommand(char letter) {
+  const auto table = CommandTable();
+  const auto it = std::lower_bound(table.begin(), table.end(), letter,
+                                   [](const CommandSpec& c, char l) { return c.letter < l; });
+  return it != table.end() && it->letter == letter ? &*it : nullptr;
+}
+
+std::size_t LinesTaken(const std::vector<ScriptLine>& lines, std::size_t i) {
+  const std::string& t = lines[i].text;
+  const CommandSpec* spec = t.empty() ? nullptr : FindCommand(t[0]);
+  if (!spec) return 0;
+  switch (spec->shape) {
+    case CommandShape::kSkipTwo:
+      return 2;
+    case CommandShape::kText:
+      switch (t.size() > 1 ? t[1] : ' ') {
+        case 'i':
+        case 'l':
+        case 'v':
+          return 1;
+        case 'e': {
+          std::size_t taken = 1;
+          while (i + taken < lines.size() && lines[i + taken].text != kTextBlockEnd) ++taken;
+          return taken;
+        }
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace talpa
