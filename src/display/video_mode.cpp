@@ -2,82 +2,56 @@
 // rest of the system derives from the mode in use.
 #include "display/video_mode.h"
 
+#include <array>
+
+#include "display/display_modes.h"
 #include "display/display_session.h"
 #include "display/pointer.h"
 #include "gfx/gfx.h"
+#include "platform/dos_errors.h"
 
 namespace talpa {
 
 namespace {
 
-constexpr int kNoMode = 40;
-
 constexpr std::array<uint16_t, 16> kEgaPowerOnPalette{0,  1,  2,  3,  4,  5,  20, 7,
                                                       56, 57, 58, 59, 60, 61, 62, 63};
-
-bool IsTextMode(int mode) {
-  return mode == 3 || mode == 7;
-}
 
 // The frame shown just before the display leaves graphics, kept for the
 // exit snapshot when something switches to text before the run ends.
 void KeepGraphicsFrame(DisplaySession& s, int next_mode) {
   if (s.platform.options.snapshot_path.empty()) return;
-  if (!s.platform.video.graphics || !IsTextMode(next_mode)) return;
+  if (!s.platform.video.graphics || !mode::IsText(next_mode)) return;
   s.display.LastGraphicsFrame = s.platform.video;
 }
 
 void DeriveFromMode(DisplaySession& s) {
   DisplayState& pr = s.display;
   Gfx& g = s.gfx;
-  pr.LineHeight = 10;
-  pr.NarrowScreen = false;
+  const DisplayMode m = DisplayModeOf(pr.VideoMode);
+  pr.LineHeight = m.line_height;
+  pr.NarrowScreen = m.narrow;
   SetColorScheme(s);
-  switch (pr.VideoMode) {
-    case 4:
-      pr.NarrowScreen = true;
-      GfxSetPalette(g, 0, 1);  // CGA palette 0, high intensity, background 1
-      break;
-    case 11:
-      pr.LineHeight = 11;
-      break;
-    case 16:
-      pr.LineHeight = 15;
-      break;
-    case 18:
-    case 25:
-      pr.LineHeight = 18;
-      break;
-    case 20:
-      pr.NarrowScreen = true;
-      break;
-    case 23:
-      pr.NarrowScreen = true;
-      pr.LineHeight = 12;
-      break;
-    default:
-      break;
-  }
+  if (m.palette == PaletteKind::kCga)
+    GfxSetPalette(g, 0, 1);  // palette 0, high intensity, background 1
   pr.ScreenCenterX = static_cast<int16_t>(GfxMaxX(g) / 2);
   pr.ScreenCenterY = static_cast<int16_t>(GfxMaxY(g) / 2);
   s.pointer.PointerX = pr.ScreenCenterX;
   s.pointer.PointerY = pr.ScreenCenterY;
   if (s.pointer.MouseButtons > 0) GfxMouseMoveTo(g, s.pointer.PointerX, s.pointer.PointerY);
 
-  switch (pr.VideoMode) {
-    case 14:
-    case 16:
+  switch (m.palette) {
+    case PaletteKind::kEga:
       pr.DefaultPalette = kEgaPowerOnPalette;
       break;
-    case 18:
+    case PaletteKind::kDac16:
       GfxGetDacs(g, 0, 16, pr.SavedDacs.data());
       break;
-    case 20:
-    case 23:
-    case 25:
+    case PaletteKind::kDac256:
       GfxGetDacs(g, 0, 256, pr.SavedDacs.data());
       break;
-    default:
+    case PaletteKind::kNone:
+    case PaletteKind::kCga:
       break;
   }
   GfxSetColor(g, 15);
@@ -91,45 +65,46 @@ void DeriveFromMode(DisplaySession& s) {
 bool SetVideoMode(DisplaySession& s, int mode) {
   DisplayState& pr = s.display;
   Gfx& g = s.gfx;
-  if (mode == kNoMode) return false;
-  if (mode > 23 && GfxSvgaInit(g, 1) < 1) {
-    pr.LastError = 88;
+  if (mode == mode::kNone) return false;
+  if (mode > mode::kLastStandard && GfxSvgaInit(g, 1) < 1) {
+    pr.LastError = dos_error::kNoSvgaChipset;
     return false;
   }
   // From Hercules graphics only the text modes can be reached.
-  if (pr.VideoMode == 11 && !IsTextMode(mode)) {
-    pr.LastError = 11;
+  if (pr.VideoMode == mode::kHercules && !mode::IsText(mode)) {
+    pr.LastError = dos_error::kInvalidFormat;
     return false;
   }
-  pr.LastError = 0;
+  pr.LastError = dos_error::kNone;
   HidePointer(s);
   if (mode == pr.VideoMode) {
     SetColorScheme(s);
     return true;
   }
-  if (mode == 3 && GfxTestMode(g, 3, 0) == 0) mode = 7;
+  if (mode == mode::kText && GfxTestMode(g, mode::kText, 0) == 0) mode = mode::kMonoText;
   if (GfxTestMode(g, mode, 0) == 0) {
-    pr.LastError = 1;
+    pr.LastError = dos_error::kInvalidFunction;
+    // The fall-backs of lesser adapters.
     switch (mode) {
-      case 20:
-        mode = 4;
+      case mode::kVga256:
+        mode = mode::kCga4;
         break;
-      case 11:
-      case 18:
-        mode = 16;
+      case mode::kHercules:
+      case mode::kVga16:
+        mode = mode::kEga350;
         break;
-      case 14:
-      case 16:
-        mode = 6;
+      case mode::kEga200:
+      case mode::kEga350:
+        mode = mode::kCga2;
         break;
       default:
         break;
     }
   }
-  if (mode == 16 && GfxTestMode(g, 16, 0) == 0) mode = 6;
+  if (mode == mode::kEga350 && GfxTestMode(g, mode::kEga350, 0) == 0) mode = mode::kCga2;
   if (GfxTestMode(g, mode, 0) == 0) {
     pr.CancelFlag = true;
-    pr.LastError = 1;
+    pr.LastError = dos_error::kInvalidFunction;
     return false;
   }
 
@@ -137,50 +112,32 @@ bool SetVideoMode(DisplaySession& s, int mode) {
   GfxMouseFin(g);
   GfxSetMode(g, mode);
   pr.VideoMode = static_cast<uint8_t>(GfxGetMode(g));
-  if (!IsTextMode(pr.VideoMode)) pr.GraphicsModeSet = true;
+  if (!mode::IsText(pr.VideoMode)) pr.GraphicsModeSet = true;
   s.pointer.MouseButtons = static_cast<int16_t>(GfxMouseInit(g));
   DeriveFromMode(s);
   return true;
 }
 
 int ModeForCode(int code) {
-  switch (code) {
-    case 0:
-    case 3:
-      return 14;
-    case 1:
-      return 6;
-    case 2:
-      return 4;
-    case 4:
-      return 16;
-    case 5:
-      return 11;
-    case 6:
-      return 18;
-    case 7:
-      return 20;
-    case 8:
-      return 23;
-    case 9:
-      return 25;
-    default:
-      return kNoMode;
-  }
+  // The menu's and the m command's mode codes 0 to 9.
+  constexpr std::array<uint8_t, 10> kModeOfCode{
+      mode::kEga200,   mode::kCga2,  mode::kCga4,   mode::kEga200,     mode::kEga350,
+      mode::kHercules, mode::kVga16, mode::kVga256, mode::kVga256Tall, mode::kSvga256};
+  return code >= 0 && code < static_cast<int>(kModeOfCode.size())
+             ? kModeOfCode[static_cast<std::size_t>(code)]
+             : mode::kNone;
 }
 
 void SetColorScheme(DisplaySession& s) {
   ColorScheme& c = s.display.Scheme;
-  switch (s.display.VideoMode) {
-    case 6:
-    case 7:
-    case 11:
+  switch (DisplayModeOf(s.display.VideoMode).scheme) {
+    case SchemeKind::kMono:
       c = ColorScheme{15, 0, 0, 0, 0, true};
       break;
-    case 4:
+    case SchemeKind::kCga:
       c = ColorScheme{2, 0, 3, 0, 3, true};
       break;
-    default:
+    case SchemeKind::kColour:
       c = ColorScheme{3, 0, 10, 0, 0, false};
       break;
   }
@@ -188,38 +145,24 @@ void SetColorScheme(DisplaySession& s) {
 
 void RestoreModePalette(DisplaySession& s) {
   DisplayState& pr = s.display;
-  switch (pr.VideoMode) {
-    case 14:
-    case 16:
+  switch (DisplayModeOf(pr.VideoMode).palette) {
+    case PaletteKind::kEga:
       GfxSetPalettes(s.gfx, pr.DefaultPalette);
       break;
-    case 18:
+    case PaletteKind::kDac16:
       GfxSetDacs(s.gfx, 0, 16, pr.SavedDacs.data());
       break;
-    case 20:
-    case 23:
-    case 25:
+    case PaletteKind::kDac256:
       GfxSetDacs(s.gfx, 0, 256, pr.SavedDacs.data());
       break;
-    default:
+    case PaletteKind::kNone:
+    case PaletteKind::kCga:
       break;
   }
 }
 
 int ImageRowBytes(const DisplaySession& s, int pixels) {
-  switch (s.display.VideoMode) {
-    case 14:
-    case 16:
-    case 18:
-      return pixels / 2;
-    case 6:
-    case 11:
-      return pixels / 8;
-    case 4:
-      return pixels / 4;
-    default:
-      return pixels;
-  }
+  return RowBytesFor(DisplayModeOf(s.display.VideoMode).row_bytes, pixels);
 }
 
 }  // namespace talpa

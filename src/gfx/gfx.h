@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/font_addon.h"
+#include "gfx/mode_numbers.h"
 #include "gfx/stroke_state.h"
 #include "platform/platform.h"
 
@@ -115,6 +116,11 @@ void GfxGetDacs(const Gfx& g, int start, int count, uint8_t* rgb);  // 3 bytes a
 void GfxSetDacs(Gfx& g, int start, int count, const uint8_t* rgb);
 
 // --- pictures ---
+// Flags of GfxShowPcx and GfxShowGif.
+namespace picture_flag {
+inline constexpr int kKeepPalette = 1;        // the picture's own palette is not loaded
+inline constexpr int kAtCurrentPosition = 2;  // placed at the current position, not its own
+}  // namespace picture_flag
 int GfxShowPcx(Gfx& g, std::string_view name, int flags);
 int GfxShowGif(Gfx& g, std::string_view name, int flags);
 

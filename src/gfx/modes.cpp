@@ -12,35 +12,36 @@ namespace {
 // Pixel aspects make every graphics mode fill a 4:3 picture. The text modes
 // give the aspect of their 8x16 rendering (640x400).
 constexpr std::array<ModeInfo, 11> kModes{{
-    {3, false, 80, 25, 0, 4, {5, 6}, 16, 8},
-    {4, true, 320, 200, 4, 1, {5, 6}, 8, 8},
-    {6, true, 640, 200, 2, 1, {5, 12}, 8, 8},
-    {7, false, 80, 25, 0, 1, {5, 6}, 14, 8},
+    {mode::kText, false, 80, 25, 0, 4, {5, 6}, 16, 8},
+    {mode::kCga4, true, 320, 200, 4, 1, {5, 6}, 8, 8},
+    {mode::kCga2, true, 640, 200, 2, 1, {5, 12}, 8, 8},
+    {mode::kMonoText, false, 80, 25, 0, 1, {5, 6}, 14, 8},
     // The Hercules line height leaves room for the 8-row characters only.
-    {11, true, 720, 348, 2, 2, {29, 45}, 8, 9},
-    {14, true, 640, 200, 16, 4, {5, 12}, 8, 8},
-    {16, true, 640, 350, 16, 2, {35, 48}, 14, 8},
-    {18, true, 640, 480, 16, 2, {1, 1}, 16, 8},
-    {20, true, 320, 200, 256, 4, {5, 6}, 8, 8},
+    {mode::kHercules, true, 720, 348, 2, 2, {29, 45}, 8, 9},
+    {mode::kEga200, true, 640, 200, 16, 4, {5, 12}, 8, 8},
+    {mode::kEga350, true, 640, 350, 16, 2, {35, 48}, 14, 8},
+    {mode::kVga16, true, 640, 480, 16, 2, {1, 1}, 16, 8},
+    {mode::kVga256, true, 320, 200, 256, 4, {5, 6}, 8, 8},
     // 320x480 has a 12-pixel line height: the 8-row characters again.
-    {23, true, 320, 480, 256, 2, {2, 1}, 8, 8},
-    {25, true, 640, 480, 256, 2, {1, 1}, 16, 8},
+    {mode::kVga256Tall, true, 320, 480, 256, 2, {2, 1}, 8, 8},
+    {mode::kSvga256, true, 640, 480, 256, 2, {1, 1}, 16, 8},
 }};
 
 bool AdapterHasMode(Adapter adapter, int mode) {
   switch (adapter) {
     case Adapter::kSvga:
-      return mode != 7 && mode != 11;
+      return mode != mode::kMonoText && mode != mode::kHercules;
     case Adapter::kVga:
-      return mode != 7 && mode != 11 && mode != 25;
+      return mode != mode::kMonoText && mode != mode::kHercules && mode != mode::kSvga256;
     case Adapter::kEga:
-      return mode == 3 || mode == 4 || mode == 6 || mode == 14 || mode == 16;
+      return mode == mode::kText || mode == mode::kCga4 || mode == mode::kCga2 ||
+             mode == mode::kEga200 || mode == mode::kEga350;
     case Adapter::kCga:
-      return mode == 3 || mode == 4 || mode == 6;
+      return mode == mode::kText || mode == mode::kCga4 || mode == mode::kCga2;
     case Adapter::kHerc:
-      return mode == 7 || mode == 11;
+      return mode == mode::kMonoText || mode == mode::kHercules;
     case Adapter::kMono:
-      return mode == 7;
+      return mode == mode::kMonoText;
   }
   return false;
 }
@@ -119,7 +120,7 @@ void GfxSetMode(Gfx& g, int mode) {
     v.width_px = 0;
     v.height_px = 0;
     v.pixels.clear();
-    ResetTextScreen(v.text, mode == 7);
+    ResetTextScreen(v.text, mode == mode::kMonoText);
   }
   PresentPalette(g);
 }

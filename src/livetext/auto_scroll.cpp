@@ -3,6 +3,7 @@
 
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
+#include "platform/bios_keys.h"
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -47,8 +48,8 @@ void AutoScroll(LiveTextSession& s) {
         ticks = 0;
         FlushInput(s);
       }
-    } while (in.LastKey == 255 && ticks < kTicksPerLine);
-  } while (in.LastKey == 255 && !in.LeftClick && !in.RightClick && !st.AtEnd);
+    } while (in.LastKey == key::kNone && ticks < kTicksPerLine);
+  } while (in.LastKey == key::kNone && !in.LeftClick && !in.RightClick && !st.AtEnd);
   ClearStatus(s);
   ShowHint(s);
   if (st.AtEnd && s.display.AutoDemo) CloseViewer(s);

@@ -20,21 +20,19 @@ namespace {
 constexpr int kMaxRows = 1024;
 constexpr int kPointerDeadZone = 8;
 
-namespace key {
-constexpr uint8_t kNone = 255;
-constexpr uint8_t kUp = 72;      // extended only
-constexpr uint8_t kDown = 80;    // extended; the letter P prints
-constexpr uint8_t kPgUp = 73;    // also I
-constexpr uint8_t kPgDn = 81;    // also Q
-constexpr uint8_t kHome = 71;    // also G
-constexpr uint8_t kEnd = 79;     // also O
-constexpr uint8_t kF1 = 59;      // also ;
-constexpr uint8_t kFind = 70;    // F
-constexpr uint8_t kSearch = 83;  // S
-}  // namespace key
-
-constexpr uint8_t kNormalKey = 1;
-constexpr uint8_t kExtendedKey = 2;
+// The viewer's keys: the scan codes are compared whatever the key's kind,
+// so each also answers to the character of the same code.
+namespace viewer_key {
+constexpr uint8_t kUp = scan::kUp;      // extended only
+constexpr uint8_t kDown = scan::kDown;  // extended; the letter P prints
+constexpr uint8_t kPgUp = scan::kPgUp;  // also I
+constexpr uint8_t kPgDn = scan::kPgDn;  // also Q
+constexpr uint8_t kHome = scan::kHome;  // also G
+constexpr uint8_t kEnd = scan::kEnd;    // also O
+constexpr uint8_t kF1 = scan::kF1;      // also ;
+constexpr uint8_t kFind = 'F';
+constexpr uint8_t kSearch = 'S';
+}  // namespace viewer_key
 
 bool IsDigitKey(uint8_t c) {
   return c >= '1' && c <= '9';
@@ -43,9 +41,10 @@ bool IsDigitKey(uint8_t c) {
 bool EndsWait(const InputState& in) {
   if (in.LeftClick || in.RightClick || in.MiddleClick) return true;
   const uint8_t k = in.LastKey;
-  if (k == key::kUp) return in.KeyKind == kExtendedKey;
-  return k == key::kDown || k == key::kPgUp || k == key::kPgDn || k == key::kHome ||
-         k == key::kEnd || k == key::kF1 || k == key::kFind || k == key::kSearch || IsDigitKey(k);
+  if (k == viewer_key::kUp) return in.KeyKind == key_kind::kExtended;
+  return k == viewer_key::kDown || k == viewer_key::kPgUp || k == viewer_key::kPgDn ||
+         k == viewer_key::kHome || k == viewer_key::kEnd || k == viewer_key::kF1 ||
+         k == viewer_key::kFind || k == viewer_key::kSearch || IsDigitKey(k);
 }
 
 // Waits for a key of the viewer; the pointer moved away from the screen's
@@ -60,12 +59,12 @@ void WaitForViewerKey(LiveTextSession& s) {
     in.LastKey = UpperCaseByte(in.LastKey);
     if (in.LastKey == key::kNone) {
       if (ptr.PointerY > center + kPointerDeadZone) {
-        in.LastKey = key::kDown;
-        in.KeyKind = kExtendedKey;
+        in.LastKey = viewer_key::kDown;
+        in.KeyKind = key_kind::kExtended;
       }
       if (ptr.PointerY < center - kPointerDeadZone) {
-        in.LastKey = key::kUp;
-        in.KeyKind = kExtendedKey;
+        in.LastKey = viewer_key::kUp;
+        in.KeyKind = key_kind::kExtended;
       }
     }
   } while (!EndsWait(in));
@@ -84,23 +83,23 @@ bool RunActions(LiveTextSession& s) {
     AutoScroll(s);
     if (st.Closed) return false;
   }
-  if (k == key::kSearch || k == key::kFind) SearchText(s, AskPhrase(s));
-  if (k == key::kF1 || middle) LiveTextHelp(s);
-  if (left || (k == key::kDown && kind == kExtendedKey)) {
+  if (k == viewer_key::kSearch || k == viewer_key::kFind) SearchText(s, AskPhrase(s));
+  if (k == viewer_key::kF1 || middle) LiveTextHelp(s);
+  if (left || (k == viewer_key::kDown && kind == key_kind::kExtended)) {
     LineDown(s);
     if (st.TopPos > kRefillForwardAbove) RefillForward(s);
   }
-  if (k == key::kDown && kind == kNormalKey) PrintText(s);
-  if (k == key::kPgDn) PageDown(s);
-  if (k == key::kPgUp) PageUp(s);
-  if (k == key::kUp) {
+  if (k == viewer_key::kDown && kind == key_kind::kNormal) PrintText(s);
+  if (k == viewer_key::kPgDn) PageDown(s);
+  if (k == viewer_key::kPgUp) PageUp(s);
+  if (k == viewer_key::kUp) {
     if (st.TopPos > 1) LineUp(s);
     // Also at the buffer's first byte, so that a window pulled back to it
     // (End on lines longer than the buffer) can still go up.
     if (st.TopPos < kRefillBackwardBelow) RefillBackward(s);
   }
-  if (k == key::kHome) LoadStart(s);
-  if (k == key::kEnd) LoadEnd(s);
+  if (k == viewer_key::kHome) LoadStart(s);
+  if (k == viewer_key::kEnd) LoadEnd(s);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
+#include "platform/bios_keys.h"
 #include "platform/dos_case.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -13,7 +14,6 @@ namespace talpa {
 namespace {
 
 constexpr uint8_t kLf = 10;
-constexpr uint8_t kEsc = 27;
 
 // The next text line from TopPos (TopPos then rests on its LF), descrambled
 // and in upper case.
@@ -42,7 +42,7 @@ std::string AskPhrase(LiveTextSession& s) {
   AddMessageLine(s, "   What are you looking for?   ");
   PromptText(s, -1, -1);
   ClearStatus(s);
-  std::string phrase = s.input.LastKey == 13 ? s.status.TextBuffer.str() : std::string();
+  std::string phrase = s.input.LastKey == key::kEnter ? s.status.TextBuffer.str() : std::string();
   // The Esc or right button that abandons the entry is used up here, so it
   // cancels the search without also ending the viewer.
   FlushInput(s);
@@ -69,7 +69,7 @@ bool SearchText(LiveTextSession& s, std::string_view phrase) {
       DrawWindow(s, upper);
       if (st.ShowHints) ShowStatus(s, "[Enter]=Search again, [Esc]=Exit");
       WaitForKey(s);
-      if (in.LastKey == kEsc || in.RightClick) {
+      if (in.LastKey == key::kEsc || in.RightClick) {
         stopped = true;
         for (int i = 0; i < st.Rows; ++i) LineUp(s);
       } else {

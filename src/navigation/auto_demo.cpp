@@ -7,6 +7,7 @@
 #include "navigation/menu_commands.h"
 #include "navigation/navigation_session.h"
 #include "navigation/resume.h"
+#include "platform/bios_keys.h"
 #include "platform/platform.h"
 #include "script/play_screen.h"
 #include "ui/input.h"
@@ -30,7 +31,7 @@ bool StopRequested(NavigationSession& s) {
   PollInput(s);
   const InputState& in = s.input;
   if (in.LeftClick || in.RightClick) return true;
-  if (in.LastKey != 255) {
+  if (in.LastKey != key::kNone) {
     FlushInput(s);
     return true;
   }
@@ -76,7 +77,7 @@ void AutoDemonstration(NavigationSession& s) {
   AskDisplayTime(s);
   RunAutoDemo(s);
   s.display.AutoDemo = false;
-  s.nav.MenuChoice = 100;
+  s.nav.MenuChoice = menu_item::kNoReplay;
 }
 
 }  // namespace talpa

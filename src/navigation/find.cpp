@@ -6,6 +6,7 @@
 
 #include "gfx/gfx.h"
 #include "navigation/navigation_session.h"
+#include "platform/bios_keys.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "ui/input.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr std::size_t kPhraseChars = 25;
 
 bool StopRequested(const NavigationSession& s) {
-  return s.input.RightClick || s.input.LastKey == 27;
+  return s.input.RightClick || s.input.LastKey == key::kEsc;
 }
 
 void ShowFindProgress(NavigationSession& s) {

@@ -15,8 +15,6 @@ namespace talpa {
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
 constexpr uint8_t kBackspace = 8;
 
 }  // namespace
@@ -44,10 +42,10 @@ void GotoScreen(NavigationSession& s) {
     // The keyboard is read directly: the mouse plays no part here.
     c = ReadKeyByte(s.platform);
     // The prompt stays up until the screen is played again.
-    if (c == kEsc || c == 'Q') return;
+    if (c == key::kEsc || c == 'Q') return;
     if (c >= '0' && c <= '9') number.Push(static_cast<char>(c));  // a sixth digit is dropped
     if (c == kBackspace) number.PopBack();
-  } while (c != kEnter);
+  } while (c != key::kEnter);
 
   ClearStatus(s);
   if (!number.empty()) {

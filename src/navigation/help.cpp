@@ -35,7 +35,7 @@ void ShowHelp(NavigationSession& s) {
   for (std::size_t i = 0; i < kHelpLines.size(); ++i) s.status.MessageLines[i + 1] = kHelpLines[i];
   PromptKey(s, -1, -1);
   FlushInput(s);
-  s.nav.MenuChoice = 100;
+  s.nav.MenuChoice = menu_item::kNoReplay;
 }
 
 }  // namespace talpa

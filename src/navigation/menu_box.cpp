@@ -2,6 +2,7 @@
 // area under it saved as one image block.
 #include "navigation/menu_box.h"
 
+#include "display/display_modes.h"
 #include "gfx/gfx.h"
 #include "navigation/navigation_session.h"
 #include "ui/input.h"
@@ -17,19 +18,17 @@ constexpr int kSaveMargin = 8;
 }  // namespace
 
 int MenuRowBytes(int video_mode, int width_px) {
-  switch (video_mode) {
-    case 14:
-    case 16:
-    case 18:
+  switch (DisplayModeOf(video_mode).row_bytes) {
+    case RowBytesRule::kHalf:
       return width_px / 2;
-    case 6:
-    case 11:
-      return (width_px + 5) / 8;
-    case 4:
+    case RowBytesRule::kEighth:
+      return (width_px + 5) / 8;  // the box's save rounds up where image blocks do not
+    case RowBytesRule::kQuarter:
       return width_px / 4;
-    default:
-      return width_px;
+    case RowBytesRule::kPixel:
+      break;
   }
+  return width_px;
 }
 
 void ShowMainMenu(NavigationSession& s) {
@@ -97,7 +96,7 @@ void DrawMenuItem(NavigationSession& s, std::string_view label) {
 
   if (!label.empty()) {
     GfxSetColor(g, scheme.ShadowColor);
-    if (s.display.VideoMode == 11) {
+    if (s.display.VideoMode == mode::kHercules) {
       // The 9-pixel character cell of this mode would not fit the box: each
       // character goes on its own at 8-pixel steps.
       for (std::size_t k = 0; k < label.size(); ++k) {

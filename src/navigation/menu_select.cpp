@@ -2,6 +2,7 @@
 #include "gfx/gfx.h"
 #include "navigation/menu_box.h"
 #include "navigation/navigation_session.h"
+#include "platform/bios_keys.h"
 #include "platform/dos_case.h"
 #include "ui/input.h"
 
@@ -10,12 +11,12 @@ namespace talpa {
 namespace {
 
 constexpr int kItemHeight = 20;
-constexpr uint8_t kF1 = 59;  // also the ";" key
+constexpr uint8_t kF1 = scan::kF1;  // also the ";" key
 
 bool EndsSelection(const InputState& in) {
   if (in.LeftClick || in.RightClick || in.MiddleClick) return true;
   // Digits move the pointer like a keypad, so they keep the menu open.
-  if (in.KeyKind == 1 && !(in.LastKey >= '0' && in.LastKey <= '9')) return true;
+  if (in.KeyKind == key_kind::kNormal && !(in.LastKey >= '0' && in.LastKey <= '9')) return true;
   return in.LastKey == kF1;
 }
 
@@ -52,7 +53,7 @@ void SelectMenuItem(NavigationSession& s) {
   MenuBoxState& m = s.nav.MenuBox;
   InputState& in = s.input;
   PointerState& ptr = s.pointer;
-  s.nav.MenuChoice = 0;
+  s.nav.MenuChoice = menu_item::kNone;
   FlushInput(s);
   PlacePointer(s);
   do {

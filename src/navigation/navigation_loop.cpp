@@ -6,37 +6,38 @@
 #include "navigation/menu_commands.h"
 #include "navigation/navigation_session.h"
 #include "navigation/resume.h"
+#include "platform/bios_keys.h"
 #include "script/play_screen.h"
 
 namespace talpa {
 
 namespace {
 
-constexpr int16_t kStartChoice = 3;
-constexpr int16_t kAfterMove = 4;
-constexpr int16_t kNoReplay = 100;
-constexpr int16_t kQuitItem = 9;
-constexpr uint8_t kF1 = 59;  // also the ";" key
+constexpr int16_t kStartChoice = menu_item::kNext;
+constexpr int16_t kAfterMove = menu_item::kMove;
+constexpr int16_t kNoReplay = menu_item::kNoReplay;
+constexpr int16_t kQuitItem = menu_item::kQuit;
+constexpr uint8_t kF1 = scan::kF1;  // also the ";" key
 
 NavAction ActionForItem(int16_t item) {
   switch (item) {
-    case 1:
+    case menu_item::kHelp:
       return NavAction::kHelp;
-    case 2:
+    case menu_item::kBack:
       return NavAction::kBack;
-    case 3:
+    case menu_item::kNext:
       return NavAction::kNext;
-    case 4:
+    case menu_item::kMove:
       return NavAction::kMove;
-    case 5:
+    case menu_item::kResume:
       return NavAction::kResume;
-    case 6:
+    case menu_item::kAuto:
       return NavAction::kAuto;
-    case 7:
+    case menu_item::kGoto:
       return NavAction::kGoto;
-    case 8:
+    case menu_item::kFind:
       return NavAction::kFind;
-    case 9:
+    case menu_item::kQuit:
       return NavAction::kQuit;
     default:
       return NavAction::kNone;

@@ -27,11 +27,20 @@ struct MenuBoxState {
   bool open = false;
 };
 
+// `MenuChoice`: the main menu's items top to bottom, and the values the
+// commands leave behind.
+namespace menu_item {
+inline constexpr int16_t kNone = 0;  // the menu was left without a choice
+inline constexpr int16_t kHelp = 1, kBack = 2, kNext = 3, kMove = 4, kResume = 5, kAuto = 6,
+                         kGoto = 7, kFind = 8, kQuit = 9;
+inline constexpr int16_t kNoReplay = 100;  // Help and Auto: the screen is not played again
+}  // namespace menu_item
+
 struct NavigationState {
   std::array<CappedString<kListEntryChars>, kMaxScreens + 1> ScreenList{};  // 1..132 used
   uint8_t ScreenCount = 0;
   uint8_t CurrentScreen = 1;
-  int16_t MenuChoice = 3;
+  int16_t MenuChoice = menu_item::kNext;
   MenuBoxState MenuBox;
   CappedString<kScreenNameChars> GotoScreenName{"goto"};  // the second parameter, else "goto"
   int32_t AutoTicks = 0;  // polls of the auto demonstration's pause after each screen

@@ -13,7 +13,7 @@ void RunPresentation(NavigationSession& s, std::string_view list_file_name) {
   s.display.AutoDemo = false;
   if (!ReadScreenList(s, list_file_name)) return;
   s.nav.CurrentScreen = 1;
-  s.nav.MenuChoice = 3;
+  s.nav.MenuChoice = menu_item::kNext;
   NavigationLoop(s);
   // A resume file that cannot be written is skipped without a message.
   WriteResumeFile(s);

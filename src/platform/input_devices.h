@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <deque>
 
-namespace talpa {
+#include "platform/bios_keys.h"
 
-// BIOS scan codes of the extended keys (read as 0 followed by the code).
-namespace scan {
-inline constexpr uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                         kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF10 = 68;
-}  // namespace scan
+namespace talpa {
 
 struct KeyboardBuffer {
   std::deque<uint8_t> bytes;  // a normal key is its character; an extended key 0 then scan code

@@ -106,10 +106,10 @@ std::optional<std::string> FindProgram(std::string_view name) {
 }
 
 int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
-  int code = kDosAccessDenied;
+  int code = dos_error::kAccessDenied;
   if (!p.options.safe) {
     const auto path = FindProgram(name);
-    code = path ? os::StartProgramAndWait(*path, SplitTail(tail)) : kDosFileNotFound;
+    code = path ? os::StartProgramAndWait(*path, SplitTail(tail)) : dos_error::kFileNotFound;
   }
   p.exec_log.Line(ForLog(name) + "\t" + ForLog(tail) + "\t" + std::to_string(code));
   return code;

@@ -1,4 +1,5 @@
 #include "platform/window_keys.h"
+#include "platform/bios_keys.h"
 
 #include <array>
 
@@ -91,11 +92,11 @@ KeyAction TranslateKeyDown(SDL_Scancode sc, uint16_t mod) {
   switch (sc) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return Char(ctrl ? 10 : 13);
+      return Char(ctrl ? 10 : key::kEnter);  // Ctrl+Enter gives LF
     case SDL_SCANCODE_ESCAPE:
-      return Char(27);
+      return Char(key::kEsc);
     case SDL_SCANCODE_BACKSPACE:
-      return Char(ctrl ? 127 : 8);
+      return Char(ctrl ? 127 : key::kBackspace);  // Ctrl+Backspace gives DEL
     case SDL_SCANCODE_TAB:
       return shift ? Ext(15) : Char(9);
     case SDL_SCANCODE_UP:

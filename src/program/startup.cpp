@@ -52,7 +52,7 @@ void InitSession(Session& s) {
   s.nav.MenuBox.MenuPointerDX = 70;
   s.nav.MenuBox.MenuPointerDY = 10;
   bool opened = false;
-  for (const int mode : {16, 4, 6, 11}) {
+  for (const int mode : {mode::kEga350, mode::kCga4, mode::kCga2, mode::kHercules}) {
     if (SetVideoMode(s, mode)) {
       opened = true;
       break;
@@ -98,7 +98,7 @@ void ExitProgram(Session& s) {
 
   HidePointer(s);
   WriteExitSnapshot(s);
-  SetVideoMode(s, 3);
+  SetVideoMode(s, mode::kText);
   ConsoleSetColors(p, 4, 0);
   ConsoleWrite(p, std::string(kBannerProduct) + "\n");
   ConsoleWrite(p, std::string(kBannerPublisher) + "\n");

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gfx/gfx.h"
+#include "platform/bios_keys.h"
 #include "puzzle/puzzle_session.h"
 #include "puzzle/tile_puzzle.h"
 #include "puzzle/tiles.h"
@@ -62,18 +63,18 @@ void DrawDashedFrame(PuzzleSession& s, int x1, int y1, int x2, int y2) {
 
 void PuzzlePoll(PuzzleSession& s) {
   PollInput(s);
-  if (s.input.KeyKind != 2) return;
+  if (s.input.KeyKind != key_kind::kExtended) return;
   switch (s.input.LastKey) {
-    case 72:
+    case scan::kUp:
       s.pointer.PointerY = static_cast<int16_t>(s.pointer.PointerY - 16);
       break;
-    case 80:
+    case scan::kDown:
       s.pointer.PointerY = static_cast<int16_t>(s.pointer.PointerY + 16);
       break;
-    case 75:
+    case scan::kLeft:
       s.pointer.PointerX = static_cast<int16_t>(s.pointer.PointerX - 16);
       break;
-    case 77:
+    case scan::kRight:
       s.pointer.PointerX = static_cast<int16_t>(s.pointer.PointerX + 16);
       break;
     default:

@@ -10,6 +10,8 @@ namespace talpa {
 
 namespace {
 
+// These lists name modes of a wider kit than this one (5, 12, 13, 19, 21,
+// 22, 28, 29) as the puzzle always listed them; they decide nothing here.
 int RowBytesForMode(int mode, int tile_w) {
   switch (mode) {
     case 14:
@@ -70,7 +72,7 @@ void SetUpPuzzle(PuzzleSession& s) {
   for (int p = 0; p < kPuzzlePlaces; ++p) pz.Tiles[p] = static_cast<uint8_t>(p);
   pz.Quit = false;
   pz.random.Seed(TimeOfDaySeed(s.platform));
-  pz.ScreenH = static_cast<int16_t>(s.display.VideoMode == 16 ? 347 : GfxMaxY(s.gfx));
+  pz.ScreenH = static_cast<int16_t>(s.display.VideoMode == mode::kEga350 ? 347 : GfxMaxY(s.gfx));
   GfxSetBoxDepth(s.gfx, 1, 1);
   const int mode = GfxGetMode(s.gfx);
   pz.Inset = 2;

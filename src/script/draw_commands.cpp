@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "display/video_mode.h"
+#include "platform/bios_keys.h"
 #include "script/commands.h"
 #include "script/reader.h"
 #include "script/script_session.h"
@@ -96,7 +97,7 @@ void ColorCommand(ScriptSession& s) {
   const int16_t c = ReadNumber(s);
   s.drawing.CurrentColor = c;
   const int mode = s.display.VideoMode;
-  if (mode == 6 || mode == 11) s.drawing.CurrentColor = c < 8 ? 0 : 15;
+  if (mode == mode::kCga2 || mode == mode::kHercules) s.drawing.CurrentColor = c < 8 ? 0 : 15;
   GfxSetColor(s.gfx, s.drawing.CurrentColor);
 }
 
@@ -113,7 +114,7 @@ void WaitCommand(ScriptSession& s) {
   FlushInput(s);
   do {
     PollInput(s);
-  } while (s.input.LastKey == 255 && !InputExhausted(s));
+  } while (s.input.LastKey == key::kNone && !InputExhausted(s));
 }
 
 void ModeCommand(ScriptSession& s) {

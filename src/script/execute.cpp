@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/video_mode.h"
+#include "platform/bios_keys.h"
 #include "script/commands.h"
 #include "script/reader.h"
 #include "script/run_file.h"
@@ -130,7 +131,8 @@ void LoopCommand(ScriptSession& s) {
   r.LoopMode = true;
   PollInput(s);
   const InputState& in = s.input;
-  const bool got_input = in.LastKey != 255 || in.LeftClick || in.RightClick || in.MiddleClick;
+  const bool got_input =
+      in.LastKey != key::kNone || in.LeftClick || in.RightClick || in.MiddleClick;
   if (got_input || InputExhausted(s)) {
     r.LoopMode = false;
     return;

@@ -2,6 +2,7 @@
 // the fade to black (W).
 #include <array>
 
+#include "display/display_modes.h"
 #include "display/video_mode.h"
 #include "script/commands.h"
 #include "script/reader.h"
@@ -10,11 +11,9 @@
 namespace talpa {
 
 void PaletteEntryCommand(ScriptSession& s) {
-  switch (s.display.VideoMode) {
-    case 18:
-    case 20:
-    case 23:
-    case 25: {
+  switch (DisplayModeOf(s.display.VideoMode).palette) {
+    case PaletteKind::kDac16:
+    case PaletteKind::kDac256: {
       const int i = ReadNumber(s);
       const int r = ReadNumber(s);
       const int g = ReadNumber(s);
@@ -22,8 +21,7 @@ void PaletteEntryCommand(ScriptSession& s) {
       GfxSetRgb(s.gfx, i, r, g, b);
       break;
     }
-    case 14:
-    case 16: {
+    case PaletteKind::kEga: {
       const int i = ReadNumber(s);
       const int v = ReadNumber(s);
       GfxSetPalette(s.gfx, i, v);
@@ -41,13 +39,11 @@ void RestorePaletteCommand(ScriptSession& s) {
 void FadeToBlack(ScriptSession& s) {
   const int16_t delay_ms = ReadNumber(s);
   int count = 0;
-  switch (s.display.VideoMode) {
-    case 18:
+  switch (DisplayModeOf(s.display.VideoMode).palette) {
+    case PaletteKind::kDac16:
       count = 16;
       break;
-    case 20:
-    case 23:
-    case 25:
+    case PaletteKind::kDac256:
       count = 256;
       break;
     default:

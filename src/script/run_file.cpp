@@ -7,6 +7,7 @@
 
 #include "display/video_mode.h"
 #include "gfx/gfx.h"
+#include "platform/bios_keys.h"
 #include "platform/capped_string.h"
 #include "platform/platform.h"
 #include "script/reader.h"
@@ -41,7 +42,7 @@ std::string DosErrorText(int error) {
 void RunProgramFile(ScriptSession& s, const std::string& name, const std::string& args,
                     const std::string& ext, bool show_errors) {
   const int remembered_mode = s.display.VideoMode;
-  if (show_errors) SetVideoMode(s, 3);
+  if (show_errors) SetVideoMode(s, mode::kText);
   int error = 0;
   if (ext == ".BAT") {
     // The interpreter finds the batch file itself.
@@ -94,7 +95,8 @@ bool RunFile(ScriptSession& s, std::string_view text, bool show_errors) {
 void ShowPicture(ScriptSession& s, std::string_view name, bool use_palette, int x, int y) {
   const std::string upper = Upper(name);
   GfxMoveTo(s.gfx, x, y);
-  const int flags = use_palette ? 2 : 3;
+  const int flags =
+      picture_flag::kAtCurrentPosition | (use_palette ? 0 : picture_flag::kKeepPalette);
   // Whether it showed is not acted upon: a picture that cannot be read shows nothing.
   if (upper.find(".GIF") != std::string::npos) {
     GfxShowGif(s.gfx, upper, flags);
@@ -121,7 +123,7 @@ void PictureCommand(ScriptSession& s) {
     }
     ShowPicture(s, name, own, x, y);
   }
-  s.input.LastKey = 255;
+  s.input.LastKey = key::kNone;
   r.CommandLine = "  ";
 }
 

@@ -21,7 +21,7 @@ int Length(std::string_view text) {
 
 void DrawBuiltIn(ScriptSession& s, std::string_view text) {
   Gfx& g = s.gfx;
-  if (GfxGetMode(g) != 11) {
+  if (GfxGetMode(g) != mode::kHercules) {
     GfxText(g, text, Length(text));
     return;
   }

@@ -2,6 +2,8 @@
 #include "ui/input.h"
 
 #include "gfx/gfx.h"
+#include "gfx/mode_numbers.h"
+#include "platform/bios_keys.h"
 #include "platform/platform.h"
 #include "ui/ui_session.h"
 
@@ -65,22 +67,22 @@ void PollInput(UiSession& s) {
   const int16_t old_x = ptr.PointerX;
   const int16_t old_y = ptr.PointerY;
   in.LeftClick = in.RightClick = in.MiddleClick = false;
-  in.LastKey = 255;
-  in.KeyKind = 0;
+  in.LastKey = key::kNone;
+  in.KeyKind = key_kind::kNone;
 
   const bool key_waiting = KeyWaiting(p);
   if (key_waiting) {
-    in.KeyKind = 1;
+    in.KeyKind = key_kind::kNormal;
     in.LastKey = ReadKeyByte(p);
-    if (in.LastKey == 0) {
-      in.KeyKind = 2;
+    if (in.LastKey == key::kExtended) {
+      in.KeyKind = key_kind::kExtended;
       in.LastKey = ReadKeyByte(p);
-      MoveByScanCode(s.pointer, in.LastKey, s.display.VideoMode > 23);
+      MoveByScanCode(s.pointer, in.LastKey, s.display.VideoMode > mode::kLastStandard);
     }
     const uint8_t mode = s.display.VideoMode;
-    if (mode != 3 && mode != 7) MoveByDigit(s.pointer, in.LastKey);
-    if (in.LastKey == 13) in.LeftClick = true;
-    if (in.LastKey == 27) in.RightClick = true;
+    if (!mode::IsText(mode)) MoveByDigit(s.pointer, in.LastKey);
+    if (in.LastKey == key::kEnter) in.LeftClick = true;
+    if (in.LastKey == key::kEsc) in.RightClick = true;
   } else if (ptr.MouseButtons > 0) {
     int x = 0, y = 0, buttons = 0;
     GfxMousePos(s.gfx, x, y, buttons);
@@ -90,8 +92,8 @@ void PollInput(UiSession& s) {
     if (buttons == 1) in.LeftClick = true;
     if (buttons == 2) in.RightClick = true;
     if (buttons == 4) in.MiddleClick = true;
-    if (in.LeftClick) in.LastKey = 13;
-    if (in.RightClick) in.LastKey = 27;
+    if (in.LeftClick) in.LastKey = key::kEnter;
+    if (in.RightClick) in.LastKey = key::kEsc;
   }
 
   const int max_x = GfxMaxX(s.gfx);
@@ -111,14 +113,14 @@ void FlushInput(UiSession& s) {
   InputState& in = s.input;
   while (in.LeftClick || in.RightClick || in.MiddleClick) PollInput(s);
   DiscardKeys(s.platform);
-  in.LastKey = 255;
+  in.LastKey = key::kNone;
 }
 
 void WaitForKey(UiSession& s) {
   FlushInput(s);
   do {
     PollInput(s);
-  } while (s.input.LastKey == 255);
+  } while (s.input.LastKey == key::kNone);
 }
 
 void SaveDrawState(UiSession& s, DrawState& state) {

@@ -5,6 +5,7 @@
 
 #include "display/video_mode.h"
 #include "gfx/gfx.h"
+#include "gfx/mode_numbers.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/ui_session.h"
@@ -46,7 +47,7 @@ void SaveBoxArea(UiSession& s, BoxSave& save) {
 }  // namespace
 
 int MessageCharWidth(const UiSession& s) {
-  return s.display.VideoMode == 11 ? 9 : 8;
+  return s.display.VideoMode == mode::kHercules ? 9 : 8;
 }
 
 int MessageTextX(const UiSession& s) {

@@ -1,6 +1,7 @@
 // Prompts built on the message box: accept or abandon, any key, one line of text.
 
 #include "gfx/gfx.h"
+#include "platform/bios_keys.h"
 #include "platform/dos_case.h"
 #include "ui/input.h"
 #include "ui/messages.h"
@@ -70,13 +71,13 @@ void PromptText(UiSession& s, int x, int y) {
     FlushInput(s);
     do {
       PollInput(s);
-    } while (in.LastKey == 255);
+    } while (in.LastKey == key::kNone);
     if (in.LastKey > 31 && static_cast<int>(st.TextBuffer.size()) * char_width < st.MessageWidth) {
       st.TextBuffer.Push(static_cast<char>(in.LastKey));
     }
-    if (in.LastKey == 8) st.TextBuffer.PopBack();
+    if (in.LastKey == key::kBackspace) st.TextBuffer.PopBack();
     DrawEntryRow(s, entry_x, entry_y);
-  } while (in.LastKey != 13 && in.LastKey != 27);
+  } while (in.LastKey != key::kEnter && in.LastKey != key::kEsc);
   CloseMessageBox(s);
 }
 

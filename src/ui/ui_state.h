@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/bios_keys.h"
 #include "platform/capped_string.h"
 
 namespace talpa {
@@ -19,8 +20,8 @@ struct DrawState {
 };
 
 struct InputState {
-  uint8_t LastKey = 255;
-  uint8_t KeyKind = 0;  // 0 none, 1 normal, 2 extended
+  uint8_t LastKey = key::kNone;
+  uint8_t KeyKind = key_kind::kNone;
   bool LeftClick = false;
   bool RightClick = false;
   bool MiddleClick = false;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "display/display_modes.h"
 #include "display/video_mode.h"
 #include "gfx/gfx.h"
 #include "program/session.h"
@@ -228,6 +229,26 @@ TEST(ImageRowBytes, FollowsModeLayout) {
     ASSERT_EQ(s->display.VideoMode, r.mode);
     EXPECT_EQ(ImageRowBytes(*s, r.pixels), r.bytes) << r.mode << " " << r.pixels;
   }
+}
+
+TEST(DisplayModes, TheTableAgreesWithTheKitOnSizeAndColours) {
+  for (const int m : {3, 4, 6, 7, 11, 14, 16, 18, 20, 23, 25}) {
+    SCOPED_TRACE(m);
+    auto s = SessionOn(m == 7 || m == 11 ? Adapter::kHerc : Adapter::kSvga);
+    ASSERT_TRUE(SetVideoMode(*s, m));
+    ASSERT_EQ(s->display.VideoMode, m);
+    const DisplayMode d = DisplayModeOf(m);
+    EXPECT_EQ(d.number, m);
+    EXPECT_EQ(d.width, GfxMaxX(s->gfx) + 1);
+    EXPECT_EQ(d.height, GfxMaxY(s->gfx) + 1);
+    if (d.colours > 0) {
+      EXPECT_EQ(d.colours, s->gfx.colours);
+    }
+    EXPECT_EQ(d.colours == 0, !s->platform.video.graphics);
+  }
+  // A number the table does not hold gets the defaults, under its own number.
+  EXPECT_EQ(DisplayModeOf(99).number, 99);
+  EXPECT_EQ(DisplayModeOf(99).line_height, 10);
 }
 
 }  // namespace

@@ -18,27 +18,27 @@ namespace {
 int DosCodeForErrno(int err) {
   switch (err) {
     case ENOENT:
-      return kDosFileNotFound;
+      return dos_error::kFileNotFound;
     case ENOTDIR:
-      return kDosPathNotFound;
+      return dos_error::kPathNotFound;
     case ENOEXEC:
     case EACCES:
-      return kDosBadFormat;
+      return dos_error::kInvalidFormat;
     case EPERM:
-      return kDosAccessDenied;
+      return dos_error::kAccessDenied;
     case ENOMEM:
     case E2BIG:
     case EAGAIN:
-      return kDosNoMemory;
+      return dos_error::kNotEnoughMemory;
     default:
-      return kDosGeneralFailure;
+      return dos_error::kGeneralFailure;
   }
 }
 
 }  // namespace
 
 int StartProgramAndWait(const std::string& path, const std::vector<std::string>& args) {
-  if (::access(path.c_str(), X_OK) != 0) return kDosBadFormat;
+  if (::access(path.c_str(), X_OK) != 0) return dos_error::kInvalidFormat;
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -51,7 +51,7 @@ int StartProgramAndWait(const std::string& path, const std::vector<std::string>&
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return 0;  // started: the program's own exit status is not a DOS error
+  return dos_error::kNone;  // started: the program's own exit status is not a DOS error
 }
 
 }  // namespace talpa::os

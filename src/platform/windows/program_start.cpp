@@ -19,23 +19,23 @@ namespace {
 int DosCodeForError(DWORD err) {
   switch (err) {
     case ERROR_FILE_NOT_FOUND:
-      return kDosFileNotFound;
+      return dos_error::kFileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
-      return kDosPathNotFound;
+      return dos_error::kPathNotFound;
     case ERROR_BAD_EXE_FORMAT:
     case ERROR_BAD_FORMAT:
     case ERROR_EXE_MACHINE_TYPE_MISMATCH:
     case ERROR_EXE_MARKED_INVALID:
     case ERROR_INVALID_EXE_SIGNATURE:
     case ERROR_ACCESS_DENIED:  // as EACCES: the file may not be run
-      return kDosBadFormat;
+      return dos_error::kInvalidFormat;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
     case ERROR_FILENAME_EXCED_RANGE:  // a tail too long, as E2BIG
-      return kDosNoMemory;
+      return dos_error::kNotEnoughMemory;
     default:
-      return kDosGeneralFailure;
+      return dos_error::kGeneralFailure;
   }
 }
 
@@ -86,11 +86,11 @@ std::wstring QuotedCommandLine(const std::wstring& program, const std::vector<st
 int StartProgramAndWait(const std::string& path, const std::vector<std::string>& args) {
   // A batch file runs only through the command interpreter: a shell, which
   // would read the command tail's characters as its own syntax.
-  if (IsBatchFile(path)) return kDosBadFormat;
+  if (IsBatchFile(path)) return dos_error::kInvalidFormat;
   const std::wstring program = WidePath(path);
   std::wstring line = QuotedCommandLine(program, args);
   // 32767 characters is CreateProcess's limit.
-  if (line.size() >= 32767) return kDosNoMemory;
+  if (line.size() >= 32767) return dos_error::kNotEnoughMemory;
 
   STARTUPINFOEXW info{};
   info.StartupInfo.cb = sizeof info;
@@ -134,7 +134,7 @@ int StartProgramAndWait(const std::string& path, const std::vector<std::string>&
   WaitForSingleObject(process.hProcess, INFINITE);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return 0;  // started: the program's own exit status is not a DOS error
+  return dos_error::kNone;  // started: the program's own exit status is not a DOS error
 }
 
 }  // namespace talpa::os
