@@ -21,7 +21,7 @@ struct GfxClip {
 };
 
 struct Gfx {
-  explicit Gfx(Platform& platform) : platform(&platform) {}
+  explicit Gfx(Platform& p) : platform(&p) {}
   Platform* platform;  // not owned
 
   int mode = 3;  // kit mode number

@@ -73,11 +73,6 @@ inline Rect ClipRect(const Gfx& g) {
   return Intersect(FrameRect(g), {g.clip.min_x, g.clip.max_x, g.clip.min_y, g.clip.max_y});
 }
 
-// Writes one pixel if it lies inside `area` (which must lie inside the frame).
-inline void PlotIn(Gfx& g, const Rect& area, int x, int y, uint8_t colour) {
-  if (area.Contains(x, y)) Video(g).Row(y)[x] = colour;
-}
-
 // Fills `r` cut to `area` with `colour`.
 void FillIn(Gfx& g, const Rect& area, Rect r, uint8_t colour);
 

@@ -57,8 +57,8 @@ void Apply(Platform& p, const ScriptedEvent& ev) {
 // notes when the last event has been used.
 void SkipWaits(ScriptedInput& s) {
   while (s.next < s.events.size() && s.events[s.next].kind == Kind::kWait) {
-    s.pending_wait_ms =
-        std::min<uint64_t>(s.pending_wait_ms + s.events[s.next].wait_ms, UINT32_MAX);
+    s.pending_wait_ms = static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{s.pending_wait_ms} + s.events[s.next].wait_ms, UINT32_MAX));
     ++s.next;
   }
   if (s.next >= s.events.size() && !s.exhausted) {

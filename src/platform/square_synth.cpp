@@ -49,7 +49,7 @@ void SquareSynth::Apply(uint32_t hz) {
 
 void SquareSynth::Render(float* out, int frames, uint64_t now_ms) {
   const double ms_per_sample = 1000.0 / kSynthRate;
-  double expected_ms = anchor_ms_ + (rendered_ - anchor_sample_) * ms_per_sample;
+  double expected_ms = anchor_ms_ + static_cast<double>(rendered_ - anchor_sample_) * ms_per_sample;
   if (!anchored_ || std::fabs(expected_ms - static_cast<double>(now_ms)) > kResyncMs) {
     anchored_ = true;
     anchor_ms_ = static_cast<double>(now_ms);

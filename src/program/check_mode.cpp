@@ -71,6 +71,8 @@ class Checker {
   void CheckScreen(const std::string& name);
   void CheckLine(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t& i,
                  int& hot_spots);
+  // tl, ti, te and tv: the font, and the file of a Live Text window.
+  void CheckText(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t i);
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
     if (!Exists(name)) Report(where, kind + " " + name + " not found");
   }
@@ -148,33 +150,39 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
       if (IsPicture(target)) NeedFile(where, "picture", target);
       break;
     }
-    case 't': {
-      const char kind = t.size() > 1 ? t[1] : ' ';
-      const int numbers = kind == 'v' ? 4 : 2;
-      if (kind != 'i' && kind != 'l' && kind != 'e' && kind != 'v') break;
-      const std::string font = AfterNumbers(t, 2, numbers);
-      if (font.size() > kFontNameChars) {
-        Report(where, "font name " + font + " is longer than 8 characters");
-      } else if (!font.empty() && font != "DEFAULT") {
-        NeedFile(where, "font", font + ".GLY");
-      }
-      if (kind == 'v' && i + 1 < lines.size()) {
-        const std::string& next = lines[i + 1].text;
-        const std::size_t blank = next.find(' ');
-        const std::string file = blank == std::string::npos ? "" : next.substr(blank + 1);
-        if (file.empty()) {
-          Report(where, "Live Text command without a file name on its next line");
-        } else {
-          NeedFile(where, "Live Text file", file);
-        }
-      }
+    case 't':
+      CheckText(where, lines, i);
       break;
-    }
     default:
       break;
   }
   // The lines the command reads itself are not commands.
   i += LinesTaken(lines, i);
+}
+
+void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>& lines,
+                        std::size_t i) {
+  const std::string& t = lines[i].text;
+  const char kind = t.size() > 1 ? t[1] : ' ';
+  const int numbers = kind == 'v' ? 4 : 2;
+  if (kind != 'i' && kind != 'l' && kind != 'e' && kind != 'v') return;
+  const std::string font = AfterNumbers(t, 2, numbers);
+  if (font.size() > kFontNameChars) {
+    Report(where, "font name " + font + " is longer than " + std::to_string(kFontNameChars) +
+                      " characters");
+  } else if (!font.empty() && font != "DEFAULT") {
+    NeedFile(where, "font", font + ".GLY");
+  }
+  if (kind == 'v' && i + 1 < lines.size()) {
+    const std::string& next = lines[i + 1].text;
+    const std::size_t blank = next.find(' ');
+    const std::string file = blank == std::string::npos ? "" : next.substr(blank + 1);
+    if (file.empty()) {
+      Report(where, "Live Text command without a file name on its next line");
+    } else {
+      NeedFile(where, "Live Text file", file);
+    }
+  }
 }
 
 }  // namespace

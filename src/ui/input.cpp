@@ -13,7 +13,7 @@ namespace {
 
 void MoveByScanCode(PointerState& ptr, uint8_t scan_code, bool wide_pixels) {
   // In the 640-wide 256-colour mode a step to the right is two pixels.
-  const int right = wide_pixels ? 2 : 1;
+  const int16_t right = wide_pixels ? 2 : 1;
   switch (scan_code) {
     case scan::kUp:
       ptr.PointerY -= 1;
