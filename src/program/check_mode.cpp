@@ -70,7 +70,7 @@ class Checker {
   // Screens are checked once each, in the order they are reached; `origin`
   // is the file and line that named the screen first.
   void Enqueue(const std::string& name, const std::string& origin) {
-    if (seen_.insert(name).second) pending_.push_back({name, origin});
+    if (seen_.insert(name).second) pending_.emplace_back(name, origin);
   }
   void Run() {
     while (!pending_.empty()) {
