@@ -13,6 +13,9 @@ enum class Adapter { kSvga, kVga, kEga, kCga, kHerc, kMono };
 // size (pixels stay sharp at any size), plain nearest, or plain linear.
 enum class ScaleFilter { kSharp, kNearest, kLinear };
 enum class PrinterStatusOverride { kNone, kReady, kPaper, kProblem };
+// Which outside programs a presentation may start: none, those inside its own
+// folder tree, or also any on PATH.
+enum class ProgramPolicy { kNone, kFolder, kPath };
 
 // What one run may extract from an archive in all (--extract-cap): a bomb
 // stops here instead of filling the disk.
@@ -35,8 +38,12 @@ struct Options {
   std::string voice;            // --voice: espeak-ng's voice, empty for English
   std::string audio_out_path;   // --audio-out FILE.wav
   bool external_sound = false;  // --external-sound: v and i start the old programs
-  bool safe = false;
+  ProgramPolicy programs = ProgramPolicy::kFolder;  // --programs
+  bool safe = false;  // --safe, an export, an archive: no program at all, whatever --programs says
   uint32_t linger_ms = 1000;
+  // A run driven by scripted input ends after this long on its clock, even
+  // when its events are never read (a kiosk loop of jumps and pauses).
+  uint32_t max_time_ms = 600000;
   int scale = 0;  // 0: pick a size that fits the display
   bool fullscreen = false;
   bool square_pixels = false;

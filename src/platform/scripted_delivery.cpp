@@ -138,6 +138,15 @@ void PumpBackend(Platform& p) {
 void CheckClose(Platform& p) {
   if (StopSignalReceived()) p.stop_requested = true;
   if (p.devices.close_requested || p.stop_requested) EndRun(p);
+  // A scripted run whose events are never read still ends.
+  if (p.scripted.active && NowMs(p) >= p.options.max_time_ms) {
+    if (!p.max_time_told) {
+      p.max_time_told = true;
+      PrintWarning("the run reached --max-time (" + std::to_string(p.options.max_time_ms) +
+                   " ms) and ends");
+    }
+    EndRun(p);
+  }
 }
 
 }  // namespace talpa

@@ -15,6 +15,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "platform/terminal_text.h"
 #include "program/check_numbers.h"
 #include "script/language.h"
 #include "sound/sound_file.h"
@@ -61,7 +62,7 @@ class Checker {
       : out_(out), settings_(settings), root_(settings.root) {}
 
   void Report(const std::string& where, const std::string& what) {
-    out_ << where << ": " << what << '\n';
+    out_ << TerminalSafe(where + ": " + what) << '\n';
     ++findings_;
   }
   int findings() const { return findings_; }
@@ -69,7 +70,7 @@ class Checker {
   // Screens are checked once each, in the order they are reached; `origin`
   // is the file and line that named the screen first.
   void Enqueue(const std::string& name, const std::string& origin) {
-    if (seen_.insert(name).second) pending_.push_back({name, origin});
+    if (seen_.insert(name).second) pending_.emplace_back(name, origin);
   }
   void Run() {
     while (!pending_.empty()) {

@@ -44,8 +44,9 @@ pid_t StartWaiting(const std::string& dir, const std::string& keys, const std::s
     const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 1);
     ::dup2(fd, 2);
-    const char* argv[] = {TALPA_BINARY, "--headless", "--linger", "86400000",
-                          "--keys",     keys.c_str(), nullptr};
+    // The virtual clock runs fast: neither --linger nor --max-time may end it first.
+    const char* argv[] = {TALPA_BINARY, "--headless", "--linger",   "86400000", "--max-time",
+                          "4000000000", "--keys",     keys.c_str(), nullptr};
     ::execv(TALPA_BINARY, const_cast<char* const*>(argv));
     ::_exit(127);
   }
@@ -65,7 +66,7 @@ TEST_F(OutsideEndTest, StopSignalWritesResumeAndEndsWithTheBanner) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig << " killed it";
     EXPECT_EQ(WEXITSTATUS(status), 0) << sig;
-    EXPECT_EQ(Read("resume"), "3\r\n") << sig;
+    EXPECT_EQ(Read("resume"), "3\r\n") << sig << test::ReadFile(out);
     EXPECT_NE(test::ReadFile(out).find("presentation player"), std::string::npos) << sig;
   }
 }
