@@ -25,10 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       o.keys = std::string(text);
       o.has_keys = true;
       auto p = talpa::MakePlatform(o);
-      for (int i = 0; i < 20000 && !p->scripted.exhausted; ++i) {
-        if (talpa::KeyWaiting(*p)) talpa::ReadKeyByte(*p);
-        talpa::ReadMouse(*p);
-        talpa::PauseMs(*p, 30);
+      try {
+        for (int i = 0; i < 20000 && !p->scripted.exhausted; ++i) {
+          if (talpa::KeyWaiting(*p)) talpa::ReadKeyByte(*p);
+          talpa::ReadMouse(*p);
+          talpa::PauseMs(*p, 30);
+        }
+      } catch (const talpa::RunEnd&) {
+        // A long <wait> runs past --max-time: the run ends, as it defines.
       }
     }
     return 0;
