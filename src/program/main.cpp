@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "platform/platform.h"
 #include "program/check_mode.h"
@@ -11,7 +12,9 @@
 #include "program/session.h"
 #include "program/startup.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   talpa::Options options;
   if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
 
@@ -55,4 +58,18 @@ int main(int argc, char** argv) {
   }
   std::fflush(nullptr);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out somewhere: one line and the status of a failed start,
+    // never an abort.
+    std::fflush(stdout);
+    std::fputs("talpa: out of memory\n", stderr);
+    return 2;
+  }
 }
