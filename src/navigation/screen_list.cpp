@@ -3,6 +3,7 @@
 #include "navigation/screen_list.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "navigation/navigation_session.h"
 #include "platform/dos_file.h"
@@ -91,6 +92,26 @@ ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list
   }
   const uint8_t count = parser.Finish();
   return {count, parser.Total()};
+}
+
+std::optional<ScreenListReading> ReadWholeScreenList(std::string_view file_name,
+                                                     ScreenTable& list) {
+  DosFile file;
+  if (!file.Open(file_name)) return std::nullopt;
+  ListParser parser(list, true);
+  // The 32-bit byte count of the system: what lies beyond is never read.
+  int64_t left = std::min<int64_t>(file.Size(), std::numeric_limits<int32_t>::max());
+  uint8_t block[4096];
+  bool more = true;
+  while (more && left > 0) {
+    const std::size_t got =
+        file.Read(block, static_cast<std::size_t>(std::min<int64_t>(left, sizeof block)));
+    if (got == 0) break;
+    left -= static_cast<int64_t>(got);
+    for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
+  }
+  const uint8_t count = parser.Finish();
+  return ScreenListReading{count, parser.Total()};
 }
 
 bool ReadScreenList(NavigationSession& s, std::string_view file_name) {

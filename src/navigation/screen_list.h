@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/capped_string.h"
@@ -23,6 +24,9 @@ struct ScreenListReading {
   int total = 0;      // names in the file
 };
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list);
+// As ParseWholeScreenList on the file's first 2^31 - 1 bytes, read in small
+// blocks; nothing when the file cannot be opened.
+std::optional<ScreenListReading> ReadWholeScreenList(std::string_view file_name, ScreenTable& list);
 // Fills `ScreenList` and `ScreenCount`; false when the file cannot be opened
 // or holds no names.
 bool ReadScreenList(NavigationSession& s, std::string_view file_name);

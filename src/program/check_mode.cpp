@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "script/language.h"
+#include "script/line_source.h"
 
 namespace talpa {
 
@@ -55,30 +56,45 @@ class Checker {
   }
   int findings() const { return findings_; }
 
-  // Screens are checked once each, in the order they are reached.
+  // Screens are checked once each, in the order they are reached; a hostile
+  // script naming millions of screens stops adding them at the cap, so that
+  // memory stays bounded.
   void Enqueue(const std::string& name) {
+    if (seen_.size() >= kMaxCheckedScreens && !seen_.contains(name)) {
+      if (!capped_) {
+        Report(current_.empty() ? name : current_, "more than " +
+                                                       std::to_string(kMaxCheckedScreens) +
+                                                       " screens named; the rest are not checked");
+      }
+      capped_ = true;
+      return;
+    }
     if (seen_.insert(name).second) pending_.push_back(name);
   }
   void Run() {
     while (!pending_.empty()) {
       const std::string name = pending_.front();
       pending_.pop_front();
+      current_ = name;
       CheckScreen(name);
     }
   }
 
  private:
   void CheckScreen(const std::string& name);
-  void CheckLine(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t& i,
-                 int& hot_spots);
+  // Checks the current line of `lines` (which stays current).
+  void CheckLine(const std::string& where, ScriptLineSource& lines, int& hot_spots);
   // tl, ti, te and tv: the font, and the file of a Live Text window.
-  void CheckText(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t i);
+  void CheckText(const std::string& where, ScriptLineSource& lines);
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
     if (!Exists(name)) Report(where, kind + " " + name + " not found");
   }
 
   std::ostream& out_;
   int findings_ = 0;
+  static constexpr std::size_t kMaxCheckedScreens = 65536;
+  std::string current_;
+  bool capped_ = false;
   std::set<std::string> seen_;
   std::deque<std::string> pending_;
 };
@@ -90,15 +106,17 @@ void Checker::CheckScreen(const std::string& name) {
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(name, kLargestDosFile);
-  if (!bytes) {
+  // Read as the player reads it, a block at a time: any size costs the same.
+  ScriptLineSource lines;
+  if (!lines.Open(name)) {
     Report(name, "screen not found");
     return;
   }
-  const std::vector<ScriptLine> lines = SplitScriptLines(*bytes);
   int hot_spots = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    CheckLine(name + ":" + std::to_string(i + 1), lines, i, hot_spots);
+  while (lines.Peek()) {
+    CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
+    // The lines the command reads itself are not commands.
+    lines.SkipCommand();
   }
   if (hot_spots > kMaxHotSpots) {
     Report(name, std::to_string(hot_spots) + " hot spots; only the first " +
@@ -106,9 +124,8 @@ void Checker::CheckScreen(const std::string& name) {
   }
 }
 
-void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>& lines,
-                        std::size_t& i, int& hot_spots) {
-  const ScriptLine& line = lines[i];
+void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& hot_spots) {
+  const ScriptLine line = *lines.Peek();
   if (line.length > kScriptLineChars) {
     Report(where, "line of " + std::to_string(line.length) + " characters cut at " +
                       std::to_string(kScriptLineChars));
@@ -151,18 +168,15 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
       break;
     }
     case 't':
-      CheckText(where, lines, i);
+      CheckText(where, lines);
       break;
     default:
       break;
   }
-  // The lines the command reads itself are not commands.
-  i += LinesTaken(lines, i);
 }
 
-void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>& lines,
-                        std::size_t i) {
-  const std::string& t = lines[i].text;
+void Checker::CheckText(const std::string& where, ScriptLineSource& lines) {
+  const std::string t = lines.Peek()->text;
   const char kind = t.size() > 1 ? t[1] : ' ';
   const int numbers = kind == 'v' ? 4 : 2;
   if (kind != 'i' && kind != 'l' && kind != 'e' && kind != 'v') return;
@@ -173,8 +187,8 @@ void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>&
   } else if (!font.empty() && font != "DEFAULT") {
     NeedFile(where, "font", font + ".GLY");
   }
-  if (kind == 'v' && i + 1 < lines.size()) {
-    const std::string& next = lines[i + 1].text;
+  if (const ScriptLine* after = kind == 'v' ? lines.Peek(1) : nullptr) {
+    const std::string& next = after->text;
     const std::size_t blank = next.find(' ');
     const std::string file = blank == std::string::npos ? "" : next.substr(blank + 1);
     if (file.empty()) {
@@ -199,13 +213,13 @@ int CheckParameter(const std::string& param, std::ostream& out) {
 
 int CheckPresentation(const std::string& list_file, std::ostream& out) {
   Checker checker(out);
-  const auto bytes = ReadDosFile(list_file, kLargestDosFile);
-  if (!bytes) {
+  ScreenTable list;
+  const auto read = ReadWholeScreenList(list_file, list);
+  if (!read) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
   }
-  ScreenTable list;
-  const ScreenListReading reading = ParseWholeScreenList(*bytes, list);
+  const ScreenListReading& reading = *read;
   if (reading.count == 0) checker.Report(list_file, "screen list holds no names");
   if (reading.total > kMaxScreens) {
     checker.Report(list_file, std::to_string(reading.total) + " entries; only the first " +

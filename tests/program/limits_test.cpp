@@ -1,7 +1,9 @@
 // Hostile sizes through the binary: scripted input beyond its cap, memory
 // running out, and --check on huge files, each under a memory limit.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -70,6 +72,42 @@ TEST(Limits, KeysFileBeyondItsCapIsRefused) {
   // Exactly at the cap it is taken (and typed, as far as the screen reads).
   test::WriteFile(dir + "/keys.txt", Keys(std::size_t{16} << 20));
   EXPECT_EQ(test::RunTalpa({"--headless", "--keys-file", "keys.txt", "A.SCR"}, dir).exit_code, 0);
+}
+
+// A sparse file of `bytes` zero bytes (no disk used).
+void MakeSparse(const std::string& path, off_t bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, bytes), 0);
+  ::close(fd);
+}
+
+TEST(Limits, CheckStreamsHugeScreensAndLists) {
+  if (!kAddressLimitWorks) GTEST_SKIP() << "address-space limits do not apply under ASan";
+  const std::string dir = test::MakeTempDir("checkhuge");
+  const off_t three_gib = off_t{3} << 30;
+  MakeSparse(dir + "/BIG.SCR", three_gib);
+  // Read as the player reads it: the first 2^31 - 1 bytes, one line of NULs.
+  const test::RunResult screen = RunLimited(64, {"--check", "BIG.SCR"}, dir);
+  EXPECT_EQ(screen.exit_code, 1) << screen.err;
+  EXPECT_EQ(screen.out, "BIG.SCR:1: line of 2147483647 characters cut at 100\n");
+  EXPECT_EQ(screen.err, "");
+
+  // A list of one good name and then 3 GiB of NULs: one more name (twelve
+  // NULs kept), which is no screen.
+  test::WriteFile(dir + "/A.SCR", "; fine\r");
+  MakeSparse(dir + "/talpa.cfg", three_gib);
+  {
+    const int fd = ::open((dir + "/talpa.cfg").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "A.SCR\r\n", 7, 0), 7);
+    ::close(fd);
+  }
+  const test::RunResult list = RunLimited(64, {"--check"}, dir);
+  EXPECT_EQ(list.exit_code, 1) << list.err;
+  EXPECT_EQ(list.out.find("A.SCR"), std::string::npos) << list.out;
+  EXPECT_EQ(list.out.size() - list.out.find(": screen not found\n"), 19u) << list.out;
+  EXPECT_EQ(list.err, "");
 }
 
 }  // namespace
