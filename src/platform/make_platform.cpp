@@ -59,8 +59,8 @@ std::unique_ptr<Platform> MakePlatform(const Options& options) {
   return p;
 }
 
-void EndRun(Platform& /*p*/) {
-  throw RunEnd{};
+void EndRun(Platform& p) {
+  throw RunEnd{p.snapshot_failed ? 1 : 0};
 }
 
 }  // namespace talpa

@@ -37,6 +37,11 @@ struct Platform {
   uint64_t last_real_input_ms = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
+  // A snapshot the options asked for (--snapshot, <snap>) could not be
+  // written: the run ends with status 1.
+  bool snapshot_failed = false;
+  // The --printer file could not be written, and stderr has said so once.
+  bool printer_failure_told = false;
 };
 
 // Makes the platform for the options: the headless or the window backend.
@@ -118,7 +123,12 @@ bool PrinterWrite(Platform& p, std::string_view bytes);
 // pixel per kit pixel, PLTE the 256 palette entries. Text: the 80x25 screen
 // drawn with the 8x16 ROM font into 640x400, PLTE the 16 text colours (grey
 // shades on a monochrome screen). False when the file cannot be written.
+// The file appears whole or not at all (a temporary name beside it, then a
+// rename).
 bool WriteSnapshot(const VideoMemory& video, const std::string& path);
+// WriteSnapshot for a file the options asked for: a failure gives one line on
+// stderr and marks the run failed.
+void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path);
 // Presents the frame if it changed.
 void PresentIfChanged(Platform& p);
 

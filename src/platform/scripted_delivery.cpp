@@ -45,7 +45,7 @@ void Apply(Platform& p, const ScriptedEvent& ev) {
       m.has_one_shot = false;
       break;
     case Kind::kSnap:
-      WriteSnapshot(p.video, p.scripted.events.SnapPath(ev));
+      WriteRequestedSnapshot(p, p.video, p.scripted.events.SnapPath(ev));
       break;
     case Kind::kWait:
       break;

@@ -3,9 +3,10 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/rom_font.h"
 #include "platform/text_colors.h"
@@ -44,10 +45,19 @@ Image RenderText(const TextScreen& text) {
   return img;
 }
 
+// The PNG is made in memory and then put in place in one step, so that a
+// file that cannot be written whole never appears under its name.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp /*png*/) {}
+
 // libpng reports errors by longjmp, so the function that sets the jump holds
 // only plain pointers: nothing in it has a destructor the jump could skip.
-bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const png_color* plte,
-                  int plte_entries, png_bytepp rows) {
+// The output string is made before and only appended to.
+bool EncodePngRows(std::string* out, png_uint_32 width, png_uint_32 height, const png_color* plte,
+                   int plte_entries, png_bytepp rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -59,7 +69,7 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, plte, plte_entries);
@@ -71,11 +81,6 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
 }
 
 bool WritePng(const Image& img, const std::string& path) {
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
   std::vector<png_color> plte(img.palette.size());
   for (std::size_t i = 0; i < plte.size(); ++i) {
     plte[i] = {img.palette[i].r, img.palette[i].g, img.palette[i].b};
@@ -85,12 +90,14 @@ bool WritePng(const Image& img, const std::string& path) {
     rows[static_cast<std::size_t>(y)] =
         const_cast<png_bytep>(img.pixels.data() + static_cast<std::size_t>(y) * img.width);
   }
-  if (!WritePngRows(file.get(), static_cast<png_uint_32>(img.width),
-                    static_cast<png_uint_32>(img.height), plte.data(),
-                    static_cast<int>(plte.size()), rows.data())) {
+  std::string bytes;
+  bytes.reserve(img.pixels.size() / 4 + 1024);
+  if (!EncodePngRows(&bytes, static_cast<png_uint_32>(img.width),
+                     static_cast<png_uint_32>(img.height), plte.data(),
+                     static_cast<int>(plte.size()), rows.data())) {
     return false;
   }
-  return std::fflush(file.get()) == 0;
+  return ReplaceFileAtomically(path, bytes);
 }
 
 }  // namespace
@@ -107,6 +114,12 @@ bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
   img.pixels = video.pixels;
   img.palette.assign(video.palette.begin(), video.palette.end());
   return WritePng(img, path);
+}
+
+void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path) {
+  if (WriteSnapshot(video, path)) return;
+  std::fprintf(stderr, "talpa: cannot write the snapshot %s\n", path.c_str());
+  p.snapshot_failed = true;
 }
 
 void PresentIfChanged(Platform& p) {

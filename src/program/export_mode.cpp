@@ -58,8 +58,13 @@ std::string HtmlEscaped(const std::string& text) {
   return out;
 }
 
-bool WriteIndex(const std::string& dir, const std::string& title,
-                const std::vector<std::pair<std::string, std::string>>& pages) {
+struct Page {
+  int number = 0;  // in the screen list
+  std::string file;
+  std::string name;
+};
+
+bool WriteIndex(const std::string& dir, const std::string& title, const std::vector<Page>& pages) {
   std::ostringstream html;
   html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<title>" << HtmlEscaped(title) << "</title>\n<style>\n"
@@ -70,15 +75,13 @@ bool WriteIndex(const std::string& dir, const std::string& title,
        << "      image-rendering: pixelated; background: #000; }\n"
        << "figcaption { margin-top: 0.4em; }\n</style>\n</head>\n<body>\n"
        << "<h1>" << HtmlEscaped(title) << "</h1>\n";
-  int number = 1;
-  for (const auto& [file, name] : pages) {
+  for (const auto& [number, file, name] : pages) {
     html << "<figure id=\"screen-" << number << "\">\n<img src=\"" << HtmlEscaped(file)
          << "\" alt=\"" << HtmlEscaped(name) << "\">\n<figcaption>" << number << ". "
          << HtmlEscaped(name) << "</figcaption>\n</figure>\n";
-    ++number;
   }
   html << "</body>\n</html>\n";
-  return WriteWholeFile(dir + "/index.html", html.str());
+  return ReplaceFileAtomically(dir + "/index.html", html.str());
 }
 
 }  // namespace
@@ -105,7 +108,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     return 1;
   }
   const bool tty = StandardErrorIsTerminal();
-  std::vector<std::pair<std::string, std::string>> pages;
+  std::vector<Page> pages;  // those written
   bool all_written = true;
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
@@ -118,11 +121,19 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     AnswerEveryWait(s);
     PlayScreen(s, "");
     const std::string file = ExportFileName(i, name);
-    if (!WriteSnapshot(s.platform.video, dir + "/" + file)) all_written = false;
-    pages.emplace_back(file, name);
+    if (WriteSnapshot(s.platform.video, dir + "/" + file)) {
+      pages.push_back({i, file, name});
+    } else {
+      if (tty) std::fputc('\n', stderr);
+      std::fprintf(stderr, "talpa: cannot write %s/%s\n", dir.c_str(), file.c_str());
+      all_written = false;
+    }
   }
   if (tty) std::fputc('\n', stderr);
-  if (!WriteIndex(dir, list_file, pages)) all_written = false;
+  if (!WriteIndex(dir, list_file, pages)) {
+    std::fprintf(stderr, "talpa: cannot write %s/index.html\n", dir.c_str());
+    all_written = false;
+  }
   std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());
   if (!all_written) std::fprintf(stderr, "talpa: some files of the export could not be written\n");
   return all_written ? 0 : 1;
