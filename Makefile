@@ -1,12 +1,14 @@
 # Thin wrapper: the build is CMake. `make run` plays the bundled presentation,
-# `make test` runs every test (normal and sanitizer builds, then the fuzzers briefly).
+# `make test` runs every test: the format and clang-tidy checks, the normal and
+# sanitizer builds' tests, then the fuzzers briefly.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 20
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format clean
+.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format check-format \
+        tidy golden clean
 
 all: build
 
@@ -20,7 +22,7 @@ build: bootstrap
 run: build
 	cd demo && ../$(BUILD)/talpa $(ARGS)
 
-test: test-normal test-asan fuzz
+test: check-format tidy test-normal test-asan fuzz
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -41,6 +43,21 @@ bench: build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming file and line, where a tracked source is not formatted.
+check-format: bootstrap
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+	@echo "format: every tracked source is formatted"
+
+# clang-tidy with the checks of .clang-tidy over the project's own sources,
+# using the normal build's compile_commands.json.
+tidy: build
+	@scripts/run-clang-tidy $(BUILD) $(JOBS)
+
+# Rewrites tests/golden/*.png from the current player; review them with
+# `git diff --stat tests/golden` and an image viewer before committing.
+golden: build
+	cd $(BUILD) && TALPA_UPDATE_GOLDEN=1 ctest -R '^golden\.' -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

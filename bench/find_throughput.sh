@@ -1,71 +1,152 @@
 #!/bin/sh
-# Find over a presentation of 132 screens whose Live Text files add up to
-# 1 GB, phrase absent: MB/s of the search, and grep -c -i -F over the same
-# files in the same run for comparison (target: at least half of grep's).
-#   bench/find_throughput.sh [path/to/talpa] [total MB]
+# Find against grep and ripgrep: 132 separate Live Text files of English-like
+# text (1 GB in all; a variant with short lines and one with a paragraph a
+# line), four kinds of phrase, each tool run in turn in every round, hot
+# cache. Prints the minimum and the median of the rounds and each ratio as
+# throughput, Find / peer (above 1: Find is faster). Find reads later screens'
+# files on every core; "find1" is Find held to one core (taskset), measured
+# against rg -j1 held to the same core.
+#   bench/find_throughput.sh [path/to/talpa] [total MB] [rounds]
+# The text is generated once into $TALPA_BENCH_CACHE (default
+# ~/.cache/talpa-bench) by the find_text_gen tool of the benchmark build.
 set -eu
 TALPA=${1:-build/talpa}
 TOTAL_MB=${2:-1024}
+ROUNDS=${3:-5}
 [ -x "$TALPA" ] || { echo "no talpa binary at $TALPA" >&2; exit 2; }
 TALPA=$(cd "$(dirname "$TALPA")" && pwd)/$(basename "$TALPA")
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/talpa-find-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT INT TERM
-cd "$WORK"
-
+GEN=${TALPA_BUILD:-$(dirname "$TALPA")}/bench/find_text_gen
+[ -x "$GEN" ] || { echo "no text generator at $GEN (build with the benchmarks on)" >&2; exit 2; }
+for tool in grep rg taskset; do
+  command -v $tool >/dev/null || { echo "$tool is not installed (scripts/bootstrap)" >&2; exit 2; }
+done
+CACHE=${TALPA_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/talpa-bench}
+WORDS=/usr/share/dict/words
+[ -f "$WORDS" ] || WORDS=
 SCREENS=132
 PER_FILE=$(( TOTAL_MB * 1024 * 1024 / SCREENS ))
-# One text file of ordinary lines, linked under every screen's name.
-awk 'BEGIN { srand(7); for (i = 0; i < 200000; i++) {
-  line = ""; n = 4 + int(rand() * 12);
-  for (w = 0; w < n; w++) line = line sprintf("%s ", substr("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor", 1 + int(rand() * 60), 3 + int(rand() * 6)));
-  print line } }' > seed.txt
-while [ "$(wc -c < seed.txt)" -lt "$PER_FILE" ]; do cat seed.txt seed.txt > more.txt; mv more.txt seed.txt; done
-head -c "$PER_FILE" seed.txt > T.TXT
-rm seed.txt
-: > talpa.cfg
-i=1
-while [ $i -le $SCREENS ]; do
-  n=$(printf '%03d' $i)
-  ln T.TXT "T$n.TXT"
-  printf 'O14\rRF10 10 100 100\rtv0 0 639 349 DEFAULT\r0 T%s.TXT\r' "$n" > "S$n"
-  printf 'S%s\r\n' "$n" >> talpa.cfg
-  i=$((i + 1))
-done
-rm T.TXT
-BYTES=$(( PER_FILE * SCREENS ))
+PRESENT="silver lantern key"
+# name|phrase|present (1: in the last file, 95% of the way through)
+CLASSES="common|tea on a stone shore|0
+rare-char|size #12|0
+rare-letters|jazzy quiz box|0
+present-at-end|$PRESENT|1"
 
-now() { date +%s.%N; }
-elapsed() { echo "$2 - $1" | bc -l; }
+# The presentation: every screen logs that it was played and opens its own
+# Live Text file.
+make_set() {
+  dir=$1
+  kind=$2
+  [ -f "$dir/complete" ] && return 0
+  echo "generating $dir ($TOTAL_MB MB, $kind lines)" >&2
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  i=1
+  : > "$dir/talpa.cfg"
+  while [ $i -le $SCREENS ]; do
+    n=$(printf '%03d' $i)
+    printf 's SHOWN.EXE\rtv0 0 639 349 DEFAULT\r0 T%s.TXT\r' "$n" > "$dir/S$n"
+    printf 'S%s\r\n' "$n" >> "$dir/talpa.cfg"
+    i=$((i + 1))
+  done
+  i=1
+  while [ $i -le $SCREENS ]; do
+    n=$(printf '%03d' $i)
+    plant=
+    [ $i -eq $SCREENS ] && plant=$PRESENT
+    printf '%s\0%s\0%s\0%s\0%s\0%s\0' "$dir/T$n.TXT" "$PER_FILE" "$kind" "$i" "$WORDS" "$plant"
+    i=$((i + 1))
+  done | xargs -0 -n 6 -P 6 "$GEN"
+  touch "$dir/complete"
+}
 
-# Best of three runs each, after warming the page cache.
-best() { printf '%s\n' "$@" | sort -n | head -n 1; }
-grep -c -i -F ZQXJWV T*.TXT > /dev/null || true
-runs=""
-for _ in 1 2 3; do
-  t0=$(now); grep -c -i -F ZQXJWV T*.TXT > /dev/null || true; t1=$(now)
-  runs="$runs $(elapsed "$t0" "$t1")"
+us_now() { date +%s%N | cut -c1-16; }
+# Runs a command with its output dropped; prints microseconds.
+timed() {
+  t0=$(us_now)
+  "$@" > /dev/null 2>&1 || true
+  t1=$(us_now)
+  echo $((t1 - t0))
+}
+
+# talpa runs: the menu comes after the first screen's Live Text window is
+# closed (Esc); the search ends on the last screen, whose window is closed
+# too. A run without the search that opens as many windows is the base.
+talpa_run() {  # keys [cpu]
+  rm -f resume exec.log
+  if [ -n "${2:-}" ]; then
+    taskset -c "$2" "$TALPA" --headless --safe --exec-log exec.log --linger 10 --keys "$1" talpa.cfg
+  else
+    "$TALPA" --headless --safe --exec-log exec.log --linger 10 --keys "$1" talpa.cfg
+  fi
+}
+
+stats() {  # min and median of the numbers on standard input
+  sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
+}
+
+printf '%-5s %-14s %-6s %8s %8s %8s %8s %8s   %6s %6s %6s %7s\n' lines phrase stat "grep ms" \
+  "rg ms" "rg1 ms" "find ms" "find1 ms" "F/grep" "F/rg" "F/rg1" "F1/rg1"
+CPUS=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '{ if (NF == 2) for (c = $1; c <= $2; c++) print c; else print $1 }')
+NCPUS=$(echo "$CPUS" | wc -l)
+for kind in short long; do
+  dir="$CACHE/find-$kind-$TOTAL_MB"
+  make_set "$dir" "$kind"
+  cd "$dir"
+  files=$(ls T*.TXT)
+  # Warm the cache and check what each phrase is.
+  cat $files > /dev/null
+  echo "$CLASSES" | while IFS='|' read -r name phrase present; do
+    # shellcheck disable=SC2086
+    hits=$(grep -c -i -F -- "$phrase" $files | grep -vc ':0$' || true)
+    [ "$hits" -eq "$present" ] || { echo "$kind/$name: '$phrase' is in $hits files, expected $present" >&2; exit 1; }
+    keys="<Esc>f$phrase<Enter><Esc>"
+    base="<Esc>n<Esc>"
+    if [ "$present" = 1 ]; then
+      keys="$keys<Esc><Esc>"  # the hit's window: out of its search, then closed
+      base="$base""n<Esc>"
+    fi
+    keys="$keys<Esc>y"
+    base="$base<Esc>y"
+    talpa_run "$keys" > /dev/null
+    [ "$(cat resume)" = "$(printf '%s\r\n' $SCREENS)" ] || { echo "the search did not end on the last screen" >&2; exit 1; }
+    played=$(grep -c SHOWN exec.log)
+    [ "$played" -eq $((2 + present)) ] || { echo "$kind/$name: $played screens played, expected $((2 + present))" >&2; exit 1; }
+    : > /tmp/talpa-find-$$.g; : > /tmp/talpa-find-$$.r; : > /tmp/talpa-find-$$.r1
+    : > /tmp/talpa-find-$$.t; : > /tmp/talpa-find-$$.b
+    : > /tmp/talpa-find-$$.t1; : > /tmp/talpa-find-$$.b1
+    r=0
+    while [ $r -lt "$ROUNDS" ]; do
+      # The single-core runs share one core, a different one each round.
+      cpu=$(echo "$CPUS" | sed -n "$(( r % NCPUS + 1 ))p")
+      # shellcheck disable=SC2086
+      timed grep -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.g
+      # shellcheck disable=SC2086
+      timed rg -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.r
+      # shellcheck disable=SC2086
+      timed taskset -c "$cpu" rg -j1 -c -i -F -- "$phrase" $files >> /tmp/talpa-find-$$.r1
+      timed talpa_run "$keys" >> /tmp/talpa-find-$$.t
+      timed talpa_run "$base" >> /tmp/talpa-find-$$.b
+      timed talpa_run "$keys" "$cpu" >> /tmp/talpa-find-$$.t1
+      timed talpa_run "$base" "$cpu" >> /tmp/talpa-find-$$.b1
+      r=$((r + 1))
+    done
+    set -- $(stats < /tmp/talpa-find-$$.g) $(stats < /tmp/talpa-find-$$.r) \
+      $(stats < /tmp/talpa-find-$$.r1) $(stats < /tmp/talpa-find-$$.t) $(stats < /tmp/talpa-find-$$.b) \
+      $(stats < /tmp/talpa-find-$$.t1) $(stats < /tmp/talpa-find-$$.b1)
+    # The search's time: the run less the base run (min from min, median from median).
+    awk -v kind="$kind" -v name="$name" -v g="$1 $2" -v r="$3 $4" -v r1="$5 $6" -v t="$7 $8" \
+      -v b="$9 ${10}" -v t1="${11} ${12}" -v b1="${13} ${14}" 'BEGIN {
+      split(g, G); split(r, R); split(r1, R1); split(t, T); split(b, B); split(t1, T1); split(b1, B1)
+      for (i = 1; i <= 2; i++) {
+        f = T[i] - B[i]; if (f < 1) f = 1
+        f1 = T1[i] - B1[i]; if (f1 < 1) f1 = 1
+        printf "%-5s %-14s %-6s %8.1f %8.1f %8.1f %8.1f %8.1f   %6.2f %6.2f %6.2f %7.2f\n", kind, name,
+          (i == 1 ? "min" : "median"), G[i] / 1000, R[i] / 1000, R1[i] / 1000, f / 1000, f1 / 1000,
+          G[i] / f, R[i] / f, R1[i] / f, R1[i] / f1
+      } }'
+  done
+  rm -f /tmp/talpa-find-$$.*
+  cd - > /dev/null
 done
-GREP_S=$(best $runs)
-# Every screen opens its Live Text window: Esc closes it before the menu.
-runs=""
-for _ in 1 2 3; do
-  t0=$(now); "$TALPA" --headless --linger 10 --keys '<Esc><wait 50><Esc>y' talpa.cfg > /dev/null; t1=$(now)
-  runs="$runs $(elapsed "$t0" "$t1")"
-done
-BASE_S=$(best $runs)
-runs=""
-for _ in 1 2 3; do
-  rm -f resume
-  t0=$(now)
-  "$TALPA" --headless --linger 10 --keys '<Esc>fzqxjwv<Enter><wait 50><Esc><wait 50><Esc>y' talpa.cfg > /dev/null
-  t1=$(now)
-  [ "$(cat resume 2>/dev/null)" = "$(printf '%s\r\n' $SCREENS)" ] || { echo "the search did not end on the last screen" >&2; exit 1; }
-  runs="$runs $(elapsed "$t0" "$t1")"
-done
-FIND_S=$(best $runs)
-SEARCH_S=$(echo "$FIND_S - $BASE_S" | bc -l)
-MB=$(echo "$BYTES / 1048576" | bc -l)
-printf 'find: %.0f MB in %.3f s = %.0f MB/s (run %.3f s less %.3f s without the search)\n' \
-  "$MB" "$SEARCH_S" "$(echo "$MB / $SEARCH_S" | bc -l)" "$FIND_S" "$BASE_S"
-printf 'grep -c -i -F: %.3f s = %.0f MB/s\n' "$GREP_S" "$(echo "$MB / $GREP_S" | bc -l)"
-printf 'ratio find/grep throughput: %.2f (target >= 0.5)\n' "$(echo "$GREP_S / $SEARCH_S" | bc -l)"
+echo "targets: F/grep >= 1.5, F/rg1 >= 1.0, F/rg >= 1.0 on every phrase (F1/rg1: one core each)"

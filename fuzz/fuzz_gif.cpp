@@ -1,9 +1,15 @@
-// The GIF display on arbitrary bytes, in a mode picked by the last byte.
+// The GIF decoder on arbitrary bytes in memory: shown in a mode picked by the
+// last byte, and described (frames counted) as the picture tool sees it.
 #include "fuzz_support.h"
+#include "gfx/gif_decode.h"
+#include "gfx/picture_show.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return talpa::fuzz::WithInputFile(data, size, "gif", [](const talpa::fuzz::FileCase& c) {
-    talpa::GfxMoveTo(c.session.gfx, 5, -3);
-    talpa::GfxShowGif(c.session.gfx, c.path, c.flags);
+  return talpa::fuzz::WithInputBytes(data, size, [](const talpa::fuzz::BytesCase& c) {
+    talpa::GfxMoveTo(c.session.gfx, 5, -2);
+    const talpa::picture::Verdict shown = talpa::GfxShowGifBytes(c.session.gfx, c.bytes, c.flags);
+    const talpa::picture::PictureInfo info = talpa::gif::Describe(c.bytes);
+    if (shown.refusal != info.verdict.refusal || shown.reason != info.verdict.reason)
+      __builtin_trap();
   });
 }

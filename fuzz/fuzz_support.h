@@ -1,11 +1,13 @@
 #pragma once
-// Shared set-up of the file-decoder fuzz targets: the input as a private
-// temporary file, on a headless session in a mode picked by the last byte.
+// Shared set-up of the decoder fuzz targets: a headless session in a mode
+// picked by the last byte, with the input in memory or as a private
+// temporary file.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "gfx/gfx.h"
@@ -19,6 +21,24 @@ struct FileCase {
   const std::string& path;
   int flags;  // two bits of the last byte, for decoders that take flags
 };
+
+struct BytesCase {
+  Session& session;
+  std::span<const uint8_t> bytes;
+  int flags;  // two bits of the last byte, for decoders that take flags
+};
+
+template <typename Fn>
+int WithInputBytes(const uint8_t* data, size_t size, Fn&& fn) {
+  Options options;
+  options.headless = true;
+  Session s(MakePlatform(options));
+  const int modes[] = {16, 18, 25, 4, 6, 11, 14, 20};
+  const uint8_t pick = size > 0 ? data[size - 1] : 0;
+  GfxSetMode(s.gfx, modes[pick % 8]);
+  fn(BytesCase{s, std::span<const uint8_t>(data, size), (pick >> 3) & 3});
+  return 0;
+}
 
 template <typename Fn>
 int WithInputFile(const uint8_t* data, size_t size, const char* tag, Fn&& fn) {

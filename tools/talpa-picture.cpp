@@ -1,100 +1,182 @@
-// talpa-picture: converts pictures for presentations, PNG to PCX and back.
+// talpa-picture: converts pictures for presentations (PNG to PCX or GIF and
+// back) and tells what a picture file is and where the player shows it.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "gfx/picture_show.h"
 #include "lib/gif_writer.h"
 #include "lib/indexed_image.h"
 #include "lib/pcx_codec.h"
+#include "lib/picture_prepare.h"
 #include "lib/tool_io.h"
 
 namespace {
+
+using talpa::tools::Fail;
 
 constexpr const char* kTool = "talpa-picture";
 
 void Usage() {
   std::puts(
-      "Usage: talpa-picture to-pcx [--colours N] INPUT.png OUTPUT.pcx\n"
-      "       talpa-picture to-gif INPUT.png OUTPUT.gif\n"
-      "       talpa-picture to-png INPUT.pcx OUTPUT.png\n"
+      "Usage: talpa-picture to-pcx [OPTIONS] INPUT.png OUTPUT.pcx\n"
+      "       talpa-picture to-gif [OPTIONS] INPUT.png OUTPUT.gif\n"
+      "       talpa-picture to-png [--aspect MODE] INPUT.pcx|INPUT.gif OUTPUT.png\n"
+      "       talpa-picture info FILE.pcx|FILE.gif\n"
       "\n"
-      "to-pcx  writes a PCX picture with its palette. N is 2, 4, 16 or 256\n"
-      "        (default 256); the PNG may hold at most N different colours.\n"
-      "        2 colours suit modes 6 and 11, 4 colours mode 4, 16 colours\n"
-      "        modes 14, 16 and 18, 256 colours modes 20, 23 and 25.\n"
+      "to-pcx  writes a PCX picture with its palette.\n"
       "to-gif  writes a GIF picture (at most 256 colours).\n"
-      "to-png  writes an 8-bit indexed PNG of a PCX picture.\n"
+      "to-png  writes an 8-bit indexed PNG of a picture, as the player decodes it.\n"
+      "info    prints what the file is and in which modes the player shows it,\n"
+      "        or why it cannot be shown (status 1).\n"
+      "\n"
+      "Options of to-pcx and to-gif:\n"
+      "  --colours N     2, 4, 16 or 256 (default 256; 16 with --palette ega).\n"
+      "                  2 colours suit modes 1 and 5, 4 colours mode 2, 16 colours\n"
+      "                  modes 0, 3, 4 and 6, 256 colours modes 7, 8 and 9.\n"
+      "  --layout BxP    (to-pcx) B bits a pixel in P planes: 1x1 1x2 1x3 1x4 2x1\n"
+      "                  2x2 2x3 2x4 4x1 4x2 8x1; sets the colours to 2^(B*P).\n"
+      "  --palette auto  (default) a palette PNG keeps its colour numbers; a\n"
+      "                  picture with few enough colours is numbered in the order\n"
+      "                  they are met; more colours are quantized to N.\n"
+      "  --palette ega   the 16 standard EGA colours in their standard numbers\n"
+      "                  (0 black, 1 blue ... 15 white), as a screen's O0-O15:\n"
+      "                  exact colours stay, others go to the nearest.\n"
+      "  --palette keep  the palette PNG's own colour numbers (refused when the\n"
+      "                  input is no palette PNG or uses numbers of N or above).\n"
+      "  --dither        spread the colour error to neighbouring pixels (error\n"
+      "                  diffusion) when colours are reduced.\n"
+      "  --aspect MODE   resize a square-pixel picture to the pixel shape of\n"
+      "                  `mode MODE` (0-9): 640 x 480 becomes 640 x 350 for mode 4.\n"
+      "to-png --aspect MODE is the reverse, for a preview with square pixels.\n"
       "\n"
       "An output that names an input file is refused.");
 }
 
-int ToPcx(const std::vector<std::string>& args) {
-  int colours = 256;
-  std::vector<std::string> files;
+// Splits options (with the names in `with_value` taking a value) from files.
+bool SplitArgs(const std::vector<std::string>& args, talpa::tools::PrepareOptions& o,
+               std::vector<std::string>& files, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--colours" || args[i] == "--colors") {
-      if (i + 1 >= args.size()) return talpa::tools::Fail(kTool, "--colours needs a value");
-      const std::string v = args[++i];
-      if (v != "2" && v != "4" && v != "16" && v != "256") {
-        return talpa::tools::Fail(kTool, "--colours must be 2, 4, 16 or 256, not '" + v + "'");
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
       }
-      colours = std::stoi(v);
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--colours" || a == "--colors") {
+      if (!value(v)) return false;
+      if (v != "2" && v != "4" && v != "16" && v != "256") {
+        error = "--colours must be 2, 4, 16 or 256, not '" + v + "'";
+        return false;
+      }
+      o.colours = std::stoi(v);
+    } else if (a == "--layout") {
+      if (!value(v)) return false;
+      o.layout = talpa::tools::ParseLayout(v);
+      if (!o.layout) {
+        error =
+            "--layout must be one of 1x1 1x2 1x3 1x4 2x1 2x2 2x3 2x4 4x1 4x2 8x1, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--palette") {
+      if (!value(v)) return false;
+      if (v == "auto") {
+        o.palette = talpa::tools::PaletteChoice::kAuto;
+      } else if (v == "ega") {
+        o.palette = talpa::tools::PaletteChoice::kEga;
+      } else if (v == "keep") {
+        o.palette = talpa::tools::PaletteChoice::kKeep;
+      } else {
+        error = "--palette must be auto, ega or keep, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--dither") {
+      o.dither = true;
+    } else if (a == "--aspect") {
+      if (!value(v)) return false;
+      o.aspect = talpa::tools::AspectForModeCode(v.size() == 1 ? v[0] - '0' : -1);
+      if (!o.aspect) {
+        error = "--aspect takes a graphics mode code 0-9, not '" + v + "'";
+        return false;
+      }
+    } else if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      error = "unknown option " + a;
+      return false;
     } else {
-      files.push_back(args[i]);
+      files.push_back(a);
     }
   }
-  if (files.size() != 2) return talpa::tools::Fail(kTool, "to-pcx takes INPUT.png OUTPUT.pcx");
-  if (talpa::tools::SameFile(files[0], files[1])) {
-    return talpa::tools::Fail(kTool, "refusing to overwrite the input " + files[0]);
-  }
-  talpa::tools::IndexedImage image;
-  std::string error;
-  if (!talpa::tools::ReadPngIndexed(files[0], colours, image, error)) {
-    return talpa::tools::Fail(kTool, error);
-  }
-  if (!talpa::tools::WriteBytes(files[1], talpa::tools::EncodePcx(image, colours))) {
-    return talpa::tools::Fail(kTool, "cannot write " + files[1]);
-  }
-  return 0;
+  return true;
 }
 
-int ToGif(const std::vector<std::string>& args) {
-  if (args.size() != 2) return talpa::tools::Fail(kTool, "to-gif takes INPUT.png OUTPUT.gif");
-  if (talpa::tools::SameFile(args[0], args[1])) {
-    return talpa::tools::Fail(kTool, "refusing to overwrite the input " + args[0]);
+int Convert(const std::vector<std::string>& args, bool gif) {
+  talpa::tools::PrepareOptions o;
+  std::vector<std::string> files;
+  std::string error;
+  if (!SplitArgs(args, o, files, error)) return Fail(kTool, error);
+  if (gif && o.layout) return Fail(kTool, "--layout is for to-pcx");
+  if (files.size() != 2) {
+    return Fail(kTool,
+                gif ? "to-gif takes INPUT.png OUTPUT.gif" : "to-pcx takes INPUT.png OUTPUT.pcx");
+  }
+  if (talpa::tools::SameFile(files[0], files[1])) {
+    return Fail(kTool, "refusing to overwrite the input " + files[0]);
   }
   talpa::tools::IndexedImage image;
-  std::string error;
-  if (!talpa::tools::ReadPngIndexed(args[0], 256, image, error) ||
-      !talpa::tools::WriteGif(image, args[1], error)) {
-    return talpa::tools::Fail(kTool, error);
+  if (!talpa::tools::PreparePicture(files[0], o, image, error)) return Fail(kTool, error);
+  if (gif) return talpa::tools::WriteGif(image, files[1], error) ? 0 : Fail(kTool, error);
+  const talpa::tools::PcxLayout layout =
+      o.layout ? *o.layout : talpa::tools::LayoutFor(talpa::tools::DefaultColours(o));
+  if (!talpa::tools::WriteBytes(files[1], talpa::tools::EncodePcx(image, layout))) {
+    return Fail(kTool, "cannot write " + files[1]);
   }
   return 0;
 }
 
 int ToPng(const std::vector<std::string>& args) {
-  if (args.size() != 2) return talpa::tools::Fail(kTool, "to-png takes INPUT.pcx OUTPUT.png");
-  if (talpa::tools::SameFile(args[0], args[1])) {
-    return talpa::tools::Fail(kTool, "refusing to overwrite the input " + args[0]);
-  }
-  const auto bytes = talpa::tools::ReadBytes(args[0]);
-  if (!bytes) return talpa::tools::Fail(kTool, "cannot read " + args[0]);
-  talpa::tools::IndexedImage image;
+  talpa::tools::PrepareOptions o;
+  std::vector<std::string> files;
   std::string error;
-  if (!talpa::tools::DecodePcx(*bytes, image, error)) {
-    return talpa::tools::Fail(kTool, args[0] + ": " + error);
+  if (!SplitArgs(args, o, files, error)) return Fail(kTool, error);
+  if (files.size() != 2) return Fail(kTool, "to-png takes INPUT.pcx OUTPUT.png");
+  if (talpa::tools::SameFile(files[0], files[1])) {
+    return Fail(kTool, "refusing to overwrite the input " + files[0]);
   }
-  if (!talpa::tools::WritePngIndexed(image, args[1])) {
-    return talpa::tools::Fail(kTool, "cannot write " + args[1]);
+  const auto bytes = talpa::tools::ReadBytes(files[0]);
+  if (!bytes) return Fail(kTool, "cannot read " + files[0]);
+  talpa::tools::IndexedImage image;
+  if (!talpa::tools::DecodePicture(*bytes, talpa::picture::FormatForName(files[0]), image, error)) {
+    return Fail(kTool, files[0] + ": " + error);
+  }
+  if (o.aspect) image = talpa::tools::PreviewWithSquarePixels(image, *o.aspect);
+  if (!talpa::tools::WritePngIndexed(image, files[1])) {
+    return Fail(kTool, "cannot write " + files[1]);
   }
   return 0;
+}
+
+int Info(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Fail(kTool, "info takes FILE");
+  const auto bytes = talpa::tools::ReadBytes(args[0]);
+  if (!bytes) return Fail(kTool, "cannot read " + args[0]);
+  const talpa::picture::PictureInfo info =
+      talpa::picture::Describe(*bytes, talpa::picture::FormatForName(args[0]));
+  std::fputs(talpa::tools::DescribeInfo(args[0], info).c_str(), stdout);
+  return info.verdict.Shown() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return talpa::tools::RunTool(kTool, argc, argv, Usage,
-                               {{"to-pcx", ToPcx}, {"to-gif", ToGif}, {"to-png", ToPng}});
+  return talpa::tools::RunTool(
+      kTool, argc, argv, Usage,
+      {{"to-pcx", [](const std::vector<std::string>& a) { return Convert(a, false); }},
+       {"to-gif", [](const std::vector<std::string>& a) { return Convert(a, true); }},
+       {"to-png", ToPng},
+       {"info", Info}});
 }

@@ -64,13 +64,21 @@ void ForEachByte(std::string_view text, int n, GlyphFn glyph, ColourFn colour) {
 
 // Turns each glyph's used rows bottom to top; false when a glyph does not fit
 // in S or 255 bytes.
-bool TurnGlyphs(FontSlot& slot) {
+// Turns each glyph's rows bottom to top; false (with `why`) when a glyph's
+// bitmap does not fit its cell.
+bool TurnGlyphs(FontSlot& slot, std::string& why) {
   FontView view{&slot};
   for (int i = 0; i < kGlyphCount; ++i) {
     const int row = RowBytes(view.Width(i));
     const int height = view.Height(i);
     const int used = row * height;
-    if (used > slot.glyph_bytes || used > kMaxUsedBytes) return false;
+    if (used > slot.glyph_bytes || used > kMaxUsedBytes) {
+      why = "glyph " + std::to_string(i + kFirstCode) + " (" + std::to_string(view.Width(i)) +
+            " x " + std::to_string(height) + ") needs " + std::to_string(used) +
+            " bytes, more than its " +
+            std::to_string(std::min<int32_t>(slot.glyph_bytes, kMaxUsedBytes));
+      return false;
+    }
     uint8_t* bits =
         slot.block.data() + kTablesBytes + static_cast<std::size_t>(i) * slot.glyph_bytes;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
@@ -130,21 +138,38 @@ std::span<const uint8_t> AsBytes(const std::string& bytes) {
 }
 
 // The two size bytes, the tables, then 96 glyphs; trailing bytes are ignored.
-std::optional<FontSlot> ParseFont(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 2) return std::nullopt;
+// Nothing, with the reason in `why`, for a file that is no font.
+std::optional<FontSlot> ParseFont(std::span<const uint8_t> bytes, std::string& why) {
+  if (bytes.size() < 2) {
+    why = "font file cut short (no glyph size)";
+    return std::nullopt;
+  }
   const int32_t glyph_bytes = int32_t{bytes[0]} * bytes[1];
   // A font whose glyphs have no room would leave its slot looking free.
-  if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) return std::nullopt;
+  if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) {
+    why = "glyph size of " + std::to_string(glyph_bytes) + " bytes (1 to 680)";
+    return std::nullopt;
+  }
   const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
-  if (bytes.size() - 2 < body) return std::nullopt;
+  if (bytes.size() - 2 < body) {
+    why = "font file cut short (" + std::to_string(body + 2) + " bytes needed)";
+    return std::nullopt;
+  }
   FontSlot loaded;
   loaded.glyph_bytes = glyph_bytes;
   loaded.block.assign(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(body));
-  if (!TurnGlyphs(loaded)) return std::nullopt;
+  if (!TurnGlyphs(loaded, why)) return std::nullopt;
   return loaded;
 }
 
 }  // namespace
+
+std::string FontFileProblem(PresentationRoot* root, std::string_view file_name) {
+  const auto bytes = ReadDosFile(root, file_name, kMaxFontFileBytes);
+  if (!bytes) return "cannot be opened";
+  std::string why;
+  return ParseFont(AsBytes(*bytes), why) ? std::string() : why;
+}
 
 int FontLoad(Gfx& g, std::string_view file_name) {
   FontAddon& fonts = g.fonts;
@@ -153,9 +178,10 @@ int FontLoad(Gfx& g, std::string_view file_name) {
   if (free_slot == fonts.slots.end()) return 0;
   // At most the largest font is read: whatever follows it, however large, is
   // never loaded.
-  const auto bytes = ReadDosFile(file_name, kMaxFontFileBytes);
+  const auto bytes = ReadDosFile(g.platform->root.get(), file_name, kMaxFontFileBytes);
   if (!bytes) return 0;
-  std::optional<FontSlot> parsed = ParseFont(AsBytes(*bytes));
+  std::string why;
+  std::optional<FontSlot> parsed = ParseFont(AsBytes(*bytes), why);
   if (!parsed) return 0;
   FontSlot& loaded = *parsed;
   loaded.baseline = Baseline(loaded);

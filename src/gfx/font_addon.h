@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "platform/presentation_root.h"
 #include <string_view>
 #include <vector>
 
@@ -11,7 +14,7 @@ namespace talpa {
 struct Gfx;
 
 struct FontSlot {
-  int32_t glyph_bytes = 0;  // S; 0 while the slot is free
+  int32_t glyph_bytes = 0;     // S; 0 while the slot is free
   std::vector<uint8_t> block;  // widths, heights, bitmaps (rows turned bottom to top)
   int baseline = 0;
 };
@@ -23,6 +26,9 @@ struct FontAddon {
 };
 
 int FontLoad(Gfx& g, std::string_view file_name);
+// Why FontLoad would refuse the font file, or empty when it would load it
+// (a full add-on aside): for --check.
+std::string FontFileProblem(PresentationRoot* root, std::string_view file_name);
 void FontFree(Gfx& g, int slot);
 void FontJustify(Gfx& g, int xj, int yj);
 void FontDrawText(Gfx& g, std::string_view text, int n);

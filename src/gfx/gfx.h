@@ -118,7 +118,8 @@ void GfxSetDacs(Gfx& g, int start, int count, const uint8_t* rgb);
 // --- pictures ---
 // Flags of GfxShowPcx and GfxShowGif.
 namespace picture_flag {
-inline constexpr int kKeepPalette = 1;        // the picture's own palette is not loaded
+// The picture's own palette is not loaded (PCX only: a GIF always loads its own).
+inline constexpr int kKeepPalette = 1;
 inline constexpr int kAtCurrentPosition = 2;  // placed at the current position, not its own
 }  // namespace picture_flag
 int GfxShowPcx(Gfx& g, std::string_view name, int flags);

@@ -1,31 +1,32 @@
 // PCX display: the picture placed by its header or at the current position,
 // its palette loaded unless the flags keep the current one.
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "gfx/pcx_decode.h"
 #include "gfx/picture_output.h"
+#include "gfx/picture_show.h"
 
 namespace talpa {
 
-int GfxShowPcx(Gfx& g, std::string_view name, int flags) {
-  const std::optional<std::string> file = picture::ReadPictureFile(name);
-  if (!file) return 1;
-  const std::optional<pcx::PcxHeader> header = pcx::ParseHeader(*file);
-  if (!header) return 2;
-  const pcx::PcxHeader& h = *header;
+picture::Verdict GfxShowPcxBytes(Gfx& g, std::span<const uint8_t> file, int flags) {
+  const pcx::HeaderResult parsed = pcx::ParseHeader(file);
+  if (!parsed.header) return parsed.verdict;
+  const pcx::PcxHeader& h = *parsed.header;
 
-  bool vga_palette = false;
-  const std::vector<picture::PictureRgb> colours = pcx::FilePalette(*file, h, vga_palette);
-  if (!(flags & 1) && !colours.empty()) picture::LoadPalette(g, colours);
+  const pcx::FileColours colours = pcx::ReadColours(file, h);
+  if (!(flags & 1) && !colours.colours.empty()) picture::LoadPalette(g, colours.colours);
 
   const int left = (flags & 2) ? GfxGetX(g) : h.x0;
   const int top = (flags & 2) ? GfxGetY(g) : h.y0;
-  pcx::DecodeRows(*file, h, vga_palette, [&](int y, std::span<const uint8_t> pixels) {
+  return pcx::DecodeRows(file, h, colours.raster_end, [&](int y, std::span<const uint8_t> pixels) {
     picture::PutRow(g, left, top + y, pixels);
   });
-  return 0;
+}
+
+int GfxShowPcx(Gfx& g, std::string_view name, int flags) {
+  const std::optional<std::string> file = picture::ReadPictureFile(*g.platform, name);
+  if (!file) return 1;
+  return GfxShowPcxBytes(g, picture::Bytes(*file), flags).Shown() ? 0 : 2;
 }
 
 }  // namespace talpa

@@ -1,125 +1,233 @@
-// PCX decoding: versions 0 to 5, monochrome, 2-bit CGA, 4-plane 16-colour and
-// 8-bit with the 256-colour palette at the end; one RLE stream.
+// PCX decoding: versions 0 to 5, every layout of up to 8 bits a pixel in one
+// to four planes, one run-length stream for the whole raster.
 #include "gfx/pcx_decode.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "gfx/pcx_planes.h"
 
 namespace talpa::pcx {
 
 namespace {
 
+using picture::PaletteKind;
 using picture::PictureRgb;
+using picture::Refusal;
+using picture::Verdict;
 
 constexpr std::size_t kHeaderBytes = 128;
+constexpr std::size_t kHeaderPalette = 16;     // offset of the 16 header colours
 constexpr std::size_t kVgaPaletteBytes = 769;  // 0x0C and 256 triples
+constexpr uint8_t kManufacturer = 10;
+constexpr uint8_t kRunLength = 1;
+constexpr int kLastVersion = 5;
+constexpr int kNoPalette = 3;  // the version written without palette information
 
-int Word(const std::string& d, std::size_t at) {
-  return static_cast<uint8_t>(d[at]) | (static_cast<uint8_t>(d[at + 1]) << 8);
+int Word(std::span<const uint8_t> d, std::size_t at) {
+  return d[at] | (d[at + 1] << 8);
 }
 
-// Turns one decoded scan line (all planes) into colour numbers.
-void Unpack(const PcxHeader& h, const uint8_t* line, std::vector<uint8_t>& out) {
-  const int w = h.width;
-  auto bit = [](const uint8_t* p, int x) { return (p[x >> 3] >> (7 - (x & 7))) & 1; };
-  if (h.bits == 8) {
-    for (int x = 0; x < w; ++x) out[x] = line[x];
-  } else if (h.bits == 2) {
-    for (int x = 0; x < w; ++x) out[x] = (line[x >> 2] >> (6 - 2 * (x & 3))) & 3;
-  } else if (h.planes == 1) {
-    for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>(bit(line, x));
-  } else {
-    for (int x = 0; x < w; ++x) {
-      uint8_t v = 0;
-      for (int p = 0; p < 4; ++p) v |= static_cast<uint8_t>(bit(line + p * h.line_bytes, x) << p);
-      out[x] = v;
-    }
+std::string Str(int v) {
+  return std::to_string(v);
+}
+
+const char* kShowable = "(2, 4, 16 or 256 colours)";
+
+// Why a (bits, planes) pair is no layout the player shows, or nothing.
+std::optional<Verdict> LayoutProblem(int bits, int planes) {
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) {
+    return picture::Refuse(Refusal::kDamaged, Str(bits) + " bits a pixel is no PCX layout");
   }
+  if (planes < 1 || planes > 4) {
+    return picture::Refuse(Refusal::kDamaged, Str(planes) + " planes is no PCX layout");
+  }
+  const int depth = bits * planes;
+  if (depth <= 8) return std::nullopt;
+  std::string what = Str(depth) + "-bit PCX";
+  if (depth != 24 && depth != 32) what += " (" + Str(bits) + " bits x " + Str(planes) + " planes)";
+  return picture::Refuse(Refusal::kLayout, what + " cannot be shown " + kShowable);
+}
+
+std::vector<PictureRgb> HeaderColours(std::span<const uint8_t> d) {
+  std::vector<PictureRgb> c(16);
+  for (std::size_t i = 0; i < 16; ++i) {
+    const std::size_t at = kHeaderPalette + 3 * i;
+    c[i] = {d[at], d[at + 1], d[at + 2]};
+  }
+  return c;
 }
 
 }  // namespace
 
-std::optional<PcxHeader> ParseHeader(const std::string& d) {
-  if (d.size() < kHeaderBytes) return std::nullopt;
-  PcxHeader h;
-  h.version = static_cast<uint8_t>(d[1]);
-  h.bits = static_cast<uint8_t>(d[3]);
-  h.planes = static_cast<uint8_t>(d[65]);
-  if (static_cast<uint8_t>(d[0]) != 10 || static_cast<uint8_t>(d[2]) != 1 || h.version > 5) {
-    return std::nullopt;
+HeaderResult ParseHeader(std::span<const uint8_t> d) {
+  HeaderResult r;
+  if (d.empty()) {
+    r.verdict = picture::Refuse(Refusal::kUnknownFormat, "empty file, not a PCX picture");
+    return r;
   }
-  const bool known = (h.bits == 1 && h.planes == 1) || (h.bits == 2 && h.planes == 1) ||
-                     (h.bits == 1 && h.planes == 4) || (h.bits == 8 && h.planes == 1);
-  if (!known) return std::nullopt;
+  if (d[0] != kManufacturer) {
+    r.verdict = picture::Refuse(Refusal::kUnknownFormat, "not a PCX picture");
+    return r;
+  }
+  if (d.size() < kHeaderBytes) {
+    r.verdict = picture::Refuse(Refusal::kDamaged,
+                                "PCX header cut short (" + Str(int(d.size())) + " of 128 bytes)");
+    return r;
+  }
+  PcxHeader h;
+  h.version = d[1];
+  h.bits = d[3];
+  h.planes = d[65];
+  if (h.version > kLastVersion) {
+    r.verdict = picture::Refuse(Refusal::kUnknownFormat, "unknown PCX version " + Str(h.version));
+    return r;
+  }
+  if (d[2] != kRunLength) {
+    r.verdict =
+        picture::Refuse(Refusal::kLayout, "PCX encoding " + Str(d[2]) +
+                                              " cannot be shown (run-length encoding only)");
+    return r;
+  }
+  if (auto problem = LayoutProblem(h.bits, h.planes)) {
+    r.verdict = *problem;
+    return r;
+  }
   const int xmin = Word(d, 4), ymin = Word(d, 6), xmax = Word(d, 8), ymax = Word(d, 10);
-  if (xmax < xmin || ymax < ymin) return std::nullopt;
+  if (xmax < xmin || ymax < ymin) {
+    r.verdict =
+        picture::Refuse(Refusal::kDamaged, "bad picture window (" + Str(xmin) + ", " + Str(ymin) +
+                                               ") to (" + Str(xmax) + ", " + Str(ymax) + ")");
+    return r;
+  }
   h.x0 = xmin;
   h.y0 = ymin;
   h.width = xmax - xmin + 1;
   h.height = ymax - ymin + 1;
   h.line_bytes = Word(d, 66);
-  if (h.width > picture::kMaxSide || h.height > picture::kMaxSide) return std::nullopt;
-  if (h.line_bytes < (h.width * h.bits + 7) / 8) return std::nullopt;
-  return h;
+  if (h.width > picture::kMaxSide || h.height > picture::kMaxSide) {
+    r.verdict = picture::Refuse(Refusal::kTooLarge, Str(h.width) + " x " + Str(h.height) +
+                                                        " pixels is larger than 4096 x 4096");
+    return r;
+  }
+  const int needed = (h.width * h.bits + 7) / 8;
+  if (h.line_bytes < needed) {
+    r.verdict = picture::Refuse(Refusal::kDamaged, Str(h.line_bytes) +
+                                                       " bytes a line cannot hold " + Str(h.width) +
+                                                       " pixels (" + Str(needed) + " needed)");
+    return r;
+  }
+  r.header = h;
+  return r;
 }
 
-std::vector<PictureRgb> FilePalette(const std::string& d, const PcxHeader& h, bool& vga_palette) {
-  std::vector<PictureRgb> colours;
-  vga_palette = false;
-  if (h.bits == 8) {
-    if (d.size() >= kHeaderBytes + kVgaPaletteBytes &&
-        static_cast<uint8_t>(d[d.size() - kVgaPaletteBytes]) == 0x0C) {
-      vga_palette = true;
-      const std::size_t at = d.size() - kVgaPaletteBytes + 1;
+FileColours ReadColours(std::span<const uint8_t> d, const PcxHeader& h) {
+  FileColours f;
+  f.raster_end = d.size();
+  if (h.ColourBits() > 4) {
+    if (d.size() >= kHeaderBytes + kVgaPaletteBytes && d[d.size() - kVgaPaletteBytes] == 0x0C) {
+      f.kind = PaletteKind::kVga256;
+      f.raster_end = d.size() - kVgaPaletteBytes;
+      const std::size_t at = f.raster_end + 1;
       for (std::size_t i = 0; i < 256; ++i) {
-        colours.push_back({static_cast<uint8_t>(d[at + 3 * i]),
-                           static_cast<uint8_t>(d[at + 3 * i + 1]),
-                           static_cast<uint8_t>(d[at + 3 * i + 2])});
+        f.colours.push_back({d[at + 3 * i], d[at + 3 * i + 1], d[at + 3 * i + 2]});
       }
     }
-    return colours;
+    return f;
   }
-  if (h.version == 3) return colours;  // written without palette information
-  const std::size_t count = std::size_t{1} << (h.bits * h.planes);
-  for (std::size_t i = 0; i < count; ++i) {
-    colours.push_back({static_cast<uint8_t>(d[16 + 3 * i]), static_cast<uint8_t>(d[17 + 3 * i]),
-                       static_cast<uint8_t>(d[18 + 3 * i])});
+  std::vector<PictureRgb> header = HeaderColours(d);
+  if (h.ColourBits() == 1) {
+    // Monochrome: the header's two colours when they differ; black and white
+    // when they cannot tell the pixels apart (written by tools that leave the
+    // palette zero) or when the version carries no palette at all.
+    if (h.version != kNoPalette && !(header[0] == header[1])) {
+      f.kind = PaletteKind::kHeader;
+      f.colours = {header[0], header[1]};
+    } else {
+      f.kind = PaletteKind::kBlackWhite;
+      f.colours = {picture::kEgaColours[0], picture::kEgaColours[15]};
+    }
+    return f;
   }
-  return colours;
+  const bool all_black = std::all_of(header.begin(), header.end(),
+                                     [](const PictureRgb& c) { return c == PictureRgb{}; });
+  if (h.version == kNoPalette || all_black) {
+    f.kind = PaletteKind::kStandardEga;
+    f.colours.assign(picture::kEgaColours.begin(), picture::kEgaColours.end());
+  } else {
+    f.kind = PaletteKind::kHeader;
+    f.colours = std::move(header);
+  }
+  return f;
 }
 
-void DecodeRows(const std::string& d, const PcxHeader& h, bool vga_palette, const RowSink& row) {
-  const std::size_t end = vga_palette ? d.size() - kVgaPaletteBytes : d.size();
+Verdict DecodeRows(std::span<const uint8_t> d, const PcxHeader& h, std::size_t raster_end,
+                   const RowSink& row) {
   const std::size_t row_bytes = static_cast<std::size_t>(h.line_bytes) * h.planes;
   std::vector<uint8_t> line(row_bytes);
-  std::vector<uint8_t> pixels(static_cast<std::size_t>(h.width));
-  std::size_t pos = kHeaderBytes;
-  std::size_t filled = 0;
-  int run = 0;  // bytes still owed by a run that crossed a row
+  std::vector<uint8_t> pixels(UnpackRoom(h));
+  const uint8_t* in = d.data() + kHeaderBytes;
+  const uint8_t* const end = d.data() + std::min(raster_end, d.size());
+  std::size_t run = 0;  // bytes still owed by a run that crossed a row
   uint8_t run_value = 0;
   for (int y = 0; y < h.height; ++y) {
-    while (filled < row_bytes) {
-      if (run == 0) {
-        if (pos >= end) return;  // truncated: the rows decoded so far stay
-        const uint8_t b = static_cast<uint8_t>(d[pos++]);
-        if ((b & 0xC0) == 0xC0) {
-          if (pos >= end) return;
-          run = b & 0x3F;
-          run_value = static_cast<uint8_t>(d[pos++]);
-          continue;
-        }
-        line[filled++] = b;
+    uint8_t* out = line.data();
+    uint8_t* const out_end = out + row_bytes;
+    while (out < out_end) {
+      if (run > 0) {
+        const std::size_t take = std::min(run, static_cast<std::size_t>(out_end - out));
+        std::memset(out, run_value, take);
+        out += take;
+        run -= take;
         continue;
       }
-      const std::size_t take =
-          std::min<std::size_t>(static_cast<std::size_t>(run), row_bytes - filled);
-      std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(filled), take, run_value);
-      filled += take;
-      run -= static_cast<int>(take);
+      if (in >= end) {
+        return picture::Refuse(Refusal::kPartial, "the data ends in row " + Str(y + 1) + " of " +
+                                                      Str(h.height) + " (cut short)");
+      }
+      const uint8_t b = *in++;
+      if (b < 0xC0) {
+        *out++ = b;
+      } else if (in < end) {
+        run = b & 0x3F;  // a count of 0 draws nothing
+        run_value = *in++;
+      }
     }
-    Unpack(h, line.data(), pixels);
-    row(y, pixels);
-    filled = 0;
+    if (h.bits == 8) {
+      row(y, std::span<const uint8_t>(line.data(), static_cast<std::size_t>(h.width)));
+    } else {
+      UnpackLine(h, line.data(), pixels.data());
+      row(y, std::span<const uint8_t>(pixels.data(), static_cast<std::size_t>(h.width)));
+    }
   }
+  return {};
+}
+
+picture::PictureInfo Describe(std::span<const uint8_t> d) {
+  picture::PictureInfo info;
+  info.format = "PCX";
+  const HeaderResult hr = ParseHeader(d);
+  if (d.size() >= kHeaderBytes && d[0] == kManufacturer) {
+    info.version = Str(d[1]);
+    info.bits = d[3];
+    info.planes = d[65];
+    const int xmin = Word(d, 4), ymin = Word(d, 6), xmax = Word(d, 8), ymax = Word(d, 10);
+    info.x0 = xmin;
+    info.y0 = ymin;
+    info.width = std::max(0, xmax - xmin + 1);
+    info.height = std::max(0, ymax - ymin + 1);
+  }
+  if (!hr.header) {
+    info.verdict = hr.verdict;
+    return info;
+  }
+  const PcxHeader& h = *hr.header;
+  info.colours = h.Colours();
+  const FileColours colours = ReadColours(d, h);
+  info.palette = colours.kind;
+  info.verdict = DecodeRows(d, h, colours.raster_end, [](int, std::span<const uint8_t>) {});
+  return info;
 }
 
 }  // namespace talpa::pcx

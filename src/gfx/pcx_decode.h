@@ -1,40 +1,59 @@
 #pragma once
-// Decoding PCX files, apart from showing them: the header, the palette the
-// file carries and the raster row by row. Used by the kit's display and by
-// the picture tool.
+// Decoding PCX files from memory, apart from showing them: the header, the
+// colours the file carries and the raster row by row. Used by the kit's
+// display, --check, the picture tool and the fuzzers.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
-#include "gfx/picture_output.h"
+#include "gfx/picture_verdict.h"
 
 namespace talpa::pcx {
 
 struct PcxHeader {
   int version = 0;
-  int bits = 0;
-  int planes = 0;
+  int bits = 0;    // per pixel in one plane: 1, 2, 4 or 8
+  int planes = 0;  // 1 to 4, with bits x planes at most 8
   int x0 = 0, y0 = 0;
   int width = 0, height = 0;
   int line_bytes = 0;  // bytes a plane a row
+
+  int ColourBits() const { return bits * planes; }
+  int Colours() const { return 1 << ColourBits(); }
 };
 
-// The header of a kind the kit shows: manufacturer 10, RLE, (bits, planes) of
-// (1,1), (2,1), (1,4) or (8,1), at most 4096 pixels each way; else nothing.
-std::optional<PcxHeader> ParseHeader(const std::string& file);
+struct HeaderResult {
+  std::optional<PcxHeader> header;  // set when the picture can be shown
+  picture::Verdict verdict;         // why not, otherwise
+};
 
-// The colours the file carries, or none (version 3; an 8-bit file without
-// its 0x0C marker). `vga_palette` tells whether the 769 bytes at the end are one.
-std::vector<picture::PictureRgb> FilePalette(const std::string& file, const PcxHeader& h,
-                                             bool& vga_palette);
+// Every layout of 1, 2, 4 or 8 bits in 1 to 4 planes with at most 8 bits a
+// pixel, run-length encoded, at most 4096 pixels each way.
+HeaderResult ParseHeader(std::span<const uint8_t> file);
+
+struct FileColours {
+  picture::PaletteKind kind = picture::PaletteKind::kNone;
+  std::vector<picture::PictureRgb> colours;  // empty for kNone: keep the current palette
+  std::size_t raster_end = 0;                // where the raster stops (before a 256-colour tail)
+};
+
+// Up to 16 colours: the header's (two equal monochrome entries mean black and
+// white; version 3, or a header all black, the standard EGA colours). More:
+// the 256 colours after the raster when the 0x0C marker stands before them,
+// else none.
+FileColours ReadColours(std::span<const uint8_t> file, const PcxHeader& h);
 
 // Hands each decoded row (colour numbers, `width` of them) to `row`, top row
-// first; a truncated raster ends early with the rows decoded so far.
+// first. Runs may cross the end of a row. A raster that ends early hands the
+// rows decoded so far and says so (kPartial).
 using RowSink = std::function<void(int y, std::span<const uint8_t> pixels)>;
-void DecodeRows(const std::string& file, const PcxHeader& h, bool vga_palette, const RowSink& row);
+picture::Verdict DecodeRows(std::span<const uint8_t> file, const PcxHeader& h,
+                            std::size_t raster_end, const RowSink& row);
+
+// Header, colours and a full decode, as the picture tool's `info` shows them.
+picture::PictureInfo Describe(std::span<const uint8_t> file);
 
 }  // namespace talpa::pcx

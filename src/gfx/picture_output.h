@@ -9,21 +9,17 @@
 #include <string_view>
 
 #include "gfx/gfx.h"
+#include "gfx/picture_verdict.h"
 
 namespace talpa::picture {
 
-inline constexpr int kMaxSide = 4096;  // larger pictures are refused
-// No picture of at most 4096 x 4096 pixels needs more; a larger file is refused.
-inline constexpr int64_t kMaxFileBytes = 64 << 20;
-
 // The whole file under its DOS name, or nothing when it cannot be opened or
 // is larger than any picture needs.
-std::optional<std::string> ReadPictureFile(std::string_view name);
+std::optional<std::string> ReadPictureFile(Platform& p, std::string_view name);
 
-// A picture's colours as 8-bit components.
-struct PictureRgb {
-  uint8_t r = 0, g = 0, b = 0;
-};
+inline std::span<const uint8_t> Bytes(const std::string& file) {
+  return {reinterpret_cast<const uint8_t*>(file.data()), file.size()};
+}
 
 // Loads the colours into the mode's palette: nearest EGA register values in
 // the 16-colour EGA modes, DAC entries in the VGA and 256-colour modes; the

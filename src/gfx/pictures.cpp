@@ -3,7 +3,7 @@
 #include <array>
 
 #include "gfx/picture_output.h"
-#include "platform/dos_file.h"
+#include "platform/platform.h"
 
 namespace talpa::picture {
 
@@ -23,20 +23,10 @@ int EgaLevel(uint8_t v) {
 
 }  // namespace
 
-std::optional<std::string> ReadPictureFile(std::string_view name) {
-  DosFile file;
-  if (!file.Open(name)) return std::nullopt;
-  const int64_t size = file.Size();
-  if (size < 0 || size > kMaxFileBytes) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const std::size_t n =
-        file.Read(reinterpret_cast<uint8_t*>(bytes.data()) + got, bytes.size() - got);
-    if (n == 0) break;
-    got += n;
-  }
-  bytes.resize(got);  // a file that shrank while being read keeps what was read
+std::optional<std::string> ReadPictureFile(Platform& p, std::string_view name) {
+  // One byte past the cap tells a file too large from one just large enough.
+  std::optional<std::string> bytes = ReadDosFile(p.root.get(), name, kMaxFileBytes + 1);
+  if (!bytes || bytes->size() > kMaxFileBytes) return std::nullopt;
   return bytes;
 }
 

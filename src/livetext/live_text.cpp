@@ -124,7 +124,7 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   st.Y2 = static_cast<int16_t>(y2);
   st.FileName = file_name;
   st.Phrase = search_phrase;
-  if (!st.TextFile.Open(st.FileName)) return;
+  if (!st.TextFile.Open(s.platform, st.FileName)) return;
   st.BackColor = static_cast<uint8_t>(GfxGetPixel(s.gfx, st.X1 + 4, st.Y1 + 4));
   uint8_t head[2] = {0, 0};
   const std::size_t got = st.TextFile.Read(head, 2);

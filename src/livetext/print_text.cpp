@@ -115,7 +115,7 @@ void PrintText(LiveTextSession& s) {
 
   // A second handle: the viewer's own file keeps its position.
   DosFile file;
-  if (!file.Open(st.FileName)) return Finish(s);
+  if (!file.Open(s.platform, st.FileName)) return Finish(s);
   if (st.ShowHints) ShowStatus(s, "Printing, please wait...");
   LinePrinter printer(s, st.Scrambled);
   std::vector<uint8_t> block(kReadBlock);

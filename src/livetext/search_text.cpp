@@ -1,4 +1,6 @@
 // Asking for a phrase and searching the text for it from the start.
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "livetext/live_text_ops.h"
@@ -6,6 +8,7 @@
 #include "livetext/scramble.h"
 #include "platform/bios_keys.h"
 #include "platform/dos_case.h"
+#include "platform/folded_search.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 
@@ -34,6 +37,31 @@ std::string NextLine(LiveTextState& st) {
   return UpperCased(line);
 }
 
+// Steps over the next line as NextLine would (TopPos then rests on its LF)
+// when the line cannot hold the phrase: it ends before the first place at or
+// after it where the phrase stands in the bytes, lines not counted. `clear`
+// caches that place for the buffer as it is (-1: not known). False, with
+// nothing moved, when the line must be read: it may hold the phrase, or it
+// runs to the end of what the buffer holds.
+bool SkipLineWithoutPhrase(LiveTextState& st, const FoldedPhraseFinder& finder, int32_t& clear) {
+  const int32_t end = ScanEnd(st);
+  const uint8_t* buf = st.TextBuf.data();
+  int32_t from = st.TopPos;
+  while (from < end && buf[from] == kLf) ++from;
+  const auto* lf = static_cast<const uint8_t*>(
+      std::memchr(buf + from, kLf, static_cast<std::size_t>(std::max(end - from, 0))));
+  if (!lf) return false;
+  const auto line_end = static_cast<int32_t>(lf - buf);
+  if (clear < from) {
+    const std::size_t at =
+        finder.Find(buf, static_cast<std::size_t>(from), static_cast<std::size_t>(end));
+    clear = at == FoldedPhraseFinder::kNone ? end : static_cast<int32_t>(at);
+  }
+  if (clear + static_cast<int32_t>(finder.size()) <= line_end) return false;
+  st.TopPos = line_end;
+  return true;
+}
+
 }  // namespace
 
 std::string AskPhrase(LiveTextSession& s) {
@@ -60,9 +88,22 @@ bool SearchText(LiveTextSession& s, std::string_view phrase) {
   // Only Esc or the right button at a hit stop the scan (not a key left
   // over from before it began).
   bool stopped = false;
+  // A plain text is searched line by line only where the phrase stands in
+  // its bytes; the lines before are stepped over without reading them.
+  const bool quick = !st.Scrambled && upper.find(static_cast<char>(kLf)) == std::string::npos;
+  const FoldedPhraseFinder finder(upper);
+  int32_t clear = -1;
   do {
+    if (quick && SkipLineWithoutPhrase(st, finder, clear)) {
+      if (st.TopPos > kRefillForwardAbove) {
+        RefillForward(s);
+        clear = -1;
+      }
+      continue;
+    }
     const std::string line = NextLine(st);
     if (line.find(upper) != std::string::npos) {
+      clear = -1;  // the moves below may refill the buffer
       const int32_t saved = st.TopPos;
       const int ups = st.Rows > 3 ? st.Rows / 2 - 1 : st.Rows;
       for (int i = 0; i < ups; ++i) LineUp(s);
@@ -77,7 +118,10 @@ bool SearchText(LiveTextSession& s, std::string_view phrase) {
         if (st.ShowHints) ShowStatus(s, "Searching...");
       }
     }
-    if (st.TopPos > kRefillForwardAbove) RefillForward(s);
+    if (st.TopPos > kRefillForwardAbove) {
+      RefillForward(s);
+      clear = -1;
+    }
   } while (st.TopPos < st.LastIndex && !stopped);
   FlushInput(s);
   ClearStatus(s);

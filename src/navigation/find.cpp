@@ -5,8 +5,10 @@
 #include <string>
 
 #include "gfx/gfx.h"
+#include "navigation/find_scan_ahead.h"
 #include "navigation/navigation_session.h"
 #include "platform/bios_keys.h"
+#include "platform/cpu_cores.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "ui/input.h"
@@ -20,6 +22,10 @@ constexpr std::size_t kPhraseChars = 25;
 
 bool StopRequested(const NavigationSession& s) {
   return s.input.RightClick || s.input.LastKey == key::kEsc;
+}
+
+bool InsideArchive(const NavigationSession& s) {
+  return s.platform.root && !s.platform.root->ProgramsAllowed();
 }
 
 void ShowFindProgress(NavigationSession& s) {
@@ -45,7 +51,61 @@ std::string LiveTextFileName(NavigationSession& s) {
   return line.substr(cut);
 }
 
-void SearchScreen(NavigationSession& s, const std::string& phrase) {
+// Files read ahead per helper: enough that none waits while the search is
+// busy with a screen's script.
+constexpr std::size_t kExpectedPerHelper = 4;
+
+// The Live Text files of the screens after the current one, handed to the
+// helpers in screen order.
+class ReadAheadPlan {
+ public:
+  ReadAheadPlan(const std::string& phrase, unsigned helpers)
+      : ahead_(phrase, helpers), wanted_(helpers * kExpectedPerHelper) {}
+  LiveTextScanAhead& ahead() { return ahead_; }
+  // Guesses the files of screens up to `current` at least, and on until
+  // enough are expected.
+  void TopUp(const NavigationState& nav) {
+    if (wanted_ == 0) return;
+    while (next_screen_ <= nav.ScreenCount &&
+           (next_screen_ <= nav.CurrentScreen || ahead_.Expected() < wanted_)) {
+      const auto& entry = nav.ScreenList[static_cast<std::size_t>(next_screen_)];
+      ++next_screen_;
+      if (SkippedByExtension(entry.view())) continue;
+      for (auto& name : GuessLiveTextFiles(entry.view())) ahead_.Expect(std::move(name));
+    }
+  }
+  // A hit is shown: playing its screen may change files, the list or the
+  // current screen, so everything after it is guessed afresh.
+  void Forget() {
+    ahead_.Forget();
+    next_screen_ = 0;
+  }
+  void Restart(const NavigationState& nav) {
+    if (next_screen_ == 0) next_screen_ = nav.CurrentScreen + 1;
+  }
+
+ private:
+  LiveTextScanAhead ahead_;
+  std::size_t wanted_;
+  int next_screen_ = 1;
+};
+
+void ShowFindHitWithoutReadingAhead(NavigationSession& s, ReadAheadPlan& plan,
+                                    std::string_view phrase) {
+  plan.Forget();
+  ShowFindHit(s, phrase);
+  plan.Restart(s.nav);
+}
+
+// Inside an archive a file is read once extracted, on this thread; elsewhere
+// the helpers may already have read it.
+bool ScanForPhrase(NavigationSession& s, ReadAheadPlan& plan, const std::string& file_name,
+                   const std::string& phrase) {
+  if (InsideArchive(s)) return ScanLiveTextFile(s.platform, file_name, phrase);
+  return plan.ahead().Scan(file_name);
+}
+
+void SearchScreen(NavigationSession& s, const std::string& phrase, ReadAheadPlan& plan) {
   ReaderState& r = s.script.reader;
   OpenScript(s);
   while (r.BytesLeft > 0) {
@@ -53,15 +113,15 @@ void SearchScreen(NavigationSession& s, const std::string& phrase) {
     if (r.CommandLine.empty()) r.CommandLine = " ";
     if (r.CommandLine.view().substr(0, 2) == "tv") {
       const std::string file_name = LiveTextFileName(s);
-      if (ScanLiveTextFile(file_name, phrase)) {
+      if (ScanForPhrase(s, plan, file_name, phrase)) {
         CloseScript(s);
-        ShowFindHit(s, phrase);
+        ShowFindHitWithoutReadingAhead(s, plan, phrase);
         return;
       }
     }
     if (UpperCased(r.CommandLine.view()).find(phrase) != std::string::npos) {
       CloseScript(s);
-      ShowFindHit(s, "");
+      ShowFindHitWithoutReadingAhead(s, plan, "");
       if (StopRequested(s)) s.display.CancelFlag = true;
       return;
     }
@@ -98,13 +158,17 @@ void FindPhrase(NavigationSession& s) {
   GfxErase(s.gfx);
   s.display.CancelFlag = false;
   NavigationState& nav = s.nav;
+  // The helpers read while this thread mostly waits for their answers.
+  const unsigned cores = UsableCores();
+  ReadAheadPlan plan(phrase, cores > 1 && !InsideArchive(s) ? cores : 0);
   // CurrentScreen is the loop index and is left where the search stopped.
   for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
     const auto& entry = nav.ScreenList[nav.CurrentScreen];
     if (SkippedByExtension(entry.view())) continue;
     s.script.reader.ScreenName = entry.view();
     ShowFindProgress(s);
-    SearchScreen(s, phrase);
+    plan.TopUp(nav);
+    SearchScreen(s, phrase, plan);
     if (s.display.CancelFlag) {
       s.display.CancelFlag = false;
       FlushInput(s);

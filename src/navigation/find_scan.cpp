@@ -1,140 +1,88 @@
-#include <cstring>
-#include <string>
+// The Live Text files of Find: read in large pieces straight into the
+// search's buffer, searched as they arrive.
+#include <algorithm>
 #include <vector>
 
 #include "navigation/find.h"
-#include "platform/dos_file.h"
+#include "navigation/line_phrase_search.h"
+#include "platform/bulk_file.h"
+#include "platform/platform.h"
+
+namespace talpa {
+
+bool ScanLiveTextFile(std::string_view file_name, LinePhraseSearch& search) {
+  if (!search.Possible()) return false;
+  BulkFile file;
+  if (!file.Open(file_name)) return false;
+  search.Restart();
+  for (;;) {
+    const std::span<uint8_t> space = search.Space();
+    const std::size_t n = file.Read(space.data(), space.size());
+    if (n == 0) return false;
+    if (search.Searched(n)) return true;
+  }
+}
+
+bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase) {
+  LinePhraseSearch search(upper_phrase);
+  return ScanLiveTextFile(file_name, search);
+}
+
+}  // namespace talpa
 
 namespace talpa {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 6000;
-constexpr std::size_t kLineChars = 100;
-constexpr std::size_t kReadAheadBytes = 256 * 1024;
-
-// Only the letters a to z change case. Branch-free, so that the compiler
-// turns it into vector code: this loop is most of a search's time.
-void UpperCaseInPlace(uint8_t* bytes, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    const uint8_t c = bytes[i];
-    bytes[i] = static_cast<uint8_t>(c ^ ((static_cast<uint8_t>(c - 'a') < 26u) << 5));
-  }
-}
-
-// How often a letter stands in ordinary text, in tenths of a percent; other
-// characters count as rare, except the blank.
-int Commonness(uint8_t c) {
-  static constexpr int kLetters[26] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
-                                       67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
-  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
-  return c == ' ' ? 200 : 0;
-}
-
-// A phrase with the character its search looks for first: the rarest one,
-// found with memchr, which is far quicker than a general substring search.
-struct Needle {
-  std::string_view text;
-  std::size_t anchor = 0;
-  bool use_anchor = false;
-};
-
-Needle MakeNeedle(std::string_view phrase) {
-  Needle n{phrase};
-  int best = 1000;
-  for (std::size_t i = 0; i < phrase.size(); ++i) {
-    const int c = Commonness(static_cast<uint8_t>(phrase[i]));
-    if (c < best) {
-      best = c;
-      n.anchor = i;
-    }
-  }
-  // With only common letters memchr stops too often to pay.
-  n.use_anchor = best <= 30;
-  return n;
-}
-
-const uint8_t* Find(const uint8_t* from, const uint8_t* end, const Needle& needle) {
-  const std::string_view text = needle.text;
-  if (static_cast<std::size_t>(end - from) < text.size()) return nullptr;
-  if (!needle.use_anchor) {
-    return static_cast<const uint8_t*>(
-        ::memmem(from, static_cast<std::size_t>(end - from), text.data(), text.size()));
-  }
-  const uint8_t* last_start = end - text.size();
-  const auto want = static_cast<uint8_t>(text[needle.anchor]);
-  for (const uint8_t* p = from + needle.anchor; p <= last_start + needle.anchor;) {
-    p = static_cast<const uint8_t*>(
-        std::memchr(p, want, static_cast<std::size_t>(last_start + needle.anchor + 1 - p)));
-    if (!p) return nullptr;
-    const uint8_t* start = p - needle.anchor;
-    if (std::memcmp(start, text.data(), text.size()) == 0) return start;
-    ++p;
-  }
-  return nullptr;
-}
-
-// Searches whole lines of [begin, end) that start at `begin` and end with LF.
-// A hit counts only when it lies within the first 100 characters of its line.
-bool SearchCompleteLines(const uint8_t* begin, const uint8_t* end, const Needle& phrase) {
-  const uint8_t* from = begin;
-  while (from < end) {
-    const uint8_t* hit = Find(from, end, phrase);
-    if (!hit) return false;
-    const auto* lf =
-        static_cast<const uint8_t*>(::memrchr(begin, '\n', static_cast<std::size_t>(hit - begin)));
-    const uint8_t* line_start = lf ? lf + 1 : begin;
-    if (static_cast<std::size_t>(hit - line_start) + phrase.text.size() <= kLineChars) return true;
-    from = hit + 1;
-  }
-  return false;
-}
+// Scripts longer than this are guessed at from their start only.
+constexpr std::size_t kGuessBytes = 1 << 20;
+constexpr std::size_t kCommandChars = 100;
 
 }  // namespace
 
-bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase) {
-  if (upper_phrase.empty()) return false;
-  DosFile file;
-  if (!file.Open(file_name)) return false;
-  // Blocks of 6000 bytes, read ahead in larger pieces to save system calls.
-  file.SetReadAhead(kReadAheadBytes);
-  const Needle needle = MakeNeedle(upper_phrase);
-  std::vector<uint8_t> block(kBlockBytes);
-  // The start of a line that continues from the previous block (its first
-  // 100 characters at most), and whether such a line is open.
-  std::string carry;
-  bool line_open = false;
-  for (;;) {
-    const std::size_t n = file.Read(block.data(), block.size());
-    if (n == 0) break;
-    UpperCaseInPlace(block.data(), n);
-    const uint8_t* p = block.data();
-    const uint8_t* end = p + n;
-    if (line_open) {
-      const auto* lf = static_cast<const uint8_t*>(std::memchr(p, '\n', n));
-      const uint8_t* line_end = lf ? lf : end;
-      const std::size_t room = kLineChars - std::min(kLineChars, carry.size());
-      carry.append(reinterpret_cast<const char*>(p),
-                   std::min(room, static_cast<std::size_t>(line_end - p)));
-      if (carry.find(upper_phrase) != std::string::npos) return true;
-      if (!lf) continue;
-      line_open = false;
-      carry.clear();
-      p = lf + 1;
-    }
-    // Complete lines, then the unfinished last line of the block.
-    const auto* last_lf =
-        static_cast<const uint8_t*>(::memrchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const uint8_t* tail = last_lf ? last_lf + 1 : p;
-    if (SearchCompleteLines(p, tail, needle)) return true;
-    if (tail < end) {
-      carry.assign(reinterpret_cast<const char*>(tail),
-                   std::min(kLineChars, static_cast<std::size_t>(end - tail)));
-      if (carry.find(upper_phrase) != std::string::npos) return true;
-      line_open = true;
-    }
+std::vector<std::string> GuessLiveTextFiles(std::string_view script_name) {
+  std::vector<std::string> names;
+  BulkFile file;
+  if (!file.Open(script_name)) return names;
+  // Scripts are small: read a little at a time rather than clear a large
+  // buffer for each.
+  std::vector<uint8_t> bytes;
+  for (std::size_t piece = 16 * 1024; bytes.size() < kGuessBytes; piece *= 2) {
+    const std::size_t had = bytes.size();
+    bytes.resize(std::min(had + piece, kGuessBytes));
+    const std::size_t got = file.Read(bytes.data() + had, bytes.size() - had);
+    bytes.resize(had + got);
+    if (got < piece) break;
   }
-  return false;
+  // Lines as the script reader splits them: they end at CR, LF is dropped,
+  // a command line holds 100 characters.
+  std::size_t pos = 0;
+  auto next_line = [&](std::string& line) {
+    line.clear();
+    if (pos >= bytes.size()) return false;
+    while (pos < bytes.size()) {
+      const uint8_t c = bytes[pos++];
+      if (c == 13) break;
+      if (c != 10 && line.size() < kCommandChars) line.push_back(static_cast<char>(c));
+    }
+    return true;
+  };
+  std::string line;
+  while (next_line(line)) {
+    if (line.compare(0, 2, "tv") != 0) continue;
+    // The name follows the first blank of the next line, which is searched as
+    // an ordinary line.
+    if (!next_line(line)) break;
+    const std::size_t blank = line.find(' ');
+    names.push_back(blank == std::string::npos ? std::string() : line.substr(blank + 1));
+  }
+  return names;
+}
+
+bool ScanLiveTextFile(Platform& p, std::string_view file_name, std::string_view upper_phrase) {
+  // Through the presentation's root: an archive's entry is extracted first.
+  const auto path = PathToRead(p, file_name);
+  return path && ScanLiveTextFile(*path, upper_phrase);
 }
 
 }  // namespace talpa

@@ -25,7 +25,7 @@ void GotoScreen(NavigationSession& s) {
   s.script.reader.ScreenName = nav.GotoScreenName.view();
   {
     DosFile probe;
-    if (probe.Open(nav.GotoScreenName.view())) {
+    if (probe.Open(s.platform, nav.GotoScreenName.view())) {
       probe.Close();
       PlayScreen(s, "");
     }

@@ -29,6 +29,7 @@ void MoveMenuBox(NavigationSession& s) {
   MovePointer(s);
   do {
     DrawOutline(s);
+    const UntimedWait untimed(s.platform);
     do {
       PollInput(s);
     } while (ptr.PointerX == m.MenuX && ptr.PointerY == m.MenuY && !in.LeftClick && !in.RightClick);

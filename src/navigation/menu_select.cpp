@@ -56,9 +56,12 @@ void SelectMenuItem(NavigationSession& s) {
   s.nav.MenuChoice = menu_item::kNone;
   FlushInput(s);
   PlacePointer(s);
-  do {
-    PollInput(s);
-  } while (!EndsSelection(in));
+  {
+    const UntimedWait untimed(s.platform);
+    do {
+      PollInput(s);
+    } while (!EndsSelection(in));
+  }
   HidePointer(s);
 
   // The left edge column belongs to no item; the right one, x + 37, does.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/capped_string.h"
@@ -44,6 +45,9 @@ struct NavigationState {
   MenuBoxState MenuBox;
   CappedString<kScreenNameChars> GotoScreenName{"goto"};  // the second parameter, else "goto"
   int32_t AutoTicks = 0;  // polls of the auto demonstration's pause after each screen
+  // The screen list played: it names the resume file kept in the user's
+  // state folder when the presentation's own folder cannot be written.
+  std::string list_file;
 };
 
 }  // namespace talpa

@@ -11,6 +11,7 @@ namespace talpa {
 
 void RunPresentation(NavigationSession& s, std::string_view list_file_name) {
   s.display.AutoDemo = false;
+  s.nav.list_file = std::string(list_file_name);
   if (!ReadScreenList(s, list_file_name)) return;
   s.nav.CurrentScreen = 1;
   s.nav.MenuChoice = menu_item::kNext;

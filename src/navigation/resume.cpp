@@ -8,6 +8,7 @@
 #include "platform/dos_file.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "platform/state_folder.h"
 #include "script/numbers.h"
 
 namespace talpa {
@@ -32,15 +33,31 @@ std::string FirstLine(DosFile& file) {
 }  // namespace
 
 std::optional<int32_t> ConvertNumberText(std::string_view text) {
+  // Leading blanks are spaces only: a tab makes the text no number. (Auto's
+  // answer is typed, and a tab cannot be typed there.)
   std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
   return ConvertNumber(text.substr(i));
+}
+
+// Where the presentation's own folder cannot be written, its resume file is
+// kept in the user's state folder; "" otherwise.
+std::string StatePath(NavigationSession& s) {
+  const PresentationRoot* root = s.platform.root.get();
+  if (!root || !root->ResumeInStateFolder()) return {};
+  return ResumeStatePath(root->Identity(s.nav.list_file));
 }
 
 void ResumeFromFile(NavigationSession& s) {
   NavigationState& nav = s.nav;
   DosFile file;
-  if (!file.Open(kResumeName)) return;
+  // A presentation's own resume file still counts until the state folder
+  // holds one of its own; one where the user started belongs to another.
+  const std::string state = StatePath(s);
+  const auto own = s.platform.root ? s.platform.root->PathToReadHere(kResumeName)
+                                   : std::optional<std::string>(ResolveDosPath(kResumeName));
+  const bool opened = (!state.empty() && file.Open(state)) || (own && file.Open(*own));
+  if (!opened) return;
   const int32_t number = ConvertNumberText(FirstLine(file)).value_or(0);
   file.Close();
   nav.CurrentScreen = ClampScreen(number, nav.ScreenCount);
@@ -53,8 +70,13 @@ bool WriteResumeFileAt(const std::string& path, int screen) {
 }
 
 bool WriteResumeFile(NavigationSession& s) {
+  if (const std::string state = StatePath(s); !state.empty()) {
+    return MakeParentFolders(state) && WriteResumeFileAt(state, s.nav.CurrentScreen);
+  }
   // An existing file of the name in another case is the one replaced.
-  return WriteResumeFileAt(ResolveDosPath(kResumeName), s.nav.CurrentScreen);
+  const auto path =
+      s.platform.root ? s.platform.root->PathToWrite(kResumeName) : ResolveDosPath(kResumeName);
+  return path && WriteResumeFileAt(*path, s.nav.CurrentScreen);
 }
 
 }  // namespace talpa

@@ -19,7 +19,7 @@ bool WriteResumeFile(NavigationSession& s);
 // The same for an explicit path, for tests.
 bool WriteResumeFileAt(const std::string& path, int screen);
 
-// A typed or stored number: blanks before it skipped, an optional sign, then
+// A typed or stored number: spaces before it skipped, an optional sign, then
 // decimal digits or "$" and hexadecimal digits, within 32 bits. Nothing when
 // the text is no such number (an empty text included).
 std::optional<int32_t> ConvertNumberText(std::string_view text);

@@ -3,6 +3,7 @@
 #include "navigation/screen_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "navigation/navigation_session.h"
@@ -45,6 +46,14 @@ class ListParser {
       past_line_used_ = true;
     }
     return !Done();
+  }
+
+  // The table is full; whether a name would have followed is for `More`.
+  bool Full() const { return !ended_ && n_ > kMaxScreens; }
+  // A byte after a full table: any but a line end or Ctrl-Z is one more name.
+  bool More(uint8_t byte) {
+    if (byte == kEndOfFile) ended_ = true;
+    return !ended_ && byte != kCr && byte != kLf;
   }
 
   // The end of the file (or Ctrl-Z): a last line without its CR still counts.
@@ -94,10 +103,11 @@ ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list
   return {count, parser.Total()};
 }
 
-std::optional<ScreenListReading> ReadWholeScreenList(std::string_view file_name,
+std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
+                                                     std::string_view file_name,
                                                      ScreenTable& list) {
   DosFile file;
-  if (!file.Open(file_name)) return std::nullopt;
+  if (!file.Open(root, file_name)) return std::nullopt;
   ListParser parser(list, true);
   // The 32-bit byte count of the system: what lies beyond is never read.
   int64_t left = std::min<int64_t>(file.Size(), std::numeric_limits<int32_t>::max());
@@ -117,16 +127,31 @@ std::optional<ScreenListReading> ReadWholeScreenList(std::string_view file_name,
 bool ReadScreenList(NavigationSession& s, std::string_view file_name) {
   NavigationState& nav = s.nav;
   DosFile file;
-  if (!file.Open(file_name)) return false;
+  if (!file.Open(s.platform, file_name)) return false;
   ListParser parser(nav.ScreenList);
   uint8_t block[4096];
   bool more = true;
-  while (more) {
+  bool dropped = false;
+  while (more || (parser.Full() && !dropped)) {
     const std::size_t got = file.Read(block, sizeof block);
     if (got == 0) break;
-    for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
+    for (std::size_t i = 0; i < got; ++i) {
+      if (more) {
+        more = parser.Take(block[i]);
+      } else if (parser.Full() && !dropped) {
+        dropped = parser.More(block[i]);
+      } else {
+        break;
+      }
+    }
   }
   file.Close();
+  // The system plays 132 screens; a longer list says so instead of
+  // silently losing the rest.
+  if (dropped) {
+    std::fprintf(stderr, "talpa: %.*s: more than 132 screens; only the first 132 are played\n",
+                 static_cast<int>(file_name.size()), file_name.data());
+  }
   nav.ScreenCount = parser.Finish();
   if (nav.ScreenCount == 0) return false;
   nav.CurrentScreen = 1;

@@ -12,6 +12,7 @@
 namespace talpa {
 
 struct NavigationSession;
+class PresentationRoot;
 
 using ScreenTable = std::array<CappedString<kListEntryChars>, kMaxScreens + 1>;  // 1..132 used
 
@@ -26,7 +27,9 @@ struct ScreenListReading {
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list);
 // As ParseWholeScreenList on the file's first 2^31 - 1 bytes, read in small
 // blocks; nothing when the file cannot be opened.
-std::optional<ScreenListReading> ReadWholeScreenList(std::string_view file_name, ScreenTable& list);
+// Names go through `root` (none: the current directory).
+std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
+                                                     std::string_view file_name, ScreenTable& list);
 // Fills `ScreenList` and `ScreenCount`; false when the file cannot be opened
 // or holds no names.
 bool ReadScreenList(NavigationSession& s, std::string_view file_name);

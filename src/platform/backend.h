@@ -3,10 +3,13 @@
 // headless run. Everything else in platform/ is shared by both.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/input_devices.h"
 #include "platform/video_memory.h"
+#include "sound/sound.h"
 
 namespace talpa {
 
@@ -33,6 +36,16 @@ class Backend {
 
   // The speaker: a square wave of `hz`, or silence for 0, from `at_ms` on.
   virtual void Tone(uint32_t hz, uint64_t at_ms) = 0;
+  // Sound files and speech into the same output; without one, nothing.
+  virtual void PlaySound(std::shared_ptr<const sound::Sound>, uint64_t /*at_ms*/) {}
+  virtual void StopSounds(uint64_t /*at_ms*/) {}
+  virtual void SetVolume(int /*volume*/, bool /*muted*/, uint64_t /*at_ms*/) {}
+  struct Volume {
+    int volume;
+    bool muted;
+  };
+  // A volume the user set with the window's keys since the last call.
+  virtual std::optional<Volume> TakeVolumeChange() { return std::nullopt; }
 
   // The mouse driver's own cursor (drawn over the frame, never into it).
   virtual void SetMouseCursor(bool visible, int x, int y) = 0;

@@ -3,8 +3,26 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
+#include "platform/presentation_root.h"
 
 namespace talpa {
+
+namespace {
+
+bool IsRegular(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool DosFile::Open(Platform& p, std::string_view dos_name) {
+  Close();
+  const auto path = PathToRead(p, dos_name);
+  if (!path || !IsRegular(*path)) return false;
+  file_.reset(std::fopen(path->c_str(), "rb"));
+  return file_ != nullptr;
+}
 
 bool DosFile::Open(std::string_view dos_name) {
   Close();
@@ -12,6 +30,15 @@ bool DosFile::Open(std::string_view dos_name) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   file_.reset(std::fopen(path.c_str(), "rb"));
+  return file_ != nullptr;
+}
+
+bool DosFile::Open(PresentationRoot* root, std::string_view dos_name) {
+  if (!root) return Open(dos_name);
+  Close();
+  const auto path = root->PathToRead(dos_name);
+  if (!path || !IsRegular(*path)) return false;
+  file_.reset(std::fopen(path->c_str(), "rb"));
   return file_ != nullptr;
 }
 

@@ -76,4 +76,17 @@ std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t ca
   return ReadWholeFile(ResolveDosPath(dos_name), cap);
 }
 
+std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name) {
+  if (!p.root) return ResolveDosPath(dos_name);
+  return p.root->PathToRead(dos_name);
+}
+
+std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
+                                       std::size_t cap) {
+  if (!root) return ReadDosFile(dos_name, cap);
+  const auto path = root->PathToRead(dos_name);
+  if (!path) return std::nullopt;
+  return ReadWholeFile(*path, cap);
+}
+
 }  // namespace talpa

@@ -23,5 +23,7 @@ namespace talpa {
 // bare name also finds NAME.COM, NAME.EXE or NAME.BAT, and NAME.EXE or
 // NAME.COM also finds the extensionless Unix program NAME.
 std::optional<std::string> FindProgram(std::string_view name);
+// The same with `second_dir` searched right after the current directory.
+std::optional<std::string> FindProgram(std::string_view name, const std::string& second_dir);
 
 }  // namespace talpa

@@ -8,6 +8,15 @@
 
 namespace talpa {
 
+namespace {
+
+// How often a timed wait looks at the clock, and the longest an untimed one
+// sleeps without an event.
+constexpr uint64_t kPollTickMs = 10;
+constexpr uint64_t kUntimedWaitMs = 60000;
+
+}  // namespace
+
 bool KeyWaiting(Platform& p) {
   PumpBackend(p);
   DeliverScriptedEvent(p, DeliveryPoint::kKeyCheck);
@@ -29,7 +38,7 @@ uint8_t ReadKeyByte(Platform& p) {
     PresentIfChanged(p);
     CheckLinger(p);
     const uint64_t now = NowMs(p);
-    uint64_t deadline = now + 10;
+    uint64_t deadline = now + kPollTickMs;
     if (const uint64_t due = NextScriptedDueMs(p); due > now) deadline = std::min(deadline, due);
     p.backend->Idle(deadline, p.devices, p.video);
   }
@@ -44,8 +53,12 @@ void IdlePoll(Platform& p) {
   PresentIfChanged(p);
   CheckLinger(p);
   const uint64_t now = NowMs(p);
-  uint64_t deadline = now + 10;
+  // A wait that only input ends has no tick: it sleeps until the next thing
+  // that is due (the backend wakes at once for an event).
+  const bool untimed = p.untimed_waits > 0 && p.devices.mouse.buttons == 0;
+  uint64_t deadline = now + (untimed ? kUntimedWaitMs : kPollTickMs);
   if (const uint64_t due = NextScriptedDueMs(p); due > now) deadline = std::min(deadline, due);
+  if (const uint64_t due = LingerDueMs(p); due > now) deadline = std::min(deadline, due);
   p.backend->Idle(deadline, p.devices, p.video);
 }
 

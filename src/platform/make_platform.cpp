@@ -26,13 +26,18 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
   p->echo_console = true;
   p->sound_log.Open(options.sound_log_path);
   p->exec_log.Open(options.exec_log_path);
+  p->audio.volume = options.volume;
+  p->audio.muted = options.muted;
+  p->backend->SetVolume(options.volume, options.muted, 0);
   return p;
 }
 
 // The window names the program and what it plays: the screen list or screen
 // of the first parameter, else the default list.
 std::string WindowTitle(const Options& options) {
-  const std::string shown = options.params.empty() ? "talpa.cfg" : options.params[0];
+  const std::string shown = !options.first_as_typed.empty() ? options.first_as_typed
+                            : options.params.empty()        ? "talpa.cfg"
+                                                            : options.params[0];
   return "TALPA - " + shown;
 }
 

@@ -11,6 +11,10 @@ namespace talpa {
 enum class Adapter { kSvga, kVga, kEga, kCga, kHerc, kMono };
 enum class PrinterStatusOverride { kNone, kReady, kPaper, kProblem };
 
+// What one run may extract from an archive in all (--extract-cap): a bomb
+// stops here instead of filling the disk.
+inline constexpr uint64_t kDefaultExtractCapBytes = 4ull << 30;
+
 struct Options {
   bool headless = false;
   std::string keys;  // scripted input text (from --keys or --keys-file)
@@ -23,14 +27,23 @@ struct Options {
   std::string printer_path;
   PrinterStatusOverride printer_status = PrinterStatusOverride::kNone;
   std::string exec_log_path;
+  int volume = 80;              // --volume 0..100
+  bool muted = false;           // --mute
+  std::string voice;            // --voice: espeak-ng's voice, empty for English
+  std::string audio_out_path;   // --audio-out FILE.wav
+  bool external_sound = false;  // --external-sound: v and i start the old programs
   bool safe = false;
   uint32_t linger_ms = 1000;
   int scale = 0;  // 0: pick a size that fits the display
   bool fullscreen = false;
   bool square_pixels = false;
-  std::string export_dir;           // --export DIR
-  bool check = false;               // --check
+  std::string export_dir;                                // --export DIR
+  bool check = false;                                    // --check
+  uint64_t extract_cap_bytes = kDefaultExtractCapBytes;  // --extract-cap
   std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
+  std::string first_as_typed;       // FIRST before it was found inside its folder or archive
+  // Where the user started: screenshots go there, not into the presentation.
+  std::string start_dir;
 };
 
 }  // namespace talpa

@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/input_devices.h"
 #include "platform/log_file.h"
 #include "platform/options.h"
+#include "platform/presentation_root.h"
 #include "platform/scripted_input.h"
 #include "platform/video_memory.h"
 
@@ -35,13 +37,35 @@ struct Platform {
   bool echo_console = false;
   // When the window last delivered input of its own (linger counts from it).
   uint64_t last_real_input_ms = 0;
+  // How many waits that only input ends are running (see UntimedWait).
+  int untimed_waits = 0;
   LogFile sound_log;  // --sound-log
   LogFile exec_log;   // --exec-log
+  // Where the presentation lies; every DOS name of the run goes through it.
+  // None: the current directory, as a bare folder.
+  std::unique_ptr<PresentationRoot> root;
+  AudioState audio;  // sound files, speech, the audio tracks
   // A snapshot the options asked for (--snapshot, <snap>) could not be
   // written: the run ends with status 1.
   bool snapshot_failed = false;
   // The --printer file could not be written, and stderr has said so once.
   bool printer_failure_told = false;
+};
+
+// Marks a wait that only input ends (a key, a click): while one runs and no
+// mouse button is held, the idle poll sleeps until an event or a deadline the
+// platform has (the next scripted event, --linger, a held-back frame) instead
+// of waking on a fixed tick. Timed waits (pauses, auto scroll, a held button
+// that repeats) keep the tick.
+class UntimedWait {
+ public:
+  explicit UntimedWait(Platform& p) : p_(p) { ++p_.untimed_waits; }
+  UntimedWait(const UntimedWait&) = delete;
+  UntimedWait& operator=(const UntimedWait&) = delete;
+  ~UntimedWait() { --p_.untimed_waits; }
+
+ private:
+  Platform& p_;
 };
 
 // Makes the platform for the options: the headless or the window backend.
@@ -102,6 +126,12 @@ std::string ResolveDosPath(std::string_view dos_name);
 // The whole file (at most `cap` bytes: ReadWholeFile in file_system.h), or
 // nothing when it cannot be opened or is not a regular file.
 std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap);
+// The same through the presentation's root (none: the current directory): the
+// host path to read a DOS name by (an archive's entry extracted first), and
+// the whole file.
+std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name);
+std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
+                                       std::size_t cap);
 
 // --- programs ---
 // Searches the current directory, then PATH; runs without a shell; returns the

@@ -53,8 +53,9 @@ std::vector<std::string> CandidateNames(std::string_view name) {
   return names;
 }
 
-std::vector<std::string> SearchDirectories() {
+std::vector<std::string> SearchDirectories(const std::string& second) {
   std::vector<std::string> dirs{""};
+  if (!second.empty()) dirs.push_back(second + "/");
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "";
   while (!rest.empty()) {
@@ -132,6 +133,10 @@ std::string ForLog(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> FindProgram(std::string_view name) {
+  return FindProgram(name, "");
+}
+
+std::optional<std::string> FindProgram(std::string_view name, const std::string& second_dir) {
   if (name.empty()) return std::nullopt;
   std::string written(name);
   for (char& c : written) {
@@ -149,7 +154,7 @@ std::optional<std::string> FindProgram(std::string_view name) {
     }
     return std::nullopt;
   }
-  for (const std::string& dir : SearchDirectories()) {
+  for (const std::string& dir : SearchDirectories(second_dir)) {
     for (const auto& candidate : CandidateNames(written)) {
       const std::string exact = dir.empty() ? "./" + candidate : dir + candidate;
       if (IsRegularFile(exact)) return exact;
@@ -164,8 +169,10 @@ std::optional<std::string> FindProgram(std::string_view name) {
 
 int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
   int code = kDosAccessDenied;
-  if (!p.options.safe) {
-    const auto path = FindProgram(name);
+  // Nothing is started from inside an archive: refused as under --safe.
+  const bool allowed = !p.root || p.root->ProgramsAllowed();
+  if (!p.options.safe && allowed) {
+    const auto path = FindProgram(name, p.root ? p.root->SecondProgramFolder() : std::string());
     code = path ? Spawn(*path, tail) : kDosNotFound;
   }
   p.exec_log.Line(ForLog(name) + "\t" + ForLog(tail) + "\t" + std::to_string(code));

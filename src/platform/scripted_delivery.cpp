@@ -115,10 +115,17 @@ void CheckLinger(Platform& p) {
   }
 }
 
+uint64_t LingerDueMs(const Platform& p) {
+  const ScriptedInput& s = p.scripted;
+  if (!s.active || !s.exhausted) return 0;
+  return std::max(s.exhausted_since_ms, p.last_real_input_ms) + p.options.linger_ms;
+}
+
 void PumpBackend(Platform& p) {
   const std::size_t keys_before = p.devices.keyboard.bytes.size();
   const MouseDevice before = p.devices.mouse;
   p.backend->Pump(p.devices);
+  if (const auto v = p.backend->TakeVolumeChange()) SetAudioVolume(p, v->volume, v->muted);
   const MouseDevice& after = p.devices.mouse;
   if (p.devices.keyboard.bytes.size() > keys_before || after.x != before.x || after.y != before.y ||
       after.buttons != before.buttons) {

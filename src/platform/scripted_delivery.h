@@ -18,6 +18,8 @@ bool DeliverScriptedEvent(Platform& p, DeliveryPoint point);
 uint64_t NextScriptedDueMs(const Platform& p);
 // Ends the run if the scripted input is used up and --linger has run out.
 void CheckLinger(Platform& p);
+// When CheckLinger will end the run (0: not while input is still to come).
+uint64_t LingerDueMs(const Platform& p);
 // Pumps the backend and notes whether the window delivered input of its own.
 void PumpBackend(Platform& p);
 // Ends the run when the window was closed.

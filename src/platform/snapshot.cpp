@@ -9,21 +9,15 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/rom_font.h"
+#include "platform/snapshot_image.h"
 #include "platform/text_colors.h"
 
 namespace talpa {
 namespace {
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-  std::vector<Rgb8> palette;
-};
-
-Image RenderText(const TextScreen& text) {
+SnapshotImage RenderText(const TextScreen& text) {
   constexpr int kCellW = 8, kCellH = 16;
-  Image img;
+  SnapshotImage img;
   img.width = TextScreen::kCols * kCellW;
   img.height = TextScreen::kRows * kCellH;
   img.pixels.assign(static_cast<std::size_t>(img.width) * img.height, 0);
@@ -80,7 +74,9 @@ bool EncodePngRows(std::string* out, png_uint_32 width, png_uint_32 height, cons
   return true;
 }
 
-bool WritePng(const Image& img, const std::string& path) {
+}  // namespace
+
+bool WriteSnapshotImage(const SnapshotImage& img, const std::string& path) {
   std::vector<png_color> plte(img.palette.size());
   for (std::size_t i = 0; i < plte.size(); ++i) {
     plte[i] = {img.palette[i].r, img.palette[i].g, img.palette[i].b};
@@ -100,20 +96,23 @@ bool WritePng(const Image& img, const std::string& path) {
   return ReplaceFileAtomically(path, bytes);
 }
 
-}  // namespace
-
-bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
-  if (!video.graphics) return WritePng(RenderText(video.text), path);
+std::optional<SnapshotImage> CaptureSnapshot(const VideoMemory& video) {
+  if (!video.graphics) return RenderText(video.text);
   if (video.width_px <= 0 || video.height_px <= 0 ||
       video.pixels.size() != static_cast<std::size_t>(video.width_px) * video.height_px) {
-    return false;
+    return std::nullopt;
   }
-  Image img;
+  SnapshotImage img;
   img.width = video.width_px;
   img.height = video.height_px;
   img.pixels = video.pixels;
   img.palette.assign(video.palette.begin(), video.palette.end());
-  return WritePng(img, path);
+  return img;
+}
+
+bool WriteSnapshot(const VideoMemory& video, const std::string& path) {
+  const auto img = CaptureSnapshot(video);
+  return img && WriteSnapshotImage(*img, path);
 }
 
 void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path) {

@@ -11,6 +11,7 @@ void SpeakerTone(Platform& p, uint32_t hz) {
   const uint64_t now = NowMs(p);
   p.last_tone_hz = hz;
   p.backend->Tone(hz, now);
+  TrackTone(p, hz, now);
   p.sound_log.Line(std::to_string(now) + " " + std::to_string(hz));
 }
 

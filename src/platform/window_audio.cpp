@@ -10,8 +10,12 @@ bool WindowAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
   }
+  if (quiet_event_ == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    quiet_event_ = type == static_cast<Uint32>(-1) ? 0 : type;
+  }
   SDL_AudioSpec want{};
-  want.freq = kSynthRate;
+  want.freq = sound::kMixRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = 512;
@@ -19,6 +23,11 @@ bool WindowAudio::Open() {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the device plays.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quiet_posted_ = false;
+    quiet_frames_ = 0;
+  }
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
@@ -36,16 +45,51 @@ void WindowAudio::Close() {
   }
 }
 
+void WindowAudio::Wake() {
+  // The device opens with a sound: a silent player keeps no audio thread
+  // waking the machine. A device that cannot be had is asked once.
+  if (device_ != 0 || failed_) return;
+  if (!Open()) failed_ = true;
+}
+
 void WindowAudio::Tone(uint32_t hz, uint64_t at_ms) {
-  // The device opens with the first tone: a silent presentation keeps no
-  // audio thread waking the machine. A device that cannot be had is asked once.
-  if (device_ == 0) {
-    if (hz == 0 || tried_) return;
-    tried_ = true;
-    if (!Open()) return;
-  }
+  if (hz != 0) Wake();
+  if (device_ == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  synth_.Queue(hz, at_ms);
+  mixer_.Tone(hz, static_cast<double>(at_ms));
+}
+
+void WindowAudio::Play(std::shared_ptr<const sound::Sound> sound, uint64_t at_ms) {
+  Wake();
+  if (device_ == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  mixer_.Play(std::move(sound), static_cast<double>(at_ms));
+}
+
+void WindowAudio::StopSounds(uint64_t at_ms) {
+  if (device_ == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  mixer_.StopSounds(static_cast<double>(at_ms));
+}
+
+void WindowAudio::SetVolume(int volume, bool muted, uint64_t at_ms) {
+  // Kept even without a device: it opens later with this volume.
+  std::lock_guard<std::mutex> lock(mutex_);
+  mixer_.SetVolume(volume, muted, static_cast<double>(at_ms));
+}
+
+void WindowAudio::CloseIfQuiet() {
+  if (device_ == 0) return;
+  bool quiet = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quiet = mixer_.Quiet();
+  }
+  // Outside our lock: closing waits for a running callback, which takes it.
+  if (quiet) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
 }
 
 uint64_t WindowAudio::NowMs() const {
@@ -58,7 +102,16 @@ void WindowAudio::Callback(void* self, Uint8* stream, int len) {
   auto& audio = *static_cast<WindowAudio*>(self);
   const int frames = len / static_cast<int>(sizeof(float));
   std::lock_guard<std::mutex> lock(audio.mutex_);
-  audio.synth_.Render(reinterpret_cast<float*>(stream), frames, audio.NowMs());
+  const double start_ms = audio.clock_.BufferStart(frames, static_cast<double>(audio.NowMs()));
+  audio.mixer_.Render(reinterpret_cast<float*>(stream), frames, start_ms);
+  audio.quiet_frames_ = audio.mixer_.Quiet() ? audio.quiet_frames_ + frames : 0;
+  if (audio.quiet_frames_ >= kQuietFramesBeforeClose && !audio.quiet_posted_ &&
+      audio.quiet_event_ != 0) {
+    audio.quiet_posted_ = true;
+    SDL_Event e{};
+    e.type = audio.quiet_event_;
+    SDL_PushEvent(&e);
+  }
 }
 
 }  // namespace talpa

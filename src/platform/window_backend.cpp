@@ -33,6 +33,7 @@ using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 // A poll with nothing due still looks again after this long.
 constexpr uint32_t kLongestWaitMs = 1000;
+constexpr int kVolumeStep = 10;
 
 class WindowBackend final : public Backend {
  public:
@@ -44,7 +45,8 @@ class WindowBackend final : public Backend {
 
   bool Open(const std::string& title) override;
   void SetTitle(const std::string& title) override {
-    if (window_) SDL_SetWindowTitle(window_.get(), title.c_str());
+    title_ = title;
+    ShowTitle();
   }
   uint64_t NowMs() override { return NowUs() / 1000; }
   void Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) override;
@@ -52,6 +54,20 @@ class WindowBackend final : public Backend {
   void Pump(InputDevices& devices) override;
   void Present(const VideoMemory& video) override;
   void Tone(uint32_t hz, uint64_t at_ms) override { audio_.Tone(hz, at_ms); }
+  void PlaySound(std::shared_ptr<const sound::Sound> s, uint64_t at_ms) override {
+    audio_.Play(std::move(s), at_ms);
+  }
+  void StopSounds(uint64_t at_ms) override { audio_.StopSounds(at_ms); }
+  void SetVolume(int volume, bool muted, uint64_t at_ms) override {
+    volume_ = volume;
+    muted_ = muted;
+    audio_.SetVolume(volume, muted, at_ms);
+  }
+  std::optional<Volume> TakeVolumeChange() override {
+    auto v = volume_change_;
+    volume_change_.reset();
+    return v;
+  }
   void SetMouseCursor(bool visible, int x, int y) override {
     const DriverCursor c{visible, x, y};
     if (!(c == cursor_)) {
@@ -78,10 +94,18 @@ class WindowBackend final : public Backend {
   void UpdateOutputSize();
   void UpdateSystemCursor();
   void ToggleFullscreen();
+  // A volume key: the new level, and a note of it in the title.
+  void StepVolume(int delta, bool toggle_mute);
+  void ShowTitle();
   void SaveScreenshot(const VideoMemory& video);
   void TraceFirstFrame(uint64_t now_us);
 
   Options options_;
+  std::string title_;
+  int volume_ = 80;
+  bool muted_ = false;
+  bool volume_noted_ = false;
+  std::optional<Volume> volume_change_;
   Clock::time_point start_;
   WindowAudio audio_;
   bool video_subsystem_ = false;
@@ -117,6 +141,7 @@ class WindowBackend final : public Backend {
 };
 
 bool WindowBackend::Open(const std::string& title) {
+  title_ = title;
   // The frame is small and changes rarely: the software renderer straight to
   // the X server starts in a few ms, where a GL context costs ~80 ms (far more
   // without a GPU). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
@@ -287,6 +312,10 @@ void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const Vide
 }
 
 void WindowBackend::Handle(const SDL_Event& e, InputDevices& devices) {
+  if (e.type != 0 && e.type == audio_.QuietEvent()) {
+    audio_.CloseIfQuiet();
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       devices.close_requested = true;
@@ -351,9 +380,35 @@ void WindowBackend::HandleKey(const SDL_KeyboardEvent& key, InputDevices& device
     case KeyAction::Kind::kScreenshot:
       if (!key.repeat) screenshot_requested_ = true;
       break;
+    case KeyAction::Kind::kToggleMute:
+      if (!key.repeat) StepVolume(0, true);
+      break;
+    case KeyAction::Kind::kVolumeDown:
+      StepVolume(-kVolumeStep, false);
+      break;
+    case KeyAction::Kind::kVolumeUp:
+      StepVolume(kVolumeStep, false);
+      break;
     case KeyAction::Kind::kNone:
       break;
   }
+}
+
+void WindowBackend::StepVolume(int delta, bool toggle_mute) {
+  // A step of the volume also ends a mute, as players do.
+  const bool muted = toggle_mute ? !muted_ : false;
+  const int volume = std::clamp(volume_ + delta, 0, 100);
+  SetVolume(volume, muted, NowMs());
+  volume_change_ = Volume{volume, muted};
+  volume_noted_ = true;
+  ShowTitle();
+}
+
+void WindowBackend::ShowTitle() {
+  if (!window_) return;
+  const std::string base = title_.empty() ? "TALPA" : title_;
+  const std::string shown = volume_noted_ ? base + " [" + VolumeNote(volume_, muted_) + "]" : base;
+  SDL_SetWindowTitle(window_.get(), shown.c_str());
 }
 
 void WindowBackend::MovePointer(int wx, int wy, InputDevices& devices) {
@@ -416,9 +471,10 @@ void WindowBackend::ToggleFullscreen() {
 }
 
 void WindowBackend::SaveScreenshot(const VideoMemory& video) {
-  const std::string path = NextScreenshotPath("");
+  const std::string path = NextScreenshotPath(options_.start_dir);
   if (path.empty()) {
-    std::fprintf(stderr, "talpa: no free screenshot name in the current directory\n");
+    std::fprintf(stderr, "talpa: no free screenshot name in %s\n",
+                 options_.start_dir.empty() ? "the current directory" : options_.start_dir.c_str());
   } else if (WriteSnapshot(video, path)) {
     std::fprintf(stderr, "talpa: screenshot saved as %s\n", path.c_str());
   } else {

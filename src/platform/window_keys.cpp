@@ -81,6 +81,14 @@ KeyAction TranslateKeyDown(SDL_Scancode sc, uint16_t mod) {
   if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)))
     return {KeyAction::Kind::kToggleFullscreen, 0};
   if (ctrl && sc == SDL_SCANCODE_F5) return {KeyAction::Kind::kScreenshot, 0};
+  // The volume keys of the players people know; they never reach the presentation.
+  if (ctrl && !alt) {
+    if (sc == SDL_SCANCODE_U) return {KeyAction::Kind::kToggleMute, 0};
+    if (sc == SDL_SCANCODE_MINUS || sc == SDL_SCANCODE_KP_MINUS)
+      return {KeyAction::Kind::kVolumeDown, 0};
+    if (sc == SDL_SCANCODE_EQUALS || sc == SDL_SCANCODE_KP_PLUS)
+      return {KeyAction::Kind::kVolumeUp, 0};
+  }
 
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
     const uint8_t n = static_cast<uint8_t>(sc - SDL_SCANCODE_F1);

@@ -12,7 +12,16 @@
 namespace talpa {
 
 struct KeyAction {
-  enum class Kind { kNone, kChar, kExtended, kToggleFullscreen, kScreenshot };
+  enum class Kind {
+    kNone,
+    kChar,
+    kExtended,
+    kToggleFullscreen,
+    kScreenshot,
+    kToggleMute,
+    kVolumeDown,
+    kVolumeUp
+  };
   Kind kind = Kind::kNone;
   uint8_t code = 0;  // the character or the scan code
   friend bool operator==(const KeyAction&, const KeyAction&) = default;

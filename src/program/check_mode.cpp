@@ -5,21 +5,29 @@
 #include <deque>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "gfx/font_addon.h"
+#include "gfx/picture_show.h"
 #include "navigation/screen_list.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "script/language.h"
 #include "script/line_source.h"
+#include "sound/sound_file.h"
 
 namespace talpa {
 
 namespace {
 
-bool Exists(std::string_view dos_name) {
-  return !dos_name.empty() && IsRegularFile(ResolveDosPath(dos_name));
+constexpr std::size_t kSoundHeadBytes = 64 * 1024;
+
+bool Exists(PresentationRoot* root, std::string_view dos_name) {
+  if (dos_name.empty()) return false;
+  if (root) return root->Lookup(dos_name) == PresentationRoot::Found::kFile;
+  return IsRegularFile(ResolveDosPath(dos_name));
 }
 
 std::string Extension(std::string_view name) {
@@ -48,7 +56,7 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 
 class Checker {
  public:
-  explicit Checker(std::ostream& out) : out_(out) {}
+  Checker(std::ostream& out, PresentationRoot* root) : out_(out), root_(root) {}
 
   void Report(const std::string& where, const std::string& what) {
     out_ << where << ": " << what << '\n';
@@ -86,11 +94,40 @@ class Checker {
   void CheckLine(const std::string& where, ScriptLineSource& lines, int& hot_spots);
   // tl, ti, te and tv: the font, and the file of a Live Text window.
   void CheckText(const std::string& where, ScriptLineSource& lines);
+  // A file the screen names: missing, or a picture or font that would
+  // silently show nothing (or only part of itself), with the reason.
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
-    if (!Exists(name)) Report(where, kind + " " + name + " not found");
+    if (!Exists(root_, name)) {
+      Report(where, kind + " " + name + " not found");
+      return;
+    }
+    std::string problem;
+    if (kind == "picture") {
+      const picture::Verdict v = picture::CheckPictureFile(root_, name);
+      if (!v.Whole()) problem = v.reason;
+    } else if (kind == "font") {
+      problem = FontFileProblem(root_, name);
+    }
+    if (problem.empty()) return;
+    Report(where, where == name ? problem : name + ": " + problem);
+  }
+  void CheckSoundFile(const std::string& where, const std::string& name) {
+    if (name.empty()) return;
+    if (!Exists(root_, name)) {
+      Report(where, "sound file " + name + " not found");
+      return;
+    }
+    // The head of the file tells the format.
+    const auto head = ReadDosFile(root_, name, kSoundHeadBytes);
+    const std::string bytes = head.value_or(std::string());
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size());
+    if (sound::IdentifySound(view) == sound::SoundFormat::kUnknown)
+      Report(where, "sound file " + name + " is of no format TALPA plays");
   }
 
   std::ostream& out_;
+  PresentationRoot* root_;  // not owned; none: the current directory
   int findings_ = 0;
   static constexpr std::size_t kMaxCheckedScreens = 65536;
   std::string current_;
@@ -108,7 +145,7 @@ void Checker::CheckScreen(const std::string& name) {
   if (name == "STOP") return;
   // Read as the player reads it, a block at a time: any size costs the same.
   ScriptLineSource lines;
-  if (!lines.Open(name)) {
+  if (!lines.Open(root_, name)) {
     Report(name, "screen not found");
     return;
   }
@@ -170,6 +207,11 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
     case 't':
       CheckText(where, lines);
       break;
+    case 'v': {
+      const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());
+      CheckSoundFile(where, rest.substr(from, rest.find(' ', from) - from));
+      break;
+    }
     default:
       break;
   }
@@ -201,20 +243,21 @@ void Checker::CheckText(const std::string& where, ScriptLineSource& lines) {
 
 }  // namespace
 
-int CheckParameter(const std::string& param, std::ostream& out) {
+int CheckParameter(const std::string& param, std::ostream& out, PresentationRoot* root) {
   // The parameter decides as it does for playing: a name holding ".CFG" from
   // its second character on is a screen list, anything else one screen.
-  if (UpperCased(param).find(".CFG", 1) != std::string::npos) return CheckPresentation(param, out);
-  Checker checker(out);
+  if (UpperCased(param).find(".CFG", 1) != std::string::npos)
+    return CheckPresentation(param, out, root);
+  Checker checker(out, root);
   checker.Enqueue(param);
   checker.Run();
   return checker.findings();
 }
 
-int CheckPresentation(const std::string& list_file, std::ostream& out) {
-  Checker checker(out);
+int CheckPresentation(const std::string& list_file, std::ostream& out, PresentationRoot* root) {
+  Checker checker(out, root);
   ScreenTable list;
-  const auto read = ReadWholeScreenList(list_file, list);
+  const auto read = ReadWholeScreenList(root, list_file, list);
   if (!read) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
@@ -227,7 +270,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out) {
   }
   for (int n = 1; n <= reading.count; ++n) checker.Enqueue(list[n].str());
   // The menu's Goto plays the goto screen when there is one.
-  if (Exists("goto")) checker.Enqueue("goto");
+  if (Exists(root, "goto")) checker.Enqueue("goto");
   checker.Run();
   return checker.findings();
 }

@@ -34,6 +34,12 @@ enum class Opt {
   kSquarePixels,
   kExport,
   kCheck,
+  kExtractCap,
+  kVolume,
+  kMute,
+  kVoice,
+  kAudioOut,
+  kExternalSound,
   kVersion,
   kHelp
 };
@@ -44,7 +50,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 20> kOpts = {{
+constexpr std::array<OptionDef, 26> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -63,6 +69,12 @@ constexpr std::array<OptionDef, 20> kOpts = {{
     {"square-pixels", Opt::kSquarePixels, nullptr},
     {"export", Opt::kExport, "DIR"},
     {"check", Opt::kCheck, nullptr},
+    {"extract-cap", Opt::kExtractCap, "BYTES"},
+    {"volume", Opt::kVolume, "N"},
+    {"mute", Opt::kMute, nullptr},
+    {"voice", Opt::kVoice, "NAME"},
+    {"audio-out", Opt::kAudioOut, "FILE"},
+    {"external-sound", Opt::kExternalSound, nullptr},
     {"version", Opt::kVersion, nullptr},
     {"help", Opt::kHelp, nullptr},
 }};
@@ -90,6 +102,21 @@ std::optional<PrinterStatusOverride> ParsePrinterStatus(std::string_view s) {
   if (s == "paper") return PrinterStatusOverride::kPaper;
   if (s == "problem") return PrinterStatusOverride::kProblem;
   return std::nullopt;
+}
+
+// A byte count with an optional K, M or G (powers of 1024).
+std::optional<uint64_t> ParseBytes(std::string_view s) {
+  uint64_t unit = 1;
+  if (!s.empty()) {
+    const char last = s.back();
+    if (last == 'K' || last == 'k') unit = 1ull << 10;
+    if (last == 'M' || last == 'm') unit = 1ull << 20;
+    if (last == 'G' || last == 'g') unit = 1ull << 30;
+    if (unit != 1) s.remove_suffix(1);
+  }
+  const auto n = ParseUnsigned(s, UINT64_MAX / unit);
+  if (!n) return std::nullopt;
+  return *n * unit;
 }
 
 constexpr uint64_t kMaxLingerMs = 24ull * 60 * 60 * 1000;
@@ -186,6 +213,30 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     case Opt::kCheck:
       o.check = true;
       break;
+    case Opt::kExtractCap: {
+      const auto n = ParseBytes(value);
+      if (!n) return "'" + value + "' is not a size for --extract-cap (bytes, or with K, M or G)";
+      o.extract_cap_bytes = *n;
+      break;
+    }
+    case Opt::kVolume: {
+      const auto n = ParseUnsigned(value, 100);
+      if (!n) return "'" + value + "' is not a volume (a whole number from 0 to 100)";
+      o.volume = static_cast<int>(*n);
+      break;
+    }
+    case Opt::kMute:
+      o.muted = true;
+      break;
+    case Opt::kVoice:
+      o.voice = value;
+      break;
+    case Opt::kAudioOut:
+      o.audio_out_path = value;
+      break;
+    case Opt::kExternalSound:
+      o.external_sound = true;
+      break;
     case Opt::kVersion:
     case Opt::kHelp:
       break;
@@ -257,6 +308,8 @@ std::string UsageText() {
   return "Usage: talpa [OPTIONS] [FIRST [SECOND]]\n"
          "Plays a presentation: FIRST is a screen-list file (a name holding \".CFG\";\n"
          "talpa.cfg when there is none) or a single screen; SECOND names the goto screen.\n"
+         "FIRST may also be a folder, an archive (zip, iso, 7z, tar, ...), or a list,\n"
+         "screen or folder in either: shows/sales, SALES.ZIP, DISC.ISO/SHOWS/SALES.CFG.\n"
          "\n"
          "Options (anywhere on the line; \"--\" ends them; --opt=value also works):\n"
          "  --headless                no window, no sound device, virtual time\n"
@@ -279,6 +332,14 @@ std::string UsageText() {
          "  --square-pixels           window: no pixel-aspect correction\n"
          "  --export DIR              export the presentation into DIR\n"
          "  --check                   check the presentation and report problems\n"
+         "  --extract-cap BYTES       the most a run extracts from an archive (default 4G)\n"
+         "  --volume N                sound volume 0-100 (default 80)\n"
+         "  --mute                    start muted (window: Ctrl+U toggles, Ctrl+-/+ step)\n"
+         "  --voice NAME              espeak-ng voice for speech (default: English)\n"
+         "  --audio-out FILE          write everything the run sounds to FILE as a\n"
+         "                            48 kHz 16-bit mono WAV, on the run's clock\n"
+         "  --external-sound          v and i start VPLAY.EXE and PC-TALK.EXE as\n"
+         "                            outside programs instead of playing and speaking\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"

@@ -11,16 +11,20 @@
 #include "program/export_mode.h"
 #include "program/session.h"
 #include "program/startup.h"
+#include "program/where_it_lies.h"
+#include "sound/speech.h"
 
 namespace {
 
 int Run(int argc, char** argv) {
   talpa::Options options;
   if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
+  talpa::RunPlace place;
+  if (!talpa::FindWhereItLies(options, place)) return 2;
 
   if (options.check) {
     const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-    return talpa::CheckParameter(list, std::cout) == 0 ? 0 : 1;
+    return talpa::CheckParameter(list, std::cout, place.root.get()) == 0 ? 0 : 1;
   }
 
   const bool exporting = !options.export_dir.empty();
@@ -30,10 +34,24 @@ int Run(int argc, char** argv) {
     options.safe = true;
   }
 
+  if (!options.voice.empty()) {
+    // A voice that does not exist is a mistake on the command line.
+    std::string error;
+    if (!talpa::sound::Speech::Open(options.voice, &error)) {
+      std::cerr << "talpa: " << error << "\n";
+      return 2;
+    }
+  }
+
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
+  if (std::string error; !talpa::OpenAudioTrack(*platform, &error)) {
+    std::cerr << "talpa: cannot write " << options.audio_out_path << ": " << error << "\n";
+    return 1;
+  }
   auto session = std::make_unique<talpa::Session>(std::move(platform));
   talpa::Session& s = *session;
+  talpa::SettleOnPlatform(s.platform, place);
   int status = 0;
   try {
     // No display at all: as when no graphics mode can be opened.
@@ -41,7 +59,9 @@ int Run(int argc, char** argv) {
     talpa::StartSession(s);
     if (exporting) {
       const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-      return talpa::ExportPresentation(s, list, options.export_dir);
+      const int exported = talpa::ExportPresentation(s, list, options.export_dir);
+      talpa::FinishAudio(s.platform);
+      return exported;
     }
     talpa::RunFromCommandLine(s, s.platform.options.params);
   } catch (const talpa::RunEnd& end) {
@@ -56,6 +76,8 @@ int Run(int argc, char** argv) {
       status = end.status;
     }
   }
+  // The audio track ends where the run ended.
+  talpa::FinishAudio(s.platform);
   std::fflush(nullptr);
   return status;
 }

@@ -5,11 +5,11 @@
 
 namespace talpa {
 
-bool ScriptLineSource::Open(std::string_view dos_name) {
+bool ScriptLineSource::Open(PresentationRoot* root, std::string_view dos_name) {
   ahead_.clear();
   number_ = 1;
   block_pos_ = block_fill_ = 0;
-  ended_ = !file_.Open(dos_name);
+  ended_ = !file_.Open(root, dos_name);
   bytes_left_ = ended_ ? 0 : std::min<int64_t>(file_.Size(), std::numeric_limits<int32_t>::max());
   return !ended_;
 }

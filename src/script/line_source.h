@@ -16,8 +16,10 @@ namespace talpa {
 
 class ScriptLineSource {
  public:
-  // False when the name cannot be opened as a regular file.
-  bool Open(std::string_view dos_name);
+  // False when the name cannot be opened as a regular file. Names go through
+  // `root` (none: the current directory).
+  bool Open(PresentationRoot* root, std::string_view dos_name);
+  bool Open(std::string_view dos_name) { return Open(nullptr, dos_name); }
   // The line `ahead` lines after the current one (0: the current line), or
   // nullptr past the end of the script. The lines up to it are held, so
   // callers look a few lines ahead only.

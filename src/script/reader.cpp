@@ -48,7 +48,7 @@ void OpenScript(ScriptSession& s) {
   DiscardStatus(s);
   // A new file's bytes are not in the buffer, so a replay cannot go on.
   r.LoopMode = false;
-  const bool opened = r.ScriptFile.Open(r.ScreenName.view());
+  const bool opened = r.ScriptFile.Open(s.platform, r.ScreenName.view());
   const bool allocated = AllocateBuffer(r);
   r.buffer_fill = 0;
   r.buffer_offset = 0;

@@ -127,8 +127,42 @@ void PictureCommand(ScriptSession& s) {
   r.CommandLine = "  ";
 }
 
+namespace {
+
+// v and i played and spoken by ourselves: the same command tail as the
+// programs got, the same clean-up after them, and the script waits as long.
+void BuiltInSoundCommand(ScriptSession& s, char letter, const std::string& tail) {
+  const std::string program = letter == 'v' ? "VPLAY.EXE" : "PC-TALK.EXE";
+  const std::string options = letter == 'v' ? "/q " : "";
+  // What the program would have received, after the 80-character limit.
+  const CappedString<80> command(program + " " + options + tail);
+  const std::string_view full = command.view();
+  const std::string_view args = full.substr(std::min(full.size(), program.size() + 1));
+  s.status.TextBuffer = args;
+  const std::string received(args.substr(std::min(args.size(), options.size())));
+  ReleaseScriptBuffer(s);
+  if (letter == 'v') {
+    // The first word, as a player takes its file from its arguments.
+    const std::size_t from = std::min(received.find_first_not_of(' '), received.size());
+    const std::size_t blank = received.find(' ', from);
+    PlaySoundAndWait(s.platform, LoadSoundFile(received.substr(from, blank - from)));
+  } else {
+    PlaySoundAndWait(s.platform, SpeakText(s.platform, received));
+  }
+  ReclaimScriptBuffer(s);
+  s.script.reader.CommandLine = "  ";
+  FlushInput(s);
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
+}
+
+}  // namespace
+
 void ProgramCommand(ScriptSession& s, char letter) {
   std::string text = LineFrom(s, 3);
+  if ((letter == 'v' || letter == 'i') && !s.platform.options.external_sound) {
+    BuiltInSoundCommand(s, letter, text);
+    return;
+  }
   if (letter == 'v') text = "VPLAY.EXE /q " + text;
   if (letter == 'i') text = "PC-TALK.EXE " + text;
   const CappedString<80> command(text);

@@ -118,6 +118,7 @@ void FlushInput(UiSession& s) {
 
 void WaitForKey(UiSession& s) {
   FlushInput(s);
+  const UntimedWait untimed(s.platform);
   do {
     PollInput(s);
   } while (s.input.LastKey == key::kNone);

@@ -31,6 +31,7 @@ void AcceptOrAbandon(UiSession& s) {
   FlushInput(s);
   HidePointer(s);
   ShowStatus(s, ptr.MouseButtons > 0 ? "L=Accept R=Abandon" : "[Enter]=Accept [Esc]=Abandon");
+  const UntimedWait untimed(s.platform);
   do {
     PollInput(s);
     in.LastKey = UpperCaseByte(in.LastKey);
@@ -69,6 +70,7 @@ void PromptText(UiSession& s, int x, int y) {
   const int char_width = MessageCharWidth(s);
   do {
     FlushInput(s);
+    const UntimedWait untimed(s.platform);
     do {
       PollInput(s);
     } while (in.LastKey == key::kNone);

@@ -169,7 +169,10 @@ TEST(Check, ReportsWhatWouldSilentlyFail) {
   main += std::string(120, 'P') + "\r";
   for (int i = 0; i < 30; ++i) main += "j0 0 1 1 MAIN\r";
   test::WriteFile(dir + "/MAIN", main);
-  test::WriteFile(dir + "/LOGO.PCX", "x");
+  // A real (1 x 1) picture, found under another case.
+  std::string logo(128, '\0');
+  logo[0] = 10, logo[1] = 5, logo[2] = 1, logo[3] = 8, logo[65] = 1, logo[66] = 1;
+  test::WriteFile(dir + "/LOGO.PCX", logo + '\0');
   const auto r = test::RunTalpa({"--check", "list.cfg"}, dir);
   EXPECT_EQ(r.exit_code, 1);
   for (const char* expected :

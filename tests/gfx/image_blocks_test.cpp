@@ -182,7 +182,7 @@ TEST_F(GfxImageBlocks, EmptyBlockIsSizedByTheKit) {
   std::vector<uint8_t> block;
   GfxMoveTo(g(), 0, 1);
   GfxGetImage(g(), block, 8, 2);
-  EXPECT_EQ(block.size(), static_cast<std::size_t>(GfxImageSize(g(), 16, 2)));
+  EXPECT_EQ(block.size(), 4u + 8u * 2u);  // header, two rows of 16 pixels at 4 bits
   GfxErase(g());
   GfxMoveTo(g(), 0, 1);
   GfxPutImage(g(), block, 8, 2);

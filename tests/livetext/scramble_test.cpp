@@ -65,7 +65,8 @@ int RunTool(const std::vector<std::string>& args) {
 }
 
 TEST_F(LiveTextTest, ToolRoundTripsAndRefusesBadInput) {
-  if (!std::filesystem::exists(ToolPath())) GTEST_SKIP() << "talpa-scramble not built";
+  // The tests depend on the tools, so a missing one is a broken build.
+  ASSERT_TRUE(std::filesystem::exists(ToolPath())) << ToolPath() << " was not built";
   const std::string plain = NumberedLines(1, 9) + "Odd ones: !$1 \xE9\xFF\x1A\r\n";
   test::WriteFile("PLAIN.TXT", plain);
   EXPECT_EQ(RunTool({"--help"}), 0);

@@ -69,6 +69,9 @@ TEST(NumberText, ConvertsAsTheScriptNumbersDo) {
   const Case cases[] = {
       {"7", 7},
       {"  12", 12},
+      {"\t4", std::nullopt},  // only spaces are blanks
+      {" \t4", std::nullopt},
+      {"4\t", std::nullopt},
       {"+3", 3},
       {"-2", -2},
       {"$1F", 31},

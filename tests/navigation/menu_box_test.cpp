@@ -47,7 +47,7 @@ TEST_F(MenuBoxTest, FirstOpeningSitsBelowTheStatusLineOverASaveOfTheScreen) {
   EXPECT_EQ(m.MenuWidth, 38);
   EXPECT_EQ(m.MenuHeight, 180);
   EXPECT_EQ(m.MenuRowBytes, 23);
-  EXPECT_EQ(m.MenuSaveSize, GfxImageSize(s.gfx, 46, 180));
+  EXPECT_EQ(m.MenuSaveSize, 4 + 23 * 180);  // header, then 46 pixels at 4 bits a row
   EXPECT_EQ(m.ItemY, 15);
   for (const char* label : {"Help", "Back", "Next", "Move", "Res ", "Auto", "Goto", "Find", "Quit"})
     DrawMenuItem(s, label);

@@ -68,7 +68,7 @@ TEST_F(PictureCommandTest, OptionLettersPlaceAndPaint) {
   const Case cases[] = {
       {"H PIC.PCX", true, 0, 0, true},         {"HYPIC.PCX 100 50", true, 100, 50, true},
       {"HNPIC.GIF 30 40", true, 30, 40, true}, {"HyPIC.PCX", true, 0, 0, false},
-      {"HnPIC.GIF 7 9", true, 7, 9, false},    {"H pic.gif", true, 0, 0, true},
+      {"HnPIC.GIF 7 9", true, 7, 9, true},    {"H pic.gif", true, 0, 0, true},
       {"HxPIC.PCX", false, 0, 0, false},       {"HY PIC.PCX", false, 0, 0, false},
       {"H MISSING.PCX", false, 0, 0, false},   {"H PIC.BMP", false, 0, 0, false},
   };
@@ -107,10 +107,12 @@ std::string ScreenText(const Session& s) {
 
 class ProgramCommandTest : public ScriptDirTest {
  protected:
-  std::unique_ptr<Session> Start(const std::string& keys = "", bool safe = false) {
+  std::unique_ptr<Session> Start(const std::string& keys = "", bool safe = false,
+                                 bool external_sound = false) {
     Options o;
     o.exec_log_path = dir_ + "/exec.log";
     o.safe = safe;
+    o.external_sound = external_sound;
     auto s = NewSession(16, o, keys);
     return s;
   }
@@ -121,19 +123,23 @@ TEST_F(ProgramCommandTest, CommandTailsAndPrefixes) {
   struct Case {
     const char* line;
     const char* logged;  // NAME TAB TAIL TAB, or "" for nothing run
+    bool external_sound = false;
   };
   const Case cases[] = {
       {"s GO.BAT FAST", "COMMAND.COM\t/c GO.BAT FAST\t"},
       {"z go.bat", "COMMAND.COM\t/c go.bat\t"},
-      {"v SONG.VOC", "VPLAY.EXE\t/q SONG.VOC\t"},
-      {"i Hello there", "PC-TALK.EXE\tHello there\t"},
+      {"v SONG.VOC", "VPLAY.EXE\t/q SONG.VOC\t", true},
+      {"i Hello there", "PC-TALK.EXE\tHello there\t", true},
+      // Without --external-sound the player plays and speaks itself.
+      {"v SONG.VOC", ""},
+      {"i Hello there", ""},
       {"s ABC DEF.EXE", ""},
       {"s TOOL.COM -x", "TOOL.COM\t-x\t"},
       {"s README.TXT", ""},
   };
   for (const Case& c : cases) {
     std::remove((dir_ + "/exec.log").c_str());
-    auto s = Start();
+    auto s = Start("", false, c.external_sound);
     Run(*s, std::string(c.line) + "\r\nP10 10\r\n");
     const std::string log = Log();
     if (*c.logged) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "gfx/gif_decode.h"
+#include "gfx/picture_show.h"
 #include "pictures/picture_files.h"
 #include "text/text_fixture.h"
 
@@ -84,10 +86,10 @@ TEST_F(GifTest, LocalTableWinsOverTheGlobalOne) {
     EXPECT_EQ(ega->platform.video.palette[i].g, exact[i].g) << i;
     EXPECT_EQ(ega->platform.video.palette[i].b, exact[i].b) << i;
   }
+  // Flag 1 keeps the palette for PCX pictures only: the GIF's table still loads.
   auto kept = NewSession(25);
-  const auto dac = kept->gfx.dac;
   EXPECT_EQ(GfxShowGif(kept->gfx, "P.GIF", 1), 0);
-  EXPECT_EQ(kept->gfx.dac, dac);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(kept->gfx.dac[i][0], im.local_palette[i].r >> 2) << i;
 }
 
 // Shrinks the global table of a file written with 4 colours to 2 entries, so
@@ -186,6 +188,92 @@ TEST_F(GifTest, BadFilesShowNothing) {
     for (uint8_t b : Pattern(400, 1, 256, seed)) f.push_back(static_cast<char>(b));
     WriteFile("R.GIF", f);
     GfxShowGif(s->gfx, "R.GIF", seed % 4);
+  }
+}
+
+TEST_F(GifTest, EachRefusalSaysWhy) {
+  GifImage im{0, 0, 8, 8, false, Pattern(8, 8, 16), {}};
+  const std::string ok = MakeGif(OneImage(8, 8, im, Ramp(16, 0)));
+  auto patched = [&](std::size_t at, std::initializer_list<uint8_t> bytes) {
+    std::string f = ok;
+    for (uint8_t b : bytes) f[at++] = static_cast<char>(b);
+    return f;
+  };
+  const std::size_t desc = 13 + 3 * 16;
+  using picture::Refusal;
+  struct Case {
+    std::string bytes;
+    Refusal refusal;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", Refusal::kUnknownFormat, "empty file, not a GIF picture"},
+      {"PNG but not really a picture at all", Refusal::kUnknownFormat, "not a GIF picture"},
+      {"GIF89a", Refusal::kDamaged, "GIF cut short in its header"},
+      {ok.substr(0, desc) + ";", Refusal::kDamaged, "GIF without an image"},
+      {patched(6, {0x88, 0x13}), Refusal::kTooLarge,
+       "GIF screen of 5000 x 8 pixels is larger than 4096 x 4096"},
+      {patched(6, {0, 0}), Refusal::kDamaged, "GIF screen of 0 x 8 pixels"},
+      {patched(desc + 5, {0x88, 0x13}), Refusal::kTooLarge,
+       "GIF image of 5000 x 8 pixels is larger than 4096 x 4096"},
+      {patched(desc + 10, {11}), Refusal::kDamaged,
+       "GIF image with an LZW code size of 11 (at most 8)"},
+      {ok.substr(0, desc + 14), Refusal::kPartial, "the image data ends after 0 of 8 rows"},
+  };
+  ASSERT_EQ(ok[desc], ',');
+  for (const Case& c : cases) {
+    auto s = NewSession(25);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                         c.bytes.size());
+    const picture::Verdict v = GfxShowGifBytes(s->gfx, bytes, 0);
+    EXPECT_EQ(v.refusal, c.refusal) << c.reason;
+    EXPECT_EQ(v.reason, c.reason);
+    EXPECT_EQ(gif::Describe(bytes).verdict.reason, c.reason) << "the same for info";
+  }
+}
+
+TEST_F(GifTest, InfoCountsFramesAndSeesInterlace) {
+  GifPicture p = OneImage(16, 16, GifImage{2, 3, 8, 9, true, Pattern(8, 9, 16), {}}, Ramp(16, 0));
+  p.images.push_back(GifImage{0, 0, 4, 4, false, Pattern(4, 4, 16), {}});
+  p.images.push_back(GifImage{0, 0, 4, 4, false, Pattern(4, 4, 16), {}});
+  const std::string f = MakeGif(p);
+  const picture::PictureInfo info =
+      gif::Describe({reinterpret_cast<const uint8_t*>(f.data()), f.size()});
+  EXPECT_TRUE(info.verdict.Whole()) << info.verdict.reason;
+  EXPECT_EQ(info.frames, 3);
+  EXPECT_TRUE(info.interlaced);
+  EXPECT_EQ(info.x0, 2);
+  EXPECT_EQ(info.y0, 3);
+  EXPECT_EQ(info.width, 8);
+  EXPECT_EQ(info.height, 9);
+  EXPECT_EQ(info.colours, 16);
+  EXPECT_EQ(info.palette, picture::PaletteKind::kGifGlobal);
+}
+
+TEST_F(GifTest, OurLzwDecoderReadsWhatGiflibWrites) {
+  // Noise fills the code table many times over (giflib clears it when full);
+  // runs make strings hundreds of bytes long; every table size from 2 colours.
+  int seed = 1;
+  for (const int colours : {2, 3, 4, 16, 100, 256}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1, 1}, {7, 3}, {640, 48}, {301, 211}}) {
+      for (const bool runs : {false, true}) {
+        SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(w) + " x " +
+                     std::to_string(h) + (runs ? ", runs" : ", noise"));
+        std::vector<uint8_t> px = Pattern(w, h, colours, ++seed);
+        if (runs) {
+          for (std::size_t i = 0; i < px.size(); ++i)
+            px[i] = static_cast<uint8_t>((i / 97) % colours);
+        }
+        GifImage im{0, 0, w, h, seed % 3 == 0, px, {}};
+        const std::string f = MakeGif(OneImage(w, h, im, Ramp(colours, 0)));
+        auto s = NewSession(25);
+        const picture::Verdict v =
+            GfxShowGifBytes(s->gfx, {reinterpret_cast<const uint8_t*>(f.data()), f.size()}, 1);
+        EXPECT_TRUE(v.Whole()) << v.reason;
+        EXPECT_EQ(s->platform.video.pixels, Expected(*s, im, 0, 0));
+      }
+    }
   }
 }
 

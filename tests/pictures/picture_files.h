@@ -40,14 +40,10 @@ inline std::vector<uint8_t> PcxRaster(const PcxPicture& p) {
       std::vector<uint8_t> line(static_cast<std::size_t>(lb), 0);
       for (int x = 0; x < p.width; ++x) {
         const uint8_t v = p.pixels[static_cast<std::size_t>(y) * p.width + x];
-        if (p.bits == 8) {
-          line[x] = v;
-        } else if (p.bits == 2) {
-          line[x / 4] |= static_cast<uint8_t>((v & 3) << (6 - 2 * (x % 4)));
-        } else {
-          const int bit = p.planes == 4 ? (v >> plane) & 1 : v & 1;
-          line[x / 8] |= static_cast<uint8_t>(bit << (7 - x % 8));
-        }
+        // Plane `plane` holds bits [plane * bits, (plane + 1) * bits) of the colour.
+        const int field = (v >> (plane * p.bits)) & ((1 << p.bits) - 1);
+        const int bit = x * p.bits;
+        line[bit / 8] |= static_cast<uint8_t>(field << (8 - p.bits - bit % 8));
       }
       raw.insert(raw.end(), line.begin(), line.end());
     }

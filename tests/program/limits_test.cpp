@@ -87,10 +87,16 @@ TEST(Limits, CheckStreamsHugeScreensAndLists) {
   const std::string dir = test::MakeTempDir("checkhuge");
   const off_t three_gib = off_t{3} << 30;
   MakeSparse(dir + "/BIG.SCR", three_gib);
-  // Read as the player reads it: the first 2^31 - 1 bytes, one line of NULs.
+  {
+    const int fd = ::open((dir + "/BIG.SCR").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "; big\r", 6, 0), 6);
+    ::close(fd);
+  }
+  // Read as the player reads it: the first 2^31 - 1 bytes, then a line of NULs.
   const test::RunResult screen = RunLimited(64, {"--check", "BIG.SCR"}, dir);
   EXPECT_EQ(screen.exit_code, 1) << screen.err;
-  EXPECT_EQ(screen.out, "BIG.SCR:1: line of 2147483647 characters cut at 100\n");
+  EXPECT_EQ(screen.out, "BIG.SCR:2: line of 2147483641 characters cut at 100\n");
   EXPECT_EQ(screen.err, "");
 
   // A list of one good name and then 3 GiB of NULs: one more name (twelve

@@ -259,7 +259,7 @@ TEST_F(DrawTest, TransitionsCoverTheScreen) {
     Session& s = Start(c.mode);
     const uint64_t t0 = NowMs(s.platform);
     Play(std::string("O6\r") + c.line);
-    EXPECT_EQ(CountAll(6), (GfxMaxX(s.gfx) + 1) * (GfxMaxY(s.gfx) + 1));
+    EXPECT_EQ(CountAll(6), c.mode == 16 ? 640 * 350 : 320 * 200);
     EXPECT_EQ(NowMs(s.platform) - t0, c.steps * 2);
   }
 }

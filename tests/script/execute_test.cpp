@@ -107,7 +107,12 @@ TEST_F(ExecuteTest, IncludesOfEachOtherEnd) {
   Session& s = Start();
   s.script.reader.ScreenName = "A.SCR";
   PlayScreen(s, "");  // returns
-  SUCCEED();
+  // A resumes B after its first line, B resumes A after its first line, and
+  // the second resumption of the same place ends the screen: neither script
+  // reaches its last line, and no include is left pending.
+  EXPECT_EQ(CountAll(15), 0);
+  EXPECT_TRUE(s.script.reader.ReturnName.empty());
+  EXPECT_FALSE(s.script.JumpPending);
 }
 
 TEST_F(ExecuteTest, LoopRepeatsUntilAKey) {
@@ -221,9 +226,9 @@ TEST_F(ExecuteTest, SkipIgnoresTwoLines) {
 }
 
 TEST_F(ExecuteTest, CommentsAndUnknownLettersDoNothing) {
-  Session& s = Start();
+  Start();
   Play(" RF0 0 9 9\r;RF0 0 9 9\r1RF0 0 9 9\rrF0 0 9 9\rxyz\r\r");
-  EXPECT_EQ(CountAll(0), (GfxMaxX(s.gfx) + 1) * (GfxMaxY(s.gfx) + 1));
+  EXPECT_EQ(CountAll(0), 640 * 350);
 }
 
 TEST_F(ExecuteTest, BadInputNeverCrashes) {

@@ -109,7 +109,13 @@ TEST(PictureTool, TooManyColoursAndBadInputAreRefused) {
   const struct {
     std::vector<std::string> args;
   } cases[] = {
-      {{"to-pcx", "--colours", "4", "sixteen.png", "x.pcx"}},
+      // Colour numbers that must stay but do not fit.
+      {{"to-pcx", "--palette", "keep", "--colours", "4", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--palette", "ega", "--colours", "4", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--layout", "8x3", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--layout", "1x4", "--colours", "256", "sixteen.png", "x.pcx"}},
+      {{"to-pcx", "--aspect", "x", "sixteen.png", "x.pcx"}},
+      {{"to-gif", "--layout", "1x4", "sixteen.png", "x.gif"}},
       {{"to-pcx", "--colours", "7", "sixteen.png", "x.pcx"}},
       {{"to-pcx", "junk.png", "x.pcx"}},
       {{"to-pcx", "missing.png", "x.pcx"}},
@@ -141,7 +147,8 @@ TEST(PictureTool, NeverOverwritesItsInput) {
 TEST(PictureTool, HelpExplainsTheCommands) {
   const auto r = test::RunCommand(test::ToolPath("talpa-picture"), {"--help"});
   EXPECT_EQ(r.exit_code, 0);
-  for (const char* word : {"to-pcx", "to-gif", "to-png", "--colours"}) {
+  for (const char* word : {"to-pcx", "to-gif", "to-png", "info", "--colours", "--layout",
+                           "--palette ega", "--palette keep", "--dither", "--aspect"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
 }

@@ -55,6 +55,15 @@ TEST(WindowKeys, KeyPressesGiveBiosCodes) {
       {"F11 toggles full screen", SDL_SCANCODE_F11, 0, {K::kToggleFullscreen, 0}},
       {"Alt+Enter toggles full screen", SDL_SCANCODE_RETURN, KMOD_LALT, {K::kToggleFullscreen, 0}},
       {"Ctrl+F5 saves a screenshot", SDL_SCANCODE_F5, KMOD_LCTRL, {K::kScreenshot, 0}},
+      {"Ctrl+U toggles mute", SDL_SCANCODE_U, KMOD_LCTRL, {K::kToggleMute, 0}},
+      {"Ctrl+Minus steps the volume down", SDL_SCANCODE_MINUS, KMOD_RCTRL, {K::kVolumeDown, 0}},
+      {"Ctrl+keypad minus too", SDL_SCANCODE_KP_MINUS, KMOD_LCTRL, {K::kVolumeDown, 0}},
+      {"Ctrl+Plus (the = key) steps it up",
+       SDL_SCANCODE_EQUALS,
+       KMOD_LCTRL | KMOD_LSHIFT,
+       {K::kVolumeUp, 0}},
+      {"Ctrl+keypad plus too", SDL_SCANCODE_KP_PLUS, KMOD_LCTRL, {K::kVolumeUp, 0}},
+      {"U alone is a letter", SDL_SCANCODE_U, KMOD_NONE, {K::kNone, 0}},
       {"F12: no PC key", SDL_SCANCODE_F12, 0, {}},
   };
   for (const auto& c : cases) EXPECT_EQ(TranslateKeyDown(c.sc, c.mod), c.expected) << c.what;

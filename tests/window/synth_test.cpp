@@ -1,13 +1,33 @@
-// The speaker's sound: the square wave the audio callback plays.
+// The speaker's sound: the square wave the audio callback plays, through the
+// mixer and the device clock as the callback drives them.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/square_synth.h"
+#include "sound/mixer.h"
 
 namespace talpa {
 namespace {
+
+using sound::kMixRate;
+using sound::SpeakerFrequency;
+constexpr int kSynthRate = kMixRate;
+
+// The mixer as the device's callback runs it, at full volume.
+class SquareSynth {
+ public:
+  static constexpr float kAmplitude = sound::SpeakerWave::kAmplitude;
+  SquareSynth() { mixer_.SetVolume(100, false, 0); }
+  void Queue(uint32_t hz, uint64_t at_ms) { mixer_.Tone(hz, static_cast<double>(at_ms)); }
+  void Render(float* out, int frames, uint64_t now_ms) {
+    mixer_.Render(out, frames, clock_.BufferStart(frames, static_cast<double>(now_ms)));
+  }
+
+ private:
+  sound::Mixer mixer_;
+  sound::LiveClock clock_;
+};
 
 // Renders in device-sized buffers, the clock advancing with the samples.
 std::vector<float> RenderSeconds(SquareSynth& synth, double seconds, uint64_t start_ms = 0,

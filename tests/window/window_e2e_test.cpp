@@ -29,10 +29,10 @@ class WindowPlayer : public ::testing::Test {
     WriteFile(dir_ + "/WHITE.SCR", kWhiteScreen);
     WriteFile(dir_ + "/SPOT.SCR", kSpotScreen);
     WriteFile(dir_ + "/RED.SCR", kRedScreen);
-    // Only once the player draws screens does a window run mean anything.
+    // A window run means nothing when headless drawing is broken: that fails
+    // here, named, rather than as a puzzling window difference.
     RunTalpa({"--headless", "--keys", "x", "--snapshot", "probe.png", "WHITE.SCR"}, dir_);
-    if (!std::filesystem::exists(dir_ + "/probe.png"))
-      GTEST_SKIP() << "the player does not draw screens yet";
+    ASSERT_TRUE(std::filesystem::exists(dir_ + "/probe.png")) << "headless drawing is broken";
   }
   void TearDown() override {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
@@ -72,24 +72,18 @@ Viewport LitArea(const RgbImage& img) {
 }
 
 TEST_F(WindowPlayer, FrameFillsAFourByThreeAreaLetterboxed) {
+  // Mode 16 is 640x350 with pixels 35/48 as wide as tall: 4:3 on screen.
   const struct {
     const char* what;
     std::vector<std::string> options;
     Size window;
     Viewport expected;
   } cases[] = {
-      {"wide window: bars left and right",
-       {},
-       {900, 400},
-       FitFrame({640, 350}, {35, 48}, false, {900, 400})},
-      {"tall window: bars above and below",
-       {},
-       {600, 700},
-       FitFrame({640, 350}, {35, 48}, false, {600, 700})},
-      {"square pixels",
-       {"--square-pixels"},
-       {900, 400},
-       FitFrame({640, 350}, {35, 48}, true, {900, 400})},
+      // 400 rows hold the 350 rows once (at least 80% of the height): 467x350.
+      {"wide window: bars left and right", {}, {900, 400}, {216, 25, 467, 350}},
+      // 600 wide gives 450 rows; 350 would keep less than 80% of them.
+      {"tall window: bars above and below", {}, {600, 700}, {0, 125, 600, 450}},
+      {"square pixels", {"--square-pixels"}, {900, 400}, {130, 25, 640, 350}},
   };
   for (const auto& c : cases) {
     XvfbServer x(1280, 720);
@@ -98,11 +92,11 @@ TEST_F(WindowPlayer, FrameFillsAFourByThreeAreaLetterboxed) {
     args.insert(args.end(), {"--keys", "<wait 3000>x", "WHITE.SCR"});
     WindowRun run(x, args, dir_);
     SleepMs(800);
-    if (!PlaceWindow(x, c.window.w, c.window.h)) GTEST_SKIP() << "Xlib is not available";
+    ASSERT_TRUE(PlaceWindow(x, c.window.w, c.window.h)) << c.what << ": no window to place";
     SleepMs(400);
     const RgbImage img = GrabScreen(x, dir_);
-    run.Wait(15000);
-    if (img.rgb.empty()) GTEST_SKIP() << "xwd or convert failed";
+    EXPECT_EQ(run.Wait(15000), 0) << c.what << ": " << run.err();
+    ASSERT_FALSE(img.rgb.empty()) << c.what << ": the X screen could not be grabbed";
     const Viewport lit = LitArea(img);
     EXPECT_EQ(lit, c.expected) << c.what << ": lit " << lit.x << "," << lit.y << " " << lit.w << "x"
                                << lit.h;
@@ -114,9 +108,10 @@ TEST_F(WindowPlayer, FrameFillsAFourByThreeAreaLetterboxed) {
   }
 }
 
-// Where kit pixel (x, y) of mode 16 is in a 1000x600 window at the top left.
+// Where kit pixel (x, y) of mode 16 is in a 1000x600 window at the top left:
+// 4:3 at the full height, 800x600 with bars of 100 beside it.
 std::pair<int, int> ScreenPointOf(int x, int y) {
-  const Viewport v = FitFrame({640, 350}, {35, 48}, false, {1000, 600});
+  const Viewport v{100, 0, 800, 600};
   return {v.x + static_cast<int>((x + 0.5) * v.w / 640),
           v.y + static_cast<int>((y + 0.5) * v.h / 350)};
 }
@@ -136,10 +131,10 @@ TEST_F(WindowPlayer, ClickThroughTheScaledWindowFollowsTheHotSpot) {
     // The scripted wait only bounds the run; the click comes from the X pointer.
     WindowRun run(x, {"--keys", "<wait 2500>x", "--snapshot", "window.png", "SPOT.SCR"}, dir_);
     SleepMs(800);
-    if (!PlaceWindow(x, 1000, 600)) GTEST_SKIP() << "Xlib is not available";
+    ASSERT_TRUE(PlaceWindow(x, 1000, 600)) << c.what << ": no window to place";
     SleepMs(300);
     const auto [sx, sy] = ScreenPointOf(c.kit_x, c.kit_y);
-    if (!ClickAt(x, sx, sy)) GTEST_SKIP() << "XTest is not available";
+    ASSERT_TRUE(ClickAt(x, sx, sy)) << c.what << ": the click could not be sent";
     ASSERT_EQ(run.Wait(15000), 0) << run.err();
     RunTalpa({"--headless", "--keys", c.headless_keys, "--snapshot", "headless.png", "SPOT.SCR"},
              dir_);

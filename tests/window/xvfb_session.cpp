@@ -42,7 +42,8 @@ int WaitOrKill(pid_t pid, int timeout_ms) {
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err,
-            const std::string& cwd, const std::string& display) {
+            const std::string& cwd, const std::string& display,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
@@ -54,6 +55,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& out, const 
   ::dup2(e, 2);
   if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
   std::vector<std::string> storage = argv;
   std::vector<char*> args;
   for (auto& a : storage) args.push_back(a.data());
@@ -97,11 +99,12 @@ XvfbServer::~XvfbServer() {
 }
 
 WindowRun::WindowRun(const XvfbServer& x, const std::vector<std::string>& args,
-                     const std::string& cwd) {
+                     const std::string& cwd,
+                     const std::vector<std::pair<std::string, std::string>>& env) {
   err_path_ = MakeTempDir("window-err") + "/err";
   std::vector<std::string> argv{TALPA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = Spawn(argv, "", err_path_, cwd, x.display());
+  pid_ = Spawn(argv, "", err_path_, cwd, x.display(), env);
 }
 
 WindowRun::~WindowRun() {
@@ -199,12 +202,17 @@ bool PlaceWindow(const XvfbServer& x, int width, int height) {
   unsigned count = 0;
   bool placed = false;
   // Without a window manager the player's window is the root's only child.
-  if (xc.query_tree(dpy, xc.root(dpy), &root_ret, &parent, &children, &count) && count > 0) {
-    xc.move_resize(dpy, children[count - 1], 0, 0, static_cast<unsigned>(width),
-                   static_cast<unsigned>(height));
-    placed = true;
+  // A loaded machine (or a sanitizer build) may take seconds to open it.
+  for (int waited_ms = 0; !placed && waited_ms < 15000; waited_ms += 50) {
+    if (xc.query_tree(dpy, xc.root(dpy), &root_ret, &parent, &children, &count) && count > 0) {
+      xc.move_resize(dpy, children[count - 1], 0, 0, static_cast<unsigned>(width),
+                     static_cast<unsigned>(height));
+      placed = true;
+    }
+    if (children) xc.free(children);
+    children = nullptr;
+    if (!placed) SleepMs(50);
   }
-  if (children) xc.free(children);
   xc.sync(dpy, 0);
   xc.close(dpy);
   return placed;

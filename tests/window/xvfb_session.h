@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talpa::test {
@@ -32,7 +33,9 @@ class XvfbServer {
 // The talpa binary in the window, started in `cwd`; waited for at most `timeout_ms`.
 class WindowRun {
  public:
-  WindowRun(const XvfbServer& x, const std::vector<std::string>& args, const std::string& cwd);
+  // `env`: variables set for the player on top of the defaults (the dummy audio driver).
+  WindowRun(const XvfbServer& x, const std::vector<std::string>& args, const std::string& cwd,
+            const std::vector<std::pair<std::string, std::string>>& env = {});
   ~WindowRun();
   // Waits for the end; -1 when it had to be killed.
   int Wait(int timeout_ms);
@@ -56,11 +59,13 @@ struct RgbImage {
 RgbImage GrabScreen(const XvfbServer& x, const std::string& dir);
 
 // Moves the player's window to the screen's top left corner and gives it this
-// size (as a window manager would). False when Xlib cannot be had.
+// size (as a window manager would), waiting up to 15 s for it to appear. False
+// when no window appears (or Xlib cannot be had, which a machine with SDL's
+// X11 driver always has).
 bool PlaceWindow(const XvfbServer& x, int width, int height);
 
 // Moves the X pointer to (x, y) of the screen and clicks the left button.
-// False when XTest is not available.
+// False when XTest is not available (libxtst6 is a listed dependency).
 bool ClickAt(const XvfbServer& x, int sx, int sy);
 
 // Runs a program without a shell; its exit status, -1 when it could not run.

@@ -19,6 +19,9 @@ struct IndexedImage {
 // Reads a PNG of any kind; fails when it has more than `max_colours` colours.
 bool ReadPngIndexed(const std::string& path, int max_colours, IndexedImage& out,
                     std::string& error);
+// A palette PNG (8 bits or fewer) with its own colour numbers, so that a
+// snapshot keeps the screen's colours; false when it is no palette PNG.
+bool ReadPalettePng(const std::string& path, IndexedImage& out);
 bool WritePngIndexed(const IndexedImage& image, const std::string& path);
 
 }  // namespace talpa::tools

@@ -15,12 +15,9 @@ void Put16(std::vector<uint8_t>& out, std::size_t at, int value) {
   out[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-struct Layout {
-  int bits = 8;
-  int planes = 1;
-};
+}  // namespace
 
-Layout LayoutFor(int colours) {
+PcxLayout LayoutFor(int colours) {
   switch (colours) {
     case 2:
       return {1, 1};
@@ -33,13 +30,16 @@ Layout LayoutFor(int colours) {
   }
 }
 
+namespace {
+
 // One scan line of one plane, packed most significant bit first.
-void PackPlane(const IndexedImage& image, int y, const Layout& l, int plane, int bytes_per_line,
+// Plane p holds bits [p * bits, (p + 1) * bits) of each colour number.
+void PackPlane(const IndexedImage& image, int y, const PcxLayout& l, int plane, int bytes_per_line,
                std::vector<uint8_t>& line) {
   line.assign(static_cast<std::size_t>(bytes_per_line), 0);
   const uint8_t* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
   for (int x = 0; x < image.width; ++x) {
-    const int value = l.planes == 4 ? (row[x] >> plane) & 1 : row[x];
+    const int value = row[x] >> (plane * l.bits);
     const int bit = x * l.bits;
     const int shift = 8 - l.bits - (bit % 8);
     line[static_cast<std::size_t>(bit / 8)] |=
@@ -61,8 +61,23 @@ void EncodeRun(const std::vector<uint8_t>& line, std::vector<uint8_t>& out) {
 
 }  // namespace
 
+std::optional<PcxLayout> ParseLayout(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+  const std::string b = text.substr(0, x), p = text.substr(x + 1);
+  if (b.size() != 1 || p.size() != 1) return std::nullopt;
+  const PcxLayout l{b[0] - '0', p[0] - '0'};
+  const bool bits_ok = l.bits == 1 || l.bits == 2 || l.bits == 4 || l.bits == 8;
+  if (!bits_ok || l.planes < 1 || l.planes > 4 || l.bits * l.planes > 8) return std::nullopt;
+  return l;
+}
+
 std::vector<uint8_t> EncodePcx(const IndexedImage& image, int colours) {
-  const Layout l = LayoutFor(colours);
+  return EncodePcx(image, LayoutFor(colours));
+}
+
+std::vector<uint8_t> EncodePcx(const IndexedImage& image, const PcxLayout& l) {
+  const int depth = l.bits * l.planes;
   int bytes_per_line = (image.width * l.bits + 7) / 8;
   bytes_per_line += bytes_per_line & 1;  // kept even, as readers expect
   std::vector<uint8_t> out(kHeaderBytes, 0);
@@ -74,7 +89,7 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image, int colours) {
   Put16(out, 10, image.height - 1);
   Put16(out, 12, 72);
   Put16(out, 14, 72);
-  if (colours <= 16) {
+  if (depth <= 4) {
     for (std::size_t i = 0; i < std::min<std::size_t>(16, image.palette.size()); ++i) {
       out[16 + 3 * i] = image.palette[i].r;
       out[17 + 3 * i] = image.palette[i].g;
@@ -91,7 +106,7 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image, int colours) {
       EncodeRun(line, out);
     }
   }
-  if (colours == 256) {
+  if (depth > 4) {
     out.push_back(0x0C);
     for (int i = 0; i < 256; ++i) {
       const Rgb8 c = i < static_cast<int>(image.palette.size()) ? image.palette[i] : Rgb8{};
@@ -104,24 +119,22 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image, int colours) {
 }
 
 bool DecodePcx(const std::vector<uint8_t>& in, IndexedImage& out, std::string& error) {
-  const std::string file(in.begin(), in.end());
-  const std::optional<pcx::PcxHeader> header = pcx::ParseHeader(file);
-  if (!header) {
-    error = "not a PCX picture of a kind the player shows";
+  const pcx::HeaderResult parsed = pcx::ParseHeader(in);
+  if (!parsed.header) {
+    error = parsed.verdict.reason;
     return false;
   }
-  const pcx::PcxHeader& h = *header;
-  bool vga_palette = false;
-  const std::vector<picture::PictureRgb> colours = pcx::FilePalette(file, h, vga_palette);
-  const std::size_t entries = h.bits == 8 ? 256 : std::size_t{1} << (h.bits * h.planes);
+  const pcx::PcxHeader& h = *parsed.header;
+  const pcx::FileColours colours = pcx::ReadColours(in, h);
+  const std::size_t entries = static_cast<std::size_t>(h.Colours());
   out.palette.assign(entries, Rgb8{});
-  for (std::size_t i = 0; i < colours.size() && i < entries; ++i) {
-    out.palette[i] = Rgb8{colours[i].r, colours[i].g, colours[i].b};
+  for (std::size_t i = 0; i < colours.colours.size() && i < entries; ++i) {
+    out.palette[i] = Rgb8{colours.colours[i].r, colours.colours[i].g, colours.colours[i].b};
   }
   out.width = h.width;
   out.height = h.height;
   out.pixels.assign(static_cast<std::size_t>(h.width) * h.height, 0);
-  pcx::DecodeRows(file, h, vga_palette, [&](int y, std::span<const uint8_t> row) {
+  pcx::DecodeRows(in, h, colours.raster_end, [&](int y, std::span<const uint8_t> row) {
     std::copy(row.begin(), row.end(),
               out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * h.width);
   });

@@ -5,15 +5,13 @@
 #include <map>
 #include <memory>
 
+#include "lib/colour_reduction.h"
 #include "lib/indexed_image.h"
 #include "platform/platform.h"
 
 namespace talpa::tools {
 
-namespace {
-
-bool ReadPngByColour(const std::string& path, int max_colours, IndexedImage& out,
-                     std::string& error) {
+bool ReadPngRgb(const std::string& path, RgbImage& out, std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) {
@@ -26,30 +24,25 @@ bool ReadPngByColour(const std::string& path, int max_colours, IndexedImage& out
     error = path + ": picture size out of range (1 to 4096 pixels each way)";
     return false;
   }
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+  out.rgb.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
     error = path + ": " + image.message;
     return false;
   }
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  out.palette.clear();
-  // Colours are numbered in the order they are first met.
-  std::map<uint32_t, uint8_t> index_of;
-  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-    const uint8_t* p = &rgb[i * 3];
-    const uint32_t key = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    auto it = index_of.find(key);
-    if (it == index_of.end()) {
-      if (static_cast<int>(out.palette.size()) >= max_colours) {
-        error = path + ": more than " + std::to_string(max_colours) + " colours";
-        return false;
-      }
-      it = index_of.emplace(key, static_cast<uint8_t>(out.palette.size())).first;
-      out.palette.push_back(Rgb8{p[0], p[1], p[2]});
-    }
-    out.pixels[i] = it->second;
+  return true;
+}
+
+namespace {
+
+bool ReadPngByColour(const std::string& path, int max_colours, IndexedImage& out,
+                     std::string& error) {
+  RgbImage rgb;
+  if (!ReadPngRgb(path, rgb, error)) return false;
+  if (!NumberExactly(rgb, max_colours, out)) {
+    error = path + ": more than " + std::to_string(max_colours) + " colours";
+    return false;
   }
   return true;
 }
@@ -72,8 +65,8 @@ bool DecodeRaw(std::FILE* file, png_structp png, png_infop info) {
   return true;
 }
 
-// An 8-bit (or packed) palette PNG read with its own colour numbers, so that
-// a snapshot keeps the screen's colours. False when it is no palette PNG.
+}  // namespace
+
 bool ReadPalettePng(const std::string& path, IndexedImage& out) {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -103,8 +96,6 @@ bool ReadPalettePng(const std::string& path, IndexedImage& out) {
   png_destroy_read_struct(&png, &info, nullptr);
   return ok;
 }
-
-}  // namespace
 
 bool ReadPngIndexed(const std::string& path, int max_colours, IndexedImage& out,
                     std::string& error) {

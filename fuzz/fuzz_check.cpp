@@ -1,0 +1,23 @@
+// --check over a whole presentation made of the input: the screen list, the
+// screens it reaches, an include, a Live Text file and the goto screen.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+#include "fuzz_presentation.h"
+#include "program/check_mode.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  talpa::fuzz::EnterScratchFolder("check");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  talpa::fuzz::WritePresentation(data, size);
+  std::ostringstream out;
+  const int findings = talpa::CheckParameter("talpa.cfg", out);
+  // Every finding is reported, and nothing is reported that is not counted.
+  if (findings < 0 || (findings == 0) != out.str().empty()) std::abort();
+  return 0;
+}

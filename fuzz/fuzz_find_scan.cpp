@@ -1,0 +1,56 @@
+// Find's single-pass search of a Live Text file against the plain reading of
+// its lines, on arbitrary bytes: the first byte gives the phrase length (up
+// to 30), the phrase follows (upper-cased), the rest is the text, fed in
+// pieces whose sizes come from the text itself. Any disagreement aborts.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "navigation/line_phrase_search.h"
+
+namespace {
+
+bool LineByLine(const std::string& text, const std::string& phrase) {
+  if (phrase.empty()) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t lf = text.find('\n', start);
+    std::string line = text.substr(start, (lf == std::string::npos ? text.size() : lf) - start);
+    if (line.size() > 100) line.resize(100);
+    for (char& c : line) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    if (line.find(phrase) != std::string::npos) return true;
+    if (lf == std::string::npos) return false;
+    start = lf + 1;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const std::size_t length = std::min<std::size_t>(data[0] % 31, size - 1);
+  std::string phrase(reinterpret_cast<const char*>(data + 1), length);
+  for (char& c : phrase) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  const std::string text(reinterpret_cast<const char*>(data + 1 + length), size - 1 - length);
+  const bool want = LineByLine(text, phrase);
+  talpa::LinePhraseSearch search(phrase);
+  if (search.SearchText(text) != want) std::abort();
+  // Pieces of 1 to 256 bytes, sized by the text's own bytes.
+  search.Restart();
+  bool found = false;
+  for (std::size_t pos = 0; pos < text.size() && !found;) {
+    const std::size_t n = std::min<std::size_t>(
+        text.size() - pos, 1 + static_cast<uint8_t>(text[pos]));
+    std::memcpy(search.Space().data(), text.data() + pos, n);
+    pos += n;
+    found = search.Searched(n);
+  }
+  if (found != want) std::abort();
+  return 0;
+}

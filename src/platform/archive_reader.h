@@ -1,0 +1,24 @@
+#pragma once
+// A libarchive reader over an archive source, limited to the formats and
+// filters that decode in-process: nothing that reads other host files or
+// starts an outside decompressor.
+
+#include <archive.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/archive_index.h"
+
+namespace talpa {
+
+struct ArchiveReaderCloser {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using ArchiveReader = std::unique_ptr<archive, ArchiveReaderCloser>;
+
+// An open reader positioned before the first header; nothing (and the
+// library's reason in `error`) when the source is no archive we read.
+ArchiveReader OpenArchiveReader(const ArchiveSource& source, std::string& error);
+
+}  // namespace talpa

@@ -1,0 +1,66 @@
+#pragma once
+// Everything the run sounds, beyond the speaker's tone: sound files and
+// speech played into the backend's mixer and, when asked for, into the run's
+// audio track (--audio-out) and the exported screen's track (--export).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "sound/sound.h"
+
+namespace talpa {
+
+namespace sound {
+class Speech;
+}  // namespace sound
+class AudioTrack;
+
+struct Platform;
+
+struct AudioState {
+  AudioState();
+  ~AudioState();
+  int volume = 80;
+  bool muted = false;
+  std::unique_ptr<AudioTrack> track;         // --audio-out
+  std::unique_ptr<AudioTrack> screen_track;  // --export: the screen being exported
+  uint64_t screen_start_ms = 0;
+  bool screen_sounded = false;
+  std::unique_ptr<sound::Speech> speech;
+  bool speech_tried = false;
+  // Sounds play whole, whatever input comes (an export answers every wait
+  // with keys of its own).
+  bool uninterruptible = false;
+};
+
+// Opens --audio-out; false (with `error`) when the file cannot be made.
+bool OpenAudioTrack(Platform& p, std::string* error);
+// Writes the tracks up to now and completes them.
+void FinishAudio(Platform& p);
+
+// A speaker change, for the tracks (the backend has its own).
+void TrackTone(Platform& p, uint32_t hz, uint64_t at_ms);
+
+// The sound file a DOS name refers to; nothing when it is missing, unreadable
+// or of no format we know.
+std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name);
+// `text` (DOS code page) spoken; nothing when speech cannot be had.
+std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text);
+// Plays `sound` and lets time pass until it has ended, or a key or click has
+// stopped it (that input is taken). An endless loop plays until the input,
+// or until --linger ends a scripted run. True when input stopped it.
+bool PlaySoundAndWait(Platform& p, std::shared_ptr<const sound::Sound> sound);
+
+// --volume / --mute and the window's keys: for the device and the tracks.
+void SetAudioVolume(Platform& p, int volume, bool muted);
+// The note the window title shows for a volume.
+std::string VolumeNote(int volume, bool muted);
+
+// --export: a track for one screen, written to `path` if the screen sounds.
+void BeginScreenTrack(Platform& p, const std::string& path);
+// Completes the screen's track; false when nothing sounded (no file is left).
+bool EndScreenTrack(Platform& p, const std::string& path);
+
+}  // namespace talpa

@@ -1,0 +1,33 @@
+#pragma once
+// A file read front to back in large pieces, straight into the caller's
+// buffer: no stdio buffer in between and one system call per piece.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talpa {
+
+class BulkFile {
+ public:
+  BulkFile() = default;
+  BulkFile(const BulkFile&) = delete;
+  BulkFile& operator=(const BulkFile&) = delete;
+  ~BulkFile() { Close(); }
+
+  // Opens the file a DOS name refers to; false when it is not a regular
+  // file that can be read.
+  bool Open(std::string_view dos_name);
+  // The same for a path that is already resolved.
+  bool OpenPath(const std::string& path);
+  void Close();
+  // Reads up to `n` bytes; fewer only at the end of the file or on an error
+  // (0 then).
+  std::size_t Read(uint8_t* out, std::size_t n);
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace talpa

@@ -1,0 +1,64 @@
+#include "platform/wav_writer.h"
+
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace talpa {
+
+void WavWriter::Closer::operator()(SNDFILE* f) const {
+  sf_close(f);
+}
+
+std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_hz,
+                                             std::string* error) {
+  SF_INFO info{};
+  info.samplerate = rate_hz;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  // Written under a temporary name beside the file and renamed once whole,
+  // so that a full disk never leaves half a track under the name.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    if (error) *error = std::strerror(errno);
+    return nullptr;
+  }
+  ::fchmod(fd, 0644);
+  SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+  if (f == nullptr) {
+    if (error) *error = sf_strerror(nullptr);
+    ::close(fd);
+    std::remove(temp.c_str());
+    return nullptr;
+  }
+  // Floats past full scale clip instead of wrapping round.
+  sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  return std::unique_ptr<WavWriter>(new WavWriter(f, path, std::move(temp)));
+}
+
+WavWriter::~WavWriter() {
+  Close();
+}
+
+bool WavWriter::Write(const float* samples, std::size_t frames) {
+  if (file_ == nullptr) return false;
+  const auto n = static_cast<sf_count_t>(frames);
+  if (sf_writef_float(file_.get(), samples, n) != n) failed_ = true;
+  return !failed_;
+}
+
+bool WavWriter::Close() {
+  if (file_ == nullptr) return !failed_;
+  if (sf_close(file_.release()) != 0) failed_ = true;
+  if (!failed_ && std::rename(temp_.c_str(), path_.c_str()) != 0) failed_ = true;
+  if (failed_) std::remove(temp_.c_str());
+  return !failed_;
+}
+
+}  // namespace talpa

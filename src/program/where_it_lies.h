@@ -1,0 +1,30 @@
+#pragma once
+// Before anything is read: where the presentation of the first parameter
+// lies, the run's current directory, and option paths kept relative to
+// where the user typed them.
+
+#include <memory>
+#include <string>
+
+#include "platform/options.h"
+#include "platform/presentation_root.h"
+
+namespace talpa {
+
+struct Platform;
+
+struct RunPlace {
+  std::unique_ptr<PresentationRoot> root;
+  std::string start_dir;  // where the user started, absolute
+};
+
+// Chooses the presentation's root for `options.params[0]`, makes the option
+// paths absolute, changes into the presentation's folder and puts the name
+// inside the root in place of the first parameter. On a FIRST that leads
+// nowhere it writes one line to stderr and returns false (exit status 2).
+bool FindWhereItLies(Options& options, RunPlace& place);
+// The scripted snapshots of the platform's input are files where the user
+// typed them too; then the platform takes the root.
+void SettleOnPlatform(Platform& p, RunPlace& place);
+
+}  // namespace talpa
