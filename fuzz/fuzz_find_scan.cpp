@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   search.Restart();
   bool found = false;
   for (std::size_t pos = 0; pos < text.size() && !found;) {
-    const std::size_t n = std::min<std::size_t>(
-        text.size() - pos, 1 + static_cast<uint8_t>(text[pos]));
+    const std::size_t n =
+        std::min<std::size_t>(text.size() - pos, 1 + static_cast<uint8_t>(text[pos]));
     std::memcpy(search.Space().data(), text.data() + pos, n);
     pos += n;
     found = search.Searched(n);

@@ -6,6 +6,7 @@
 
 #include "display/display_modes.h"
 #include "display/display_session.h"
+#include "display/mode_plan.h"
 #include "display/pointer.h"
 #include "gfx/gfx.h"
 #include "platform/dos_errors.h"
@@ -81,32 +82,15 @@ bool SetVideoMode(DisplaySession& s, int mode) {
     SetColorScheme(s);
     return true;
   }
-  if (mode == mode::kText && GfxTestMode(g, mode::kText, 0) == 0) mode = mode::kMonoText;
-  if (GfxTestMode(g, mode, 0) == 0) {
-    pr.LastError = dos_error::kInvalidFunction;
-    // The fall-backs of lesser adapters.
-    switch (mode) {
-      case mode::kVga256:
-        mode = mode::kCga4;
-        break;
-      case mode::kHercules:
-      case mode::kVga16:
-        mode = mode::kEga350;
-        break;
-      case mode::kEga200:
-      case mode::kEga350:
-        mode = mode::kCga2;
-        break;
-      default:
-        break;
-    }
-  }
-  if (mode == mode::kEga350 && GfxTestMode(g, mode::kEga350, 0) == 0) mode = mode::kCga2;
-  if (GfxTestMode(g, mode, 0) == 0) {
+  // The fall-backs of lesser adapters, decided as --check decides them.
+  const ModePlan plan = PlanModeSwitch(pr.VideoMode, mode, s.platform.options.adapter);
+  if (plan.fell_back) pr.LastError = dos_error::kInvalidFunction;
+  if (!plan.possible) {
     pr.CancelFlag = true;
     pr.LastError = dos_error::kInvalidFunction;
     return false;
   }
+  mode = plan.mode;
 
   KeepGraphicsFrame(s, mode);
   GfxMouseFin(g);

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/presentation_root.h"
 #include <string_view>
 #include <vector>
+#include "platform/presentation_root.h"
 
 namespace talpa {
 

@@ -49,7 +49,8 @@ struct Gfx {
 };
 
 // --- modes ---
-int GfxTestMode(Gfx& g, int mode, int pages = 0);  // 1 available, 0 not (by --adapter)
+int GfxTestMode(Gfx& g, int mode, int pages = 0);   // 1 available, 0 not (by --adapter)
+bool GfxAdapterHasMode(Adapter adapter, int mode);  // the modes an adapter has
 void GfxSetMode(Gfx& g, int mode);
 int GfxGetMode(const Gfx& g);
 int GfxSvgaInit(Gfx& g, int which);  // chipset number, 0 if none

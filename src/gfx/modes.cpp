@@ -27,25 +27,6 @@ constexpr std::array<ModeInfo, 11> kModes{{
     {mode::kSvga256, true, 640, 480, 256, 2, {1, 1}, 16, 8},
 }};
 
-bool AdapterHasMode(Adapter adapter, int mode) {
-  switch (adapter) {
-    case Adapter::kSvga:
-      return mode != mode::kMonoText && mode != mode::kHercules;
-    case Adapter::kVga:
-      return mode != mode::kMonoText && mode != mode::kHercules && mode != mode::kSvga256;
-    case Adapter::kEga:
-      return mode == mode::kText || mode == mode::kCga4 || mode == mode::kCga2 ||
-             mode == mode::kEga200 || mode == mode::kEga350;
-    case Adapter::kCga:
-      return mode == mode::kText || mode == mode::kCga4 || mode == mode::kCga2;
-    case Adapter::kHerc:
-      return mode == mode::kMonoText || mode == mode::kHercules;
-    case Adapter::kMono:
-      return mode == mode::kMonoText;
-  }
-  return false;
-}
-
 void ResetTextScreen(TextScreen& text, bool mono) {
   text.cells.fill(TextCell{});
   text.cursor_col = 0;
@@ -80,10 +61,29 @@ int BitsPerPixel(const Gfx& g) {
 
 using namespace gfx_detail;
 
+bool GfxAdapterHasMode(Adapter adapter, int mode) {
+  switch (adapter) {
+    case Adapter::kSvga:
+      return mode != mode::kMonoText && mode != mode::kHercules;
+    case Adapter::kVga:
+      return mode != mode::kMonoText && mode != mode::kHercules && mode != mode::kSvga256;
+    case Adapter::kEga:
+      return mode == mode::kText || mode == mode::kCga4 || mode == mode::kCga2 ||
+             mode == mode::kEga200 || mode == mode::kEga350;
+    case Adapter::kCga:
+      return mode == mode::kText || mode == mode::kCga4 || mode == mode::kCga2;
+    case Adapter::kHerc:
+      return mode == mode::kMonoText || mode == mode::kHercules;
+    case Adapter::kMono:
+      return mode == mode::kMonoText;
+  }
+  return false;
+}
+
 int GfxTestMode(Gfx& g, int mode, int pages) {
   const ModeInfo* m = FindMode(mode);
   if (!m || pages < 0 || pages > m->pages) return 0;
-  return AdapterHasMode(g.platform->options.adapter, mode) ? 1 : 0;
+  return GfxAdapterHasMode(g.platform->options.adapter, mode) ? 1 : 0;
 }
 
 // A mode the adapter lacks is not set: the kit keeps the mode it had, so the

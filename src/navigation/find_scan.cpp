@@ -7,6 +7,7 @@
 #include "navigation/line_phrase_search.h"
 #include "platform/bulk_file.h"
 #include "platform/platform.h"
+#include "script/language.h"
 
 namespace talpa {
 
@@ -54,16 +55,19 @@ std::vector<std::string> GuessLiveTextFiles(std::string_view script_name) {
     bytes.resize(had + got);
     if (got < piece) break;
   }
-  // Lines as the script reader splits them: they end at CR, LF is dropped,
-  // a command line holds 100 characters.
+  // Lines as the script reader splits them (script/language.h), a command
+  // line holding 100 characters.
   std::size_t pos = 0;
   auto next_line = [&](std::string& line) {
     line.clear();
     if (pos >= bytes.size()) return false;
     while (pos < bytes.size()) {
-      const uint8_t c = bytes[pos++];
-      if (c == 13) break;
-      if (c != 10 && line.size() < kCommandChars) line.push_back(static_cast<char>(c));
+      const uint8_t c = bytes[pos];
+      const LineByte kind = ClassifyLineByte(c, pos > 0 ? bytes[pos - 1] : 0);
+      ++pos;
+      if (kind == LineByte::kEnd) break;
+      if (kind == LineByte::kPart && line.size() < kCommandChars)
+        line.push_back(static_cast<char>(c));
     }
     return true;
   };

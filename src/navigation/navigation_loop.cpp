@@ -125,11 +125,11 @@ uint8_t ClampScreen(int screen, int screen_count) {
   return static_cast<uint8_t>(screen);
 }
 
-void NavigationLoop(NavigationSession& s) {
+void NavigationLoop(NavigationSession& s, uint8_t first_screen) {
   NavigationState& nav = s.nav;
   InputState& in = s.input;
   nav.MenuChoice = kStartChoice;
-  nav.CurrentScreen = 1;
+  nav.CurrentScreen = first_screen;
   nav.MenuBox.MenuX = 0;
   nav.MenuBox.MenuY = 0;
   for (;;) {

@@ -8,7 +8,8 @@ namespace talpa {
 
 struct NavigationSession;
 
-void NavigationLoop(NavigationSession& s);
+// Plays the list from `first_screen` (1 unless --start says otherwise).
+void NavigationLoop(NavigationSession& s, uint8_t first_screen = 1);
 
 // What the closed menu asks for.
 enum class NavAction { kNone, kHelp, kBack, kNext, kMove, kResume, kAuto, kGoto, kFind, kQuit };

@@ -1,12 +1,16 @@
 // Reading the screen list as the DOS text file it is: lines end at CR, a LF
-// right after the CR belongs to the line end, Ctrl-Z ends the file.
+// right after the CR belongs to the line end, Ctrl-Z ends the file. An LF
+// that no CR precedes ends a line too, so a list saved with Unix line ends
+// reads as its CR LF twin.
 #include "navigation/screen_list.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 
+#include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
+#include "platform/dos_case.h"
 #include "platform/dos_file.h"
 
 namespace talpa {
@@ -23,8 +27,9 @@ class ListParser {
  public:
   // `count_past_table`: go on to the end of the file counting the names
   // that do not fit (for --check), instead of stopping at 132.
-  explicit ListParser(ScreenTable& list, bool count_past_table = false)
-      : list_(list), count_past_table_(count_past_table) {
+  explicit ListParser(ScreenTable& list, bool count_past_table = false,
+                      std::array<int, kMaxScreens + 1>* line_of = nullptr)
+      : list_(list), count_past_table_(count_past_table), line_of_(line_of) {
     for (auto& entry : list_) entry.Clear();
   }
 
@@ -37,7 +42,9 @@ class ListParser {
       return true;
     }
     after_cr_ = false;
-    if (byte == kCr) {
+    if (byte == kLf) {
+      EndLine();
+    } else if (byte == kCr) {
       EndLine();
       after_cr_ = true;
     } else if (n_ <= kMaxScreens) {
@@ -67,16 +74,20 @@ class ListParser {
  private:
   bool Done() const { return ended_ || (n_ > kMaxScreens && !count_past_table_); }
   void EndLine() {
+    ++line_;
     if (n_ > kMaxScreens) {
       if (past_line_used_) ++past_table_;
       past_line_used_ = false;
     } else if (!list_[n_].empty()) {
+      if (line_of_) (*line_of_)[static_cast<std::size_t>(n_)] = line_;
       ++n_;
     }
   }
 
   ScreenTable& list_;
   const bool count_past_table_;
+  std::array<int, kMaxScreens + 1>* line_of_;
+  int line_ = 0;
   int past_table_ = 0;
   bool past_line_used_ = false;
   int n_ = 1;
@@ -95,12 +106,33 @@ uint8_t ParseScreenList(std::string_view bytes, ScreenTable& list) {
 }
 
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list) {
-  ListParser parser(list, true);
+  ScreenListReading reading;
+  ListParser parser(list, true, &reading.line_of);
   for (const char c : bytes) {
     if (!parser.Take(static_cast<uint8_t>(c))) break;
   }
-  const uint8_t count = parser.Finish();
-  return {count, parser.Total()};
+  reading.count = parser.Finish();
+  reading.total = parser.Total();
+  return reading;
+}
+
+int FindStartScreen(const ScreenTable& list, int count, std::string_view start) {
+  if (start.empty()) return 1;
+  if (start.size() <= 5 &&
+      std::all_of(start.begin(), start.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int n = 0;
+    for (const char d : start) n = n * 10 + (d - '0');
+    return ClampScreen(n, count);
+  }
+  const std::string wanted = UpperCased(start);
+  const auto stem = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n = 1; n <= count; ++n) {
+      const std::string entry = UpperCased(list[static_cast<std::size_t>(n)].view());
+      if (pass == 0 ? entry == wanted : stem(entry) == wanted) return n;
+    }
+  }
+  return 0;
 }
 
 std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
@@ -108,7 +140,8 @@ std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
                                                      ScreenTable& list) {
   DosFile file;
   if (!file.Open(root, file_name)) return std::nullopt;
-  ListParser parser(list, true);
+  ScreenListReading reading;
+  ListParser parser(list, true, &reading.line_of);
   // The 32-bit byte count of the system: what lies beyond is never read.
   int64_t left = std::min<int64_t>(file.Size(), std::numeric_limits<int32_t>::max());
   uint8_t block[4096];
@@ -120,8 +153,9 @@ std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
     left -= static_cast<int64_t>(got);
     for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
   }
-  const uint8_t count = parser.Finish();
-  return ScreenListReading{count, parser.Total()};
+  reading.count = parser.Finish();
+  reading.total = parser.Total();
+  return reading;
 }
 
 bool ReadScreenList(NavigationSession& s, std::string_view file_name) {

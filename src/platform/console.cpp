@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/terminal_text.h"
 
 namespace talpa {
 namespace {
@@ -67,8 +68,10 @@ void Echo(std::string_view text, uint8_t attr) {
     const std::string_view piece =
         text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (!piece.empty()) {
+      // Text mode shows what a presentation prints: never raw on a terminal.
+      const std::string safe = TerminalSafe(piece);
       if (colour) std::fputs(AnsiColour(attr).c_str(), stdout);
-      std::fwrite(piece.data(), 1, piece.size(), stdout);
+      std::fwrite(safe.data(), 1, safe.size(), stdout);
       if (colour) std::fputs("\x1b[0m", stdout);
     }
     if (nl == std::string_view::npos) break;
@@ -97,6 +100,13 @@ void ConsoleClear(Platform& p) {
   t.cursor_col = 0;
   t.cursor_row = 0;
   p.video.Touch();
+}
+
+void PrintWarning(std::string_view line) {
+  std::string text = "talpa: ";
+  text.append(TerminalSafe(line));
+  text.push_back('\n');
+  std::fputs(text.c_str(), stderr);
 }
 
 }  // namespace talpa

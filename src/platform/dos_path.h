@@ -25,5 +25,10 @@ namespace talpa {
 std::optional<std::string> FindProgram(std::string_view name);
 // The same with `second_dir` searched right after the current directory.
 std::optional<std::string> FindProgram(std::string_view name, const std::string& second_dir);
+// The file a presentation may start under --programs folder: the DOS name
+// rules (a bare name also finds NAME.COM, NAME.EXE, NAME.BAT) inside the
+// current directory's tree only; nothing for an absolute name, a drive, a
+// ".." or a symbolic link that leads out of the tree.
+std::optional<std::string> FindProgramInFolder(std::string_view name);
 
 }  // namespace talpa

@@ -62,4 +62,18 @@ void IdlePoll(Platform& p) {
   p.backend->Idle(deadline, p.devices, p.video);
 }
 
+void JumpPoll(Platform& p, uint32_t chain_length) {
+  // Reading the next screen's script took a disk read on the machines of the
+  // time (about one 55 ms timer tick). Headless, a long chain lets that time
+  // pass on the virtual clock, so a loop of jumps that never waits reaches
+  // --linger or --max-time after thousands of jumps, not hundreds of
+  // thousands; the first jumps of a chain keep the timing scripted runs know.
+  constexpr uint32_t kDiskReadMs = 55;
+  constexpr uint32_t kShortChain = 64;
+  if (p.options.headless && chain_length > kShortChain) {
+    p.backend->Sleep(kDiskReadMs, p.devices, p.video);
+  }
+  IdlePoll(p);
+}
+
 }  // namespace talpa

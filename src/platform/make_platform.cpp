@@ -6,12 +6,14 @@
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/stop_signals.h"
 #include "platform/window_backend.h"
 
 namespace talpa {
 namespace {
 
 std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backend> backend) {
+  InstallStopSignals();
   auto p = std::make_unique<Platform>();
   p->options = options;
   p->backend = std::move(backend);

@@ -39,8 +39,10 @@ struct Platform {
   uint64_t last_real_input_ms = 0;
   // How many waits that only input ends are running (see UntimedWait).
   int untimed_waits = 0;
-  LogFile sound_log;  // --sound-log
-  LogFile exec_log;   // --exec-log
+  LogFile sound_log;                  // --sound-log
+  LogFile exec_log;                   // --exec-log
+  bool program_refusal_told = false;  // the one line about a refused program start
+  bool max_time_told = false;         // the one line about --max-time
   // Where the presentation lies; every DOS name of the run goes through it.
   // None: the current directory, as a bare folder.
   std::unique_ptr<PresentationRoot> root;
@@ -107,6 +109,10 @@ void SetMouseCursorVisible(Platform& p, bool visible);
 // A poll found nothing: lets time pass (1 ms headless) and presents. Ends the
 // run through `EndRun` once the scripted input is used up and --linger ran out.
 void IdlePoll(Platform& p);
+// The `chain_length`th jump to another screen since the chain began: as
+// IdlePoll, and headless, past the first few dozen, the time of the disk
+// read passes too.
+void JumpPoll(Platform& p, uint32_t chain_length);
 
 // --- speaker ---
 void SpeakerTone(Platform& p, uint32_t hz);  // 0: silence
@@ -118,6 +124,9 @@ void ConsoleSetColors(Platform& p, uint8_t foreground, uint8_t background);
 // scrolling at 25 rows; also echoed to standard output (colours on a terminal).
 void ConsoleWrite(Platform& p, std::string_view text);  // "\n" ends a line
 void ConsoleClear(Platform& p);
+// One line for the user on standard error, "talpa: " first: what the player
+// has to say outside the presentation (the screen is the presentation's).
+void PrintWarning(std::string_view line);
 
 // --- files: DOS names on a Unix file system ---
 // The existing path a DOS name refers to (case-insensitive, `\` as `/`), or

@@ -42,15 +42,54 @@ std::string Upper(std::string_view s) {
 
 // The names a program may have on disk. DOS tries .COM, .EXE and .BAT after a
 // bare name; a Unix program has no extension, so "VPLAY.EXE" also finds "vplay".
-std::vector<std::string> CandidateNames(std::string_view name) {
+std::vector<std::string> CandidateNames(std::string_view name, bool unix_names = true) {
   std::vector<std::string> names{std::string(name)};
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) {
     for (const char* ext : {".COM", ".EXE", ".BAT"}) names.push_back(std::string(name) + ext);
   } else if (const std::string ext = Upper(name.substr(dot)); ext == ".EXE" || ext == ".COM") {
-    if (dot > 0) names.emplace_back(name.substr(0, dot));
+    if (dot > 0 && unix_names) names.emplace_back(name.substr(0, dot));
   }
   return names;
+}
+
+// A name that stays inside the current directory's tree as written: not
+// absolute, no drive, no "..".
+bool StaysInFolder(std::string_view written) {
+  if (written.empty() || written.front() == '/') return false;
+  if (written.size() >= 2 && written[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= written.size()) {
+    const std::size_t slash = written.find('/', start);
+    const std::string_view part = written.substr(start, slash - start);
+    if (part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+// `path` really lies inside the current directory, symbolic links followed.
+bool ResolvesInsideCurrentDirectory(const std::string& path) {
+  char* here = ::realpath(".", nullptr);
+  char* there = ::realpath(path.c_str(), nullptr);
+  bool inside = false;
+  if (here && there) {
+    const std::string root(here);
+    const std::string target(there);
+    inside = target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
+             (root == "/" || target[root.size()] == '/');
+  }
+  std::free(here);
+  std::free(there);
+  return inside;
+}
+
+bool TellRefusalOnce(Platform& p, std::string_view name, const char* what) {
+  if (p.program_refusal_told) return false;
+  p.program_refusal_told = true;
+  PrintWarning(std::string(name) + ": not started: " + what);
+  return true;
 }
 
 std::vector<std::string> SearchDirectories(const std::string& second) {
@@ -167,12 +206,54 @@ std::optional<std::string> FindProgram(std::string_view name, const std::string&
   return std::nullopt;
 }
 
+std::optional<std::string> FindProgramInFolder(std::string_view name) {
+  std::string written(name);
+  for (char& c : written) {
+    if (c == '\\') c = '/';
+  }
+  if (!StaysInFolder(written)) return std::nullopt;
+  const std::size_t slash = written.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? "" : ResolveDosPath(written.substr(0, slash + 1));
+  const std::string in_dir = (dir.empty() || dir.back() == '/') ? dir : dir + "/";
+  const std::string_view file = slash == std::string::npos
+                                    ? std::string_view(written)
+                                    : std::string_view(written).substr(slash + 1);
+  for (const auto& candidate : CandidateNames(file, false)) {
+    std::optional<std::string> found;
+    if (IsRegularFile((in_dir.empty() ? "./" : in_dir) + candidate)) {
+      found = (in_dir.empty() ? "./" : in_dir) + candidate;
+    } else if (auto m = FindInDirectory(in_dir, candidate)) {
+      found = (in_dir.empty() ? "./" : in_dir) + *m;
+    }
+    if (found && IsRegularFile(*found) && ResolvesInsideCurrentDirectory(*found)) return found;
+  }
+  return std::nullopt;
+}
+
 int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
+  const ProgramPolicy policy = p.options.safe ? ProgramPolicy::kNone : p.options.programs;
   int code = kDosAccessDenied;
   // Nothing is started from inside an archive: refused as under --safe.
-  const bool allowed = !p.root || p.root->ProgramsAllowed();
-  if (!p.options.safe && allowed) {
-    const auto path = FindProgram(name, p.root ? p.root->SecondProgramFolder() : std::string());
+  const bool in_archive = p.root && !p.root->ProgramsAllowed();
+  const std::string second = p.root ? p.root->SecondProgramFolder() : std::string();
+  if (in_archive) {
+    TellRefusalOnce(p, ForLog(name), "programs are never started from inside an archive");
+  } else if (policy == ProgramPolicy::kNone) {
+    TellRefusalOnce(p, ForLog(name),
+                    "this run starts no programs (--programs folder starts those in the "
+                    "presentation's folder)");
+  } else if (policy == ProgramPolicy::kFolder) {
+    if (const auto path = FindProgramInFolder(name)) {
+      code = Spawn(*path, tail);
+    } else if (FindProgram(name, second)) {
+      TellRefusalOnce(p, ForLog(name),
+                      "it lies outside the presentation's folder (--programs path allows it)");
+    } else {
+      code = kDosNotFound;
+    }
+  } else {
+    const auto path = FindProgram(name, second);
     code = path ? Spawn(*path, tail) : kDosNotFound;
   }
   p.exec_log.Line(ForLog(name) + "\t" + ForLog(tail) + "\t" + std::to_string(code));

@@ -2,6 +2,7 @@
 // check, at least 30 ms apart (plus any <wait>), only where the program looks.
 
 #include "platform/scripted_delivery.h"
+#include "platform/stop_signals.h"
 
 #include <algorithm>
 
@@ -135,7 +136,17 @@ void PumpBackend(Platform& p) {
 }
 
 void CheckClose(Platform& p) {
+  if (StopSignalReceived()) p.devices.close_requested = true;
   if (p.devices.close_requested) EndRun(p);
+  // A scripted run whose events are never read still ends.
+  if (p.scripted.active && NowMs(p) >= p.options.max_time_ms) {
+    if (!p.max_time_told) {
+      p.max_time_told = true;
+      PrintWarning("the run reached --max-time (" + std::to_string(p.options.max_time_ms) +
+                   " ms) and ends");
+    }
+    EndRun(p);
+  }
 }
 
 }  // namespace talpa

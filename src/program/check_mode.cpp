@@ -12,8 +12,11 @@
 #include "gfx/font_addon.h"
 #include "gfx/picture_show.h"
 #include "navigation/screen_list.h"
+#include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
+#include "platform/terminal_text.h"
+#include "program/check_numbers.h"
 #include "script/language.h"
 #include "script/line_source.h"
 #include "sound/sound_file.h"
@@ -56,40 +59,41 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 
 class Checker {
  public:
-  Checker(std::ostream& out, PresentationRoot* root) : out_(out), root_(root) {}
+  Checker(std::ostream& out, const CheckSettings& settings)
+      : out_(out), settings_(settings), root_(settings.root) {}
 
   void Report(const std::string& where, const std::string& what) {
-    out_ << where << ": " << what << '\n';
+    out_ << TerminalSafe(where + ": " + what) << '\n';
     ++findings_;
   }
   int findings() const { return findings_; }
 
-  // Screens are checked once each, in the order they are reached; a hostile
-  // script naming millions of screens stops adding them at the cap, so that
-  // memory stays bounded.
-  void Enqueue(const std::string& name) {
+  // Screens are checked once each, in the order they are reached; `origin`
+  // is the file and line that named the screen first.
+  // A hostile script naming millions of screens stops adding them at the
+  // cap, so that memory stays bounded.
+  void Enqueue(const std::string& name, const std::string& origin) {
     if (seen_.size() >= kMaxCheckedScreens && !seen_.contains(name)) {
       if (!capped_) {
-        Report(current_.empty() ? name : current_, "more than " +
-                                                       std::to_string(kMaxCheckedScreens) +
-                                                       " screens named; the rest are not checked");
+        Report(origin.empty() ? name : origin, "more than " + std::to_string(kMaxCheckedScreens) +
+                                                   " screens named; the rest are not checked");
       }
       capped_ = true;
       return;
     }
-    if (seen_.insert(name).second) pending_.push_back(name);
+    if (seen_.insert(name).second) pending_.push_back({name, origin});
   }
   void Run() {
     while (!pending_.empty()) {
-      const std::string name = pending_.front();
+      const auto [name, origin] = pending_.front();
       pending_.pop_front();
-      current_ = name;
-      CheckScreen(name);
+      CheckScreen(name, origin);
     }
   }
 
  private:
-  void CheckScreen(const std::string& name);
+  void CheckScreen(const std::string& name, const std::string& origin);
+  void CheckProgram(const std::string& where, const std::string& name);
   // Checks the current line of `lines` (which stays current).
   void CheckLine(const std::string& where, ScriptLineSource& lines, int& hot_spots);
   // tl, ti, te and tv: the font, and the file of a Live Text window.
@@ -127,28 +131,47 @@ class Checker {
   }
 
   std::ostream& out_;
+  const CheckSettings settings_;
   PresentationRoot* root_;  // not owned; none: the current directory
   int findings_ = 0;
   static constexpr std::size_t kMaxCheckedScreens = 65536;
-  std::string current_;
   bool capped_ = false;
   std::set<std::string> seen_;
-  std::deque<std::string> pending_;
+  std::deque<std::pair<std::string, std::string>> pending_;
+  NumberCheck numbers_;
 };
 
-void Checker::CheckScreen(const std::string& name) {
+// A program this machine can start: a native executable or a script with
+// its interpreter line. A DOS program (an MZ header, or any .COM) cannot.
+bool IsDosProgram(const std::string& path) {
+  const auto head = ReadWholeFile(path, 2);
+  if (Extension(path) == ".COM") return true;
+  return head && head->size() == 2 && ((*head)[0] == 'M' && (*head)[1] == 'Z');
+}
+
+void Checker::CheckProgram(const std::string& where, const std::string& name) {
+  const auto path = FindProgram(name);
+  if (path && IsDosProgram(*path)) {
+    Report(where, name + ": a DOS program, which cannot run here (DOS error 11)");
+  }
+}
+
+void Checker::CheckScreen(const std::string& name, const std::string& origin) {
   const std::string first = name.substr(0, name.find(' ', 3));
+  const std::string where = origin.empty() ? name : origin;
   if (IsProgram(first) || IsPicture(first)) {
-    if (IsPicture(first)) NeedFile(name, "picture", first);
+    if (IsPicture(first)) NeedFile(where, "picture", first);
+    if (IsProgram(first)) CheckProgram(where, first);
     return;
   }
   if (name == "STOP") return;
   // Read as the player reads it, a block at a time: any size costs the same.
   ScriptLineSource lines;
   if (!lines.Open(root_, name)) {
-    Report(name, "screen not found");
+    Report(origin.empty() ? name : origin + ": " + name, "screen not found");
     return;
   }
+  numbers_ = NumberCheck{settings_.adapter, 0};
   int hot_spots = 0;
   while (lines.Peek()) {
     CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
@@ -176,18 +199,19 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
     Report(where, std::string("unknown command letter '") + c + "'");
     return;
   }
+  CheckLineNumbers(t, numbers_, [&](const std::string& what) { Report(where, what); });
   const std::string rest = t.size() > 2 ? t.substr(2) : std::string();
   switch (c) {
     case 'I':
       if (!rest.empty()) NeedFile(where, "included script", rest);
       break;
     case 'J':
-      if (!rest.empty()) Enqueue(rest);
+      if (!rest.empty()) Enqueue(rest, where);
       break;
     case 'j': {
       ++hot_spots;
       const std::string target = AfterNumbers(t, 1, 4).substr(0, kHotSpotTargetChars);
-      if (!target.empty()) Enqueue(target);
+      if (!target.empty()) Enqueue(target, where);
       break;
     }
     case 'H': {
@@ -202,6 +226,7 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
     case 'z': {
       const std::string target = rest.substr(0, rest.find(' ', 3));
       if (IsPicture(target)) NeedFile(where, "picture", target);
+      if (IsProgram(target)) CheckProgram(where, target);
       break;
     }
     case 't':
@@ -243,21 +268,22 @@ void Checker::CheckText(const std::string& where, ScriptLineSource& lines) {
 
 }  // namespace
 
-int CheckParameter(const std::string& param, std::ostream& out, PresentationRoot* root) {
+int CheckParameter(const std::string& param, std::ostream& out, const CheckSettings& settings) {
   // The parameter decides as it does for playing: a name holding ".CFG" from
   // its second character on is a screen list, anything else one screen.
   if (UpperCased(param).find(".CFG", 1) != std::string::npos)
-    return CheckPresentation(param, out, root);
-  Checker checker(out, root);
-  checker.Enqueue(param);
+    return CheckPresentation(param, out, settings);
+  Checker checker(out, settings);
+  checker.Enqueue(param, "");
   checker.Run();
   return checker.findings();
 }
 
-int CheckPresentation(const std::string& list_file, std::ostream& out, PresentationRoot* root) {
-  Checker checker(out, root);
+int CheckPresentation(const std::string& list_file, std::ostream& out,
+                      const CheckSettings& settings) {
+  Checker checker(out, settings);
   ScreenTable list;
-  const auto read = ReadWholeScreenList(root, list_file, list);
+  const auto read = ReadWholeScreenList(settings.root, list_file, list);
   if (!read) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
@@ -268,9 +294,13 @@ int CheckPresentation(const std::string& list_file, std::ostream& out, Presentat
     checker.Report(list_file, std::to_string(reading.total) + " entries; only the first " +
                                   std::to_string(kMaxScreens) + " are played");
   }
-  for (int n = 1; n <= reading.count; ++n) checker.Enqueue(list[n].str());
+  const int first = FindStartScreen(list, reading.count, settings.start);
+  if (first == 0) checker.Report(list_file, "--start " + settings.start + ": no such screen");
+  for (int n = std::max(first, 1); n <= reading.count; ++n) {
+    checker.Enqueue(list[n].str(), list_file + ":" + std::to_string(reading.line_of[n]));
+  }
   // The menu's Goto plays the goto screen when there is one.
-  if (Exists(root, "goto")) checker.Enqueue("goto");
+  if (Exists(settings.root, "goto")) checker.Enqueue("goto", "");
   checker.Run();
   return checker.findings();
 }

@@ -28,6 +28,8 @@ enum class Opt {
   kPrinterStatus,
   kExecLog,
   kSafe,
+  kPrograms,
+  kMaxTime,
   kLinger,
   kScale,
   kFullscreen,
@@ -40,6 +42,7 @@ enum class Opt {
   kVoice,
   kAudioOut,
   kExternalSound,
+  kStart,
   kVersion,
   kHelp
 };
@@ -50,7 +53,7 @@ struct OptionDef {
   const char* value;  // the value's name in messages; nullptr: a flag
 };
 
-constexpr std::array<OptionDef, 26> kOpts = {{
+constexpr std::array<OptionDef, 29> kOpts = {{
     {"headless", Opt::kHeadless, nullptr},
     {"keys", Opt::kKeys, "TEXT"},
     {"keys-file", Opt::kKeysFile, "FILE"},
@@ -63,6 +66,8 @@ constexpr std::array<OptionDef, 26> kOpts = {{
     {"printer-status", Opt::kPrinterStatus, "STATUS"},
     {"exec-log", Opt::kExecLog, "FILE"},
     {"safe", Opt::kSafe, nullptr},
+    {"programs", Opt::kPrograms, "WHICH"},
+    {"max-time", Opt::kMaxTime, "MS"},
     {"linger", Opt::kLinger, "MS"},
     {"scale", Opt::kScale, "N"},
     {"fullscreen", Opt::kFullscreen, nullptr},
@@ -75,6 +80,7 @@ constexpr std::array<OptionDef, 26> kOpts = {{
     {"voice", Opt::kVoice, "NAME"},
     {"audio-out", Opt::kAudioOut, "FILE"},
     {"external-sound", Opt::kExternalSound, nullptr},
+    {"start", Opt::kStart, "N|NAME"},
     {"version", Opt::kVersion, nullptr},
     {"help", Opt::kHelp, nullptr},
 }};
@@ -174,6 +180,9 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     case Opt::kSoundLog:
       o.sound_log_path = value;
       break;
+    case Opt::kStart:
+      o.start = value;
+      break;
     case Opt::kPrinter:
       o.printer_path = value;
       break;
@@ -186,6 +195,23 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
     case Opt::kExecLog:
       o.exec_log_path = value;
       break;
+    case Opt::kPrograms:
+      if (value == "none") {
+        o.programs = ProgramPolicy::kNone;
+      } else if (value == "folder") {
+        o.programs = ProgramPolicy::kFolder;
+      } else if (value == "path") {
+        o.programs = ProgramPolicy::kPath;
+      } else {
+        return "unknown program rule '" + value + "' (none, folder or path)";
+      }
+      break;
+    case Opt::kMaxTime: {
+      const auto n = ParseUnsigned(value, UINT32_MAX);
+      if (!n || *n == 0) return "'" + value + "' is not a time (a whole number of ms, at least 1)";
+      o.max_time_ms = static_cast<uint32_t>(*n);
+      break;
+    }
     case Opt::kSafe:
       o.safe = true;
       break;
@@ -324,7 +350,12 @@ std::string UsageText() {
          "  --printer-status STATUS   force the port status: ready, paper or problem\n"
          "  --exec-log FILE           log each attempt to start a program: NAME, TAIL,\n"
          "                            DOS error (0 = started)\n"
-         "  --safe                    never start outside programs\n"
+         "  --programs WHICH          outside programs a presentation may start: none,\n"
+         "                            folder (default: only those in its own folder) or\n"
+         "                            path (also any program on PATH)\n"
+         "  --safe                    never start outside programs (--programs none)\n"
+         "  --max-time MS             end a run driven by scripted input after MS ms of\n"
+         "                            its clock (default 600000: 10 minutes)\n"
          "  --linger MS               end at the first poll MS ms after the last scripted\n"
          "                            event (default 1000)\n"
          "  --scale N                 window: open at N times 640x480\n"
@@ -340,6 +371,7 @@ std::string UsageText() {
          "                            48 kHz 16-bit mono WAV, on the run's clock\n"
          "  --external-sound          v and i start VPLAY.EXE and PC-TALK.EXE as\n"
          "                            outside programs instead of playing and speaking\n"
+         "  --start N|NAME            begin the list at screen N (or the one named NAME)\n"
          "  --version                 print the version and exit\n"
          "  --help                    print this help and exit\n"
          "\n"

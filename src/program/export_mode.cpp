@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/scripted_input.h"
 #include "platform/snapshot_writers.h"
+#include "platform/terminal_text.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
@@ -134,7 +135,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     return 1;
   }
   if (!ReadScreenList(s, list_file)) {
-    std::fprintf(stderr, "talpa: %s: no screen list to export\n", list_file.c_str());
+    std::fprintf(stderr, "talpa: %s: no screen list to export\n", TerminalSafe(list_file).c_str());
     return 1;
   }
   const bool tty = StandardErrorIsTerminal();
@@ -148,12 +149,13 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   for (int i = 1; i <= s.nav.ScreenCount; ++i) {
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
     std::fprintf(stderr, tty ? "\rexport: %d/%d %-12s" : "export: %d/%d %s\n", i, s.nav.ScreenCount,
-                 name.c_str());
+                 TerminalSafe(name).c_str());
     std::fflush(stderr);
     const bool not_found = ScreenMissing(s.platform, name);
     if (not_found) {
       ++missing;
-      std::fprintf(stderr, "%stalpa: %s: screen not found\n", tty ? "\n" : "", name.c_str());
+      std::fprintf(stderr, "%stalpa: %s: screen not found\n", tty ? "\n" : "",
+                   TerminalSafe(name).c_str());
     }
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;

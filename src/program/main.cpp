@@ -24,7 +24,8 @@ int Run(int argc, char** argv) {
 
   if (options.check) {
     const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-    return talpa::CheckParameter(list, std::cout, place.root.get()) == 0 ? 0 : 1;
+    const talpa::CheckSettings settings{options.adapter, options.start, place.root.get()};
+    return talpa::CheckParameter(list, std::cout, settings) == 0 ? 0 : 1;
   }
 
   const bool exporting = !options.export_dir.empty();

@@ -7,8 +7,12 @@ namespace talpa {
 
 std::vector<ScriptLine> SplitScriptLines(std::string_view bytes) {
   std::vector<ScriptLine> lines(1);
+  uint8_t previous = 0;
   for (const char c : bytes) {
-    switch (ClassifyLineByte(static_cast<uint8_t>(c))) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    const LineByte kind = ClassifyLineByte(byte, previous);
+    previous = byte;
+    switch (kind) {
       case LineByte::kEnd:
         lines.emplace_back();
         break;

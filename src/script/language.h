@@ -25,13 +25,17 @@ inline constexpr int kMaxScreens = 132;         // entries of a screen list
 inline constexpr int kListEntryChars = 12;      // characters kept of a list entry
 
 // --- lines ---
-// CR ends a script line; LF is dropped wherever it stands.
-inline constexpr uint8_t kLineEnd = 13;
-inline constexpr uint8_t kDroppedByte = 10;
+// CR ends a script line, and so does an LF that no CR precedes, so that a
+// file saved with Unix line ends reads as its CR LF twin; the LF of a CR LF
+// pair is dropped. Every DOS file (CR LF or CR alone) reads as it always has.
+inline constexpr uint8_t kCarriageReturn = 13;
+inline constexpr uint8_t kLineFeed = 10;
 enum class LineByte { kPart, kDropped, kEnd };
-constexpr LineByte ClassifyLineByte(uint8_t byte) {
-  if (byte == kLineEnd) return LineByte::kEnd;
-  if (byte == kDroppedByte) return LineByte::kDropped;
+// `previous` is the byte before `byte` in the file (any other value at its
+// start).
+constexpr LineByte ClassifyLineByte(uint8_t byte, uint8_t previous) {
+  if (byte == kCarriageReturn) return LineByte::kEnd;
+  if (byte == kLineFeed) return previous == kCarriageReturn ? LineByte::kDropped : LineByte::kEnd;
   return LineByte::kPart;
 }
 

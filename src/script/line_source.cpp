@@ -9,6 +9,7 @@ bool ScriptLineSource::Open(PresentationRoot* root, std::string_view dos_name) {
   ahead_.clear();
   number_ = 1;
   block_pos_ = block_fill_ = 0;
+  previous_ = 0;
   ended_ = !file_.Open(root, dos_name);
   bytes_left_ = ended_ ? 0 : std::min<int64_t>(file_.Size(), std::numeric_limits<int32_t>::max());
   return !ended_;
@@ -34,7 +35,9 @@ bool ScriptLineSource::ReadLine(ScriptLine& line) {
   if (ended_) return false;
   uint8_t byte = 0;
   while (NextByte(byte)) {
-    switch (ClassifyLineByte(byte)) {
+    const LineByte kind = ClassifyLineByte(byte, previous_);
+    previous_ = byte;
+    switch (kind) {
       case LineByte::kEnd:
         return true;
       case LineByte::kDropped:

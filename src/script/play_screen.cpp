@@ -48,6 +48,7 @@ bool WaitOnHotSpots(ScriptSession& s) {
 
 void PlayScreen(ScriptSession& s, std::string_view search_phrase) {
   ScriptState& st = s.script;
+  uint32_t chain_length = 0;
   for (;;) {
     FlushInput(s);
     HidePointer(s);
@@ -59,7 +60,7 @@ void PlayScreen(ScriptSession& s, std::string_view search_phrase) {
     if (!st.JumpPending || InputExhausted(s)) break;
     // Screens that jump to each other without ever waiting would otherwise
     // never let time pass for the run's end or notice a closed window.
-    IdlePoll(s.platform);
+    JumpPoll(s.platform, ++chain_length);
   }
   FlushInput(s);
   st.ScreenFile = st.reader.ScreenName.view();

@@ -34,11 +34,23 @@ void FreeBuffer(ReaderState& r) {
   r.buffer_allocated = false;
 }
 
+// Fills the buffer with `count` bytes from `offset`, and remembers the byte
+// before them for the line-end rule.
+void FillBuffer(ReaderState& r, int64_t offset, std::size_t count) {
+  r.byte_before_buffer = 0;
+  if (offset > 0) {
+    r.ScriptFile.Seek(offset - 1);
+    if (r.ScriptFile.Read(&r.byte_before_buffer, 1) != 1) r.byte_before_buffer = 0;
+  }
+  r.ScriptFile.Seek(offset);
+  const std::size_t got = r.ScriptFile.Read(r.ScriptBuffer.data(), count);
+  r.buffer_fill = static_cast<uint16_t>(got);
+}
+
 // Reads the next block of the file; a short read leaves the rest unusable.
 void ReadBlock(ReaderState& r) {
   r.buffer_offset = r.file_size - std::max<int64_t>(r.BytesLeft + 1, 0);
-  const std::size_t got = r.ScriptFile.Read(r.ScriptBuffer.data(), kScriptBufferSize);
-  r.buffer_fill = static_cast<uint16_t>(got);
+  FillBuffer(r, r.buffer_offset, kScriptBufferSize);
 }
 
 }  // namespace
@@ -88,9 +100,7 @@ void ReclaimScriptBuffer(ScriptSession& s) {
   if (r.LoopMode) {
     // A replay needs the block it was replaying: read that block again and
     // keep the place within it.
-    r.ScriptFile.Seek(r.buffer_offset);
-    const std::size_t got = r.ScriptFile.Read(r.ScriptBuffer.data(), r.buffer_fill);
-    r.buffer_fill = static_cast<uint16_t>(got);
+    FillBuffer(r, r.buffer_offset, r.buffer_fill);
     return;
   }
   r.ScriptFile.Seek(r.file_size - std::clamp<int64_t>(r.BytesLeft, 0, r.file_size));
@@ -132,7 +142,9 @@ void ReadLine(ScriptSession& s) {
       return;
     }
     const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];
-    const LineByte kind = ClassifyLineByte(byte);
+    const uint8_t previous =
+        r.BufferPos >= 2 ? r.ScriptBuffer[r.BufferPos - 2] : r.byte_before_buffer;
+    const LineByte kind = ClassifyLineByte(byte, previous);
     if (kind == LineByte::kEnd) return;
     if (kind == LineByte::kPart) r.CommandLine.Push(static_cast<char>(byte));
     if (r.BytesLeft <= 0) return;

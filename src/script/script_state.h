@@ -33,6 +33,9 @@ struct ReaderState {
   int64_t buffer_offset = 0;     // file offset of the buffer's first byte
   uint16_t buffer_fill = 0;      // bytes of the buffer that hold file data
   uint16_t loop_resume_pos = 0;  // BufferPos just after the l line
+  // The file's byte just before the buffer's first byte (0 at the start), so
+  // that an LF at the buffer's start knows whether a CR precedes it.
+  uint8_t byte_before_buffer = 0;
   // A cap on the lines read (the fuzz build sets it); when it runs out the
   // script ends as if its bytes were used up.
   bool line_budget_on = false;

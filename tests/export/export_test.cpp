@@ -147,7 +147,7 @@ TEST(Check, OneScreenAsTheParameter) {
   test::WriteFile(dir + "/goto", "ti320 100 DEFAULT\rScreens\rJ NOWHERE\r");
   const auto r = test::RunTalpa({"--check", "goto"}, dir);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "NOWHERE: screen not found\n");
+  EXPECT_EQ(r.out, "goto:3: NOWHERE: screen not found\n");  // where it is named
 }
 
 TEST(Check, ReportsWhatWouldSilentlyFail) {

@@ -134,11 +134,17 @@ TEST_F(PresentationTest, ResContinuesFromTheResumeFile) {
   };
   const Case cases[] = {
       {"7\r\n", {1, 5}},  // beyond a list of 5
-      {"0\r\n", {1, 1}}, {"word\r\n", {1, 1}},
-      {"3\r\n", {1, 3}}, {"99999999999999999999\r\n", {1, 1}},
+      {"0\r\n", {1, 1}},
+      {"word\r\n", {1, 1}},
+      {"3\r\n", {1, 3}},
+      {"99999999999999999999\r\n", {1, 1}},
       // Spaces before the number are skipped, a tab is not: no number.
-      {"  4\r\n", {1, 4}}, {"\t4\r\n", {1, 1}}, {" \t4\r\n", {1, 1}},
-      {"4 \r\n", {1, 1}}, {"4", {1, 4}}, {"", {1, 1}},
+      {"  4\r\n", {1, 4}},
+      {"\t4\r\n", {1, 1}},
+      {" \t4\r\n", {1, 1}},
+      {"4 \r\n", {1, 1}},
+      {"4", {1, 4}},
+      {"", {1, 1}},
   };
   for (const Case& c : cases) {
     WritePresentation(5);

@@ -35,8 +35,9 @@ TEST(ScreenList, ParsesDosTextLines) {
       {"blank lines take no entry", "\r\nONE\r\n\r\n\r\nTWO\r\n\r\n", {"ONE", "TWO"}},
       {"a line of blanks is an entry", "ONE\r\n   \r\nTWO\r\n", {"ONE", "   ", "TWO"}},
       {"20 characters give the first 12", "ABCDEFGHIJKLMNOPQRST\r\nB\r\n", {"ABCDEFGHIJKL", "B"}},
-      {"only one LF after the CR is skipped", "ONE\r\n\nTWO\r\n", {"ONE", "\nTWO"}},
-      {"LF alone ends no line", "ONE\nTWO\nTHREE\n", {"ONE\nTWO\nTHRE"}},
+      {"only the LF right after the CR is skipped", "ONE\r\n\nTWO\r\n", {"ONE", "TWO"}},
+      {"LF alone ends a line", "ONE\nTWO\nTHREE\n", {"ONE", "TWO", "THREE"}},
+      {"LF CR is two line ends", "ONE\n\rTWO\n", {"ONE", "TWO"}},
       {"Ctrl-Z ends the file", "ONE\r\nTWO\x1aTHREE\r\n", {"ONE", "TWO"}},
       {"Ctrl-Z right after a line end", "ONE\r\n\x1aTWO\r\n", {"ONE"}},
       {"empty file", "", {}},
@@ -48,6 +49,18 @@ TEST(ScreenList, ParsesDosTextLines) {
     const int count = ParseScreenList(c.bytes, list);
     EXPECT_EQ(Entries(list, count), c.entries) << c.name;
     EXPECT_TRUE(list[count + 1].empty()) << c.name;
+  }
+}
+
+TEST(ScreenList, TheThreeLineEndFormsGiveTheSameList) {
+  const std::vector<std::string> names = {"INTRO.SCR", "PICS\\ONE.SCR", "   ", "LAST.SCR"};
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    std::string bytes;
+    for (const std::string& n : names) bytes += n + end;
+    ScreenTable list;
+    const int count = ParseScreenList(bytes, list);
+    EXPECT_EQ(Entries(list, count), names);
   }
 }
 

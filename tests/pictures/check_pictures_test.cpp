@@ -71,7 +71,7 @@ TEST(CheckPictures, EachUnreadablePictureAndFontIsNamedWithItsReason) {
             "A.SCR:13: SHORT.GLY: font file cut short (578 bytes needed)\n"
             "A.SCR:15: CUT.PCX: the data ends in row 1 of 5 (cut short)\n"
             "A.SCR:16: picture MISSING.PCX not found\n"
-            "LIST.PCX: 24-bit PCX cannot be shown (2, 4, 16 or 256 colours)\n");
+            "talpa.cfg:2: LIST.PCX: 24-bit PCX cannot be shown (2, 4, 16 or 256 colours)\n");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(PictureCommandTest, OptionLettersPlaceAndPaint) {
   const Case cases[] = {
       {"H PIC.PCX", true, 0, 0, true},         {"HYPIC.PCX 100 50", true, 100, 50, true},
       {"HNPIC.GIF 30 40", true, 30, 40, true}, {"HyPIC.PCX", true, 0, 0, false},
-      {"HnPIC.GIF 7 9", true, 7, 9, true},    {"H pic.gif", true, 0, 0, true},
+      {"HnPIC.GIF 7 9", true, 7, 9, true},     {"H pic.gif", true, 0, 0, true},
       {"HxPIC.PCX", false, 0, 0, false},       {"HY PIC.PCX", false, 0, 0, false},
       {"H MISSING.PCX", false, 0, 0, false},   {"H PIC.BMP", false, 0, 0, false},
   };

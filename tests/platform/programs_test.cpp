@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -44,10 +45,12 @@ class Programs : public testing::Test {
     test::WriteFile(path, text);
     ::chmod(path.c_str(), 0755);
   }
-  std::unique_ptr<Platform> Make(bool safe = false) {
+  // The search along PATH is --programs path; the default keeps to the folder.
+  std::unique_ptr<Platform> Make(bool safe = false, ProgramPolicy programs = ProgramPolicy::kPath) {
     Options o;
     o.headless = true;
     o.safe = safe;
+    o.programs = programs;
     o.exec_log_path = dir_ + "/exec.log";
     return MakePlatform(o);
   }
@@ -91,6 +94,54 @@ TEST_F(Programs, ErrorCodesAndTheExecLog) {
   EXPECT_EQ(Args(), "local\n");
   EXPECT_EQ(test::ReadFile(dir_ + "/exec.log"),
             "COMMAND.COM\t/c X.BAT a\t2\nREADME.EXE\t\t11\nNOFORMAT.COM\t\t11\nLOCAL.EXE\tx\t0\n");
+}
+
+TEST_F(Programs, TheDefaultStartsOnlyProgramsInsideThePresentationsFolder) {
+  ::mkdir((cwd_ + "/Sub").c_str(), 0755);
+  MakeScript(cwd_ + "/Sub/Tool.exe", "#!/bin/sh\necho sub > args.txt\n");
+  MakeScript(cwd_ + "/unixtool", "#!/bin/sh\necho unix > args.txt\n");
+  ASSERT_EQ(::symlink((bin_ + "/vplay").c_str(), (cwd_ + "/OUT.EXE").c_str()), 0);
+  struct Case {
+    std::string name;
+    int code;
+    const char* ran;  // what args.txt holds afterwards ("" nothing ran)
+  };
+  const Case cases[] = {
+      {"LOCAL.EXE", 0, "local\n"},    // in the folder, any case
+      {"local", 0, "local\n"},        // a bare name finds NAME.EXE
+      {"SUB\\TOOL.EXE", 0, "sub\n"},  // a folder below, DOS separators
+      {"VPLAY.EXE", 5, ""},           // only on PATH: refused
+      {"OUT.EXE", 5, ""},             // a link that leads out of the folder
+      {"..\\bin\\vplay", 5, ""},      // ".." leaves the folder
+      {bin_ + "/vplay", 5, ""},       // an absolute name
+      {"UNIXTOOL.EXE", 5, ""},        // NAME.EXE finds the Unix NAME only with path
+      {"NOTHING.EXE", 2, ""},         // nowhere at all
+  };
+  testing::internal::CaptureStderr();
+  auto p = Make(false, ProgramPolicy::kFolder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink((cwd_ + "/args.txt").c_str());
+    EXPECT_EQ(RunProgram(*p, c.name, ""), c.code);
+    EXPECT_EQ(test::ReadFile(cwd_ + "/args.txt"), c.ran);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  // One line the first time a start is refused, naming the option that allows it.
+  EXPECT_EQ(err,
+            "talpa: VPLAY.EXE: not started: it lies outside the presentation's folder "
+            "(--programs path allows it)\n");
+  EXPECT_NE(test::ReadFile(dir_ + "/exec.log").find("OUT.EXE\t\t5\n"), std::string::npos);
+}
+
+TEST_F(Programs, NoneRefusesEveryStartWithOneLine) {
+  testing::internal::CaptureStderr();
+  auto p = Make(false, ProgramPolicy::kNone);
+  EXPECT_EQ(RunProgram(*p, "LOCAL.EXE", ""), 5);
+  EXPECT_EQ(RunProgram(*p, "VPLAY.EXE", ""), 5);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("--programs folder"), std::string::npos) << err;
+  EXPECT_EQ(Args(), "");
 }
 
 TEST_F(Programs, SafeRefusesEveryStart) {

@@ -101,14 +101,16 @@ TEST(Language, TheTableIsTheLettersOfTheLanguage) {
   EXPECT_EQ(letters, "CDEFHIJKLOPQRSTUVWZfhijlmnstuvwz");
 }
 
-TEST(Language, LinesAreCutAtTheLimitAndLfIsDropped) {
+TEST(Language, LinesAreCutAtTheLimitAndEndAtCrOrALoneLf) {
   const std::string long_line(kScriptLineChars + 5, 'x');
+  // LF then CR are two line ends; the LF of CR LF is dropped.
   const auto lines = SplitScriptLines("P1 2\n\r" + long_line + "\r\nlast");
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].text, "P1 2");
-  EXPECT_EQ(lines[1].text.size(), static_cast<std::size_t>(kScriptLineChars));
-  EXPECT_EQ(lines[1].length, long_line.size());
-  EXPECT_EQ(lines[2].text, "last");
+  EXPECT_EQ(lines[1].text, "");
+  EXPECT_EQ(lines[2].text.size(), static_cast<std::size_t>(kScriptLineChars));
+  EXPECT_EQ(lines[2].length, long_line.size());
+  EXPECT_EQ(lines[3].text, "last");
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ const std::vector<std::string> kScripts = {
     "abc\r",
     "abc\r\r",
     "a\nb\r\nc\n",
+    "a\n\nb\r\n\r\nc\r\r\n",
+    std::string(16383, 'q') + "\r\nafter the block edge\n",
     std::string(250, 'x') + "\r" + std::string(16384, 'y') + "\rz",
     "tv 1 2 3 4 F\rx LIVE.TXT\rJ A\r",
     "te 1 2\rline\r~\rJ B\r",

@@ -73,7 +73,9 @@ TEST_F(ReaderTest, LineSplitting) {
   const Case cases[] = {
       {"CR LF", "P1 2\r\nP3 4\r\n", {"P1 2", "P3 4", ""}},
       {"no final CR", "P1 2\rP3 4", {"P1 2", "P3 4"}},
-      {"LF only: one line", "ab\ncd\nef\n", {"abcdef"}},
+      {"LF only", "ab\ncd\nef\n", {"ab", "cd", "ef"}},
+      {"LF then CR: two line ends", "ab\n\rcd\r", {"ab", "", "cd"}},
+      {"only the LF right after a CR is dropped", "ab\r\n\ncd\r", {"ab", "", "cd"}},
       {"150 chars keep 100", long150 + "\rP5 6\r", {std::string(100, 'x'), "P5 6"}},
       {"26 is text",
        "a\x1a"
@@ -105,6 +107,79 @@ TEST_F(ReaderTest, LinesAcrossBufferBlocks) {
   ASSERT_EQ(lines.size(), expected.size() + 1);  // the final LF is a last, empty line
   lines.pop_back();
   EXPECT_EQ(lines, expected);
+}
+
+// The same lines saved with CR LF, LF alone and CR alone.
+std::string Joined(const std::vector<std::string>& lines, const char* end) {
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + end;
+  return bytes;
+}
+
+TEST_F(ReaderTest, TheThreeLineEndFormsReadAlikeAcrossBlocksAndReclaims) {
+  // Long enough to cross several 16384-byte blocks, so that an LF at a
+  // block's first byte must look back at the block before.
+  std::vector<std::string> expected;
+  for (int i = 0; i < 9000; ++i)
+    expected.push_back("P" + std::to_string(i) + " " + std::to_string(i % 7));
+  Session& s = Start();
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    Write("F.SCR", Joined(expected, end));
+    s.script.reader.ScreenName = "F.SCR";
+    OpenScript(s);
+    std::vector<std::string> lines;
+    while (s.script.reader.BytesLeft > 0) {
+      ReadLine(s);
+      lines.push_back(s.script.reader.CommandLine.str());
+      if (lines.size() % 613 == 0) {
+        ReleaseScriptBuffer(s);
+        ReclaimScriptBuffer(s);
+      }
+    }
+    CloseScript(s);
+    if (lines.size() == expected.size() + 1 && lines.back().empty())
+      lines.pop_back();  // CR LF's last LF
+    EXPECT_EQ(lines, expected);
+  }
+}
+
+TEST_F(ReaderTest, TheThreeLineEndFormsPlayAlike) {
+  // Includes, a buffer given away by K, a skipped pair of lines (Q) and a te
+  // text block: each form must draw the same screen.
+  const std::vector<std::string> main_lines = {"O4",
+                                               "RF0 0 20 20",
+                                               "I SUB.SCR",
+                                               "O2",
+                                               "Q",
+                                               "RF100 100 200 200",
+                                               "RF100 100 200 200",
+                                               "KC0 0 20 20 300 40",
+                                               "O14",
+                                               "te320 200 DEFAULT",
+                                               "one",
+                                               "two",
+                                               "~",
+                                               "RF40 0 50 10"};
+  const std::vector<std::string> sub_lines = {"O1", "RF0 30 20 50", "O5"};
+  std::vector<uint8_t> reference;
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    Start();
+    Write("SUB.SCR", Joined(sub_lines, end));
+    Play(Joined(main_lines, end));
+    const std::vector<uint8_t> frame = session_->platform.video.pixels;
+    if (reference.empty()) {
+      reference = frame;
+      EXPECT_EQ(Pixel(5, 5), 4);
+      EXPECT_EQ(Pixel(5, 40), 1);
+      EXPECT_EQ(Pixel(150, 150), 0);  // Q skipped both boxes
+      EXPECT_EQ(Pixel(305, 35), 4);   // the copied block
+      EXPECT_EQ(Pixel(45, 5), 14);
+    } else {
+      EXPECT_EQ(frame, reference);
+    }
+  }
 }
 
 TEST_F(ReaderTest, ReleaseAndReclaimResumeAtFirstUnreadByte) {

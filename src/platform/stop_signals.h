@@ -1,0 +1,13 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP ask the run to end as a closed window does;
+// SIGPIPE and SIGXFSZ are ignored, so that a write that cannot complete is
+// seen as a failed write and reported instead of killing the player.
+
+namespace talpa {
+
+// Installs the handlers (idempotent).
+void InstallStopSignals();
+// A stop signal has arrived since the handlers were installed.
+bool StopSignalReceived();
+
+}  // namespace talpa
