@@ -41,7 +41,7 @@ class ScriptLineSource {
   std::size_t block_pos_ = 0;
   std::size_t block_fill_ = 0;
   int64_t bytes_left_ = 0;  // the player's 32-bit count: the first 2^31 - 1 bytes
-  uint8_t previous_ = 0;  // the byte before, which decides what a LF is
+  uint8_t previous_ = 0;    // the byte before, which decides what a LF is
   bool ended_ = true;
   std::deque<ScriptLine> ahead_;
   std::size_t number_ = 1;
