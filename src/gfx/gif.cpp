@@ -11,7 +11,7 @@ namespace talpa {
 
 picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flags) {
   gif::GifReader reader(file);
-  const picture::Verdict opened = reader.Open();
+  picture::Verdict opened = reader.Open();
   if (!opened.Shown()) return opened;
   const gif::GifFrame& f = reader.Frame();
   // Flag 1 keeps the palette for PCX pictures only: a GIF always brings its

@@ -10,7 +10,9 @@ constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 void EnableFormats(archive* a) {
   // Formats with their own signature. mtree is left out (its entries name
-  // other host files), and so is raw (any compressed file would do).
+  // other host files), and so is raw (any compressed file would do); so is
+  // cpio, whose reader trusts header sizes (a few bytes asked it for 3 GB),
+  // and which no presentation was ever shipped in.
   archive_read_support_format_zip(a);
   archive_read_support_format_iso9660(a);
   archive_read_support_format_7zip(a);
@@ -19,7 +21,6 @@ void EnableFormats(archive* a) {
   archive_read_support_format_cab(a);
   archive_read_support_format_rar(a);
   archive_read_support_format_rar5(a);
-  archive_read_support_format_cpio(a);
   // Compression built into the library; never one that starts a program.
   archive_read_support_filter_gzip(a);
   archive_read_support_filter_bzip2(a);

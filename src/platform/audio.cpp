@@ -91,7 +91,7 @@ std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text
   return std::make_shared<const sound::Sound>(a.speech->Say(sound::Cp437ToUtf8(text)));
 }
 
-bool PlaySoundAndWait(Platform& p, std::shared_ptr<const sound::Sound> s) {
+bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& s) {
   if (!s || s->Empty()) return false;
   const uint64_t start = NowMs(p);
   StartSound(p, s, start);

@@ -51,7 +51,7 @@ std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text
 // Plays `sound` and lets time pass until it has ended, or a key or click has
 // stopped it (that input is taken). An endless loop plays until the input,
 // or until --linger ends a scripted run. True when input stopped it.
-bool PlaySoundAndWait(Platform& p, std::shared_ptr<const sound::Sound> sound);
+bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& sound);
 
 // --volume / --mute and the window's keys: for the device and the tracks.
 void SetAudioVolume(Platform& p, int volume, bool muted);

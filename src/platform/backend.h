@@ -36,7 +36,9 @@ class Backend {
 
   // The speaker: a square wave of `hz`, or silence for 0, from `at_ms` on.
   virtual void Tone(uint32_t hz, uint64_t at_ms) = 0;
-  // Sound files and speech into the same output; without one, nothing.
+  // Sound files and speech into the same output; without one, nothing. The
+  // sound is taken by value: a backend that plays it keeps its own share.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   virtual void PlaySound(std::shared_ptr<const sound::Sound>, uint64_t /*at_ms*/) {}
   virtual void StopSounds(uint64_t /*at_ms*/) {}
   virtual void SetVolume(int /*volume*/, bool /*muted*/, uint64_t /*at_ms*/) {}

@@ -60,8 +60,8 @@ std::string FolderRoot::Identity(std::string_view list_name) const {
   return folder_abs_ + "/" + ResolveDosPath(list_name);
 }
 
-ArchiveRoot::ArchiveRoot(std::string archive_abs, ArchiveIndex index, ArchiveIndex::NodeId current,
-                         uint64_t cap_bytes)
+ArchiveRoot::ArchiveRoot(const std::string& archive_abs, ArchiveIndex index,
+                         ArchiveIndex::NodeId current, uint64_t cap_bytes)
     : archive_abs_(archive_abs),
       index_(std::move(index)),
       current_(current),

@@ -70,7 +70,7 @@ class FolderRoot : public PresentationRoot {
 // more from the archive's root.
 class ArchiveRoot : public PresentationRoot {
  public:
-  ArchiveRoot(std::string archive_abs, ArchiveIndex index, ArchiveIndex::NodeId current,
+  ArchiveRoot(const std::string& archive_abs, ArchiveIndex index, ArchiveIndex::NodeId current,
               uint64_t cap_bytes);
   Found Lookup(std::string_view dos_name) const override;
   std::optional<std::string> PathToRead(std::string_view dos_name) override;

@@ -81,7 +81,7 @@ class Checker {
       capped_ = true;
       return;
     }
-    if (seen_.insert(name).second) pending_.push_back({name, origin});
+    if (seen_.insert(name).second) pending_.emplace_back(name, origin);
   }
   void Run() {
     while (!pending_.empty()) {

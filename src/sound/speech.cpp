@@ -43,8 +43,6 @@ std::unique_ptr<Speech> Speech::Open(const std::string& voice, std::string* erro
 
 // espeak-ng hangs in espeak_Terminate once it has been initialised twice, so
 // it stays loaded until the process ends.
-Speech::~Speech() = default;
-
 Sound Speech::Say(std::string_view text) {
   Sound sound;
   if (text.empty()) return sound;

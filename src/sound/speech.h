@@ -18,7 +18,7 @@ class Speech {
   // Loads espeak-ng with `voice` (empty: English). Nothing when the library
   // or the voice cannot be had; `error` then says why.
   static std::unique_ptr<Speech> Open(const std::string& voice, std::string* error);
-  ~Speech();
+  ~Speech() = default;
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;
 

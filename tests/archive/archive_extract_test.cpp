@@ -67,7 +67,6 @@ TEST_F(Extraction, EveryFormatReadsTheSameBytes) {
   const Case cases[] = {
       {"show.zip", "zip", ""},          {"show.tar", "ustar", ""}, {"show.tar.gz", "pax", "gzip"},
       {"show.tar.bz2", "pax", "bzip2"}, {"show.7z", "7zip", ""},   {"show.iso", "iso9660", ""},
-      {"show.cpio", "newc", ""},
   };
   for (const Case& c : cases) {
     const std::string path = dir_ + "/" + c.file;
@@ -85,6 +84,15 @@ TEST_F(Extraction, EveryFormatReadsTheSameBytes) {
               kShow[1].data.size() + kShow[3].data.size() + kShow[4].data.size())
         << c.file;
   }
+}
+
+TEST_F(Extraction, CpioIsNotRead) {
+  // Its reader trusts the sizes in the header: refused as an unknown format.
+  const std::string path = dir_ + "/show.cpio";
+  ASSERT_TRUE(test::MakeArchive(path, "newc", "", kShow));
+  std::string error;
+  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{path, {}}, error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(Extraction, OnlyWhatIsOpenedIsExtracted) {

@@ -23,9 +23,11 @@ TEST(DemoWindow, TitleScreenScaledFourByThree) {
                         std::filesystem::copy_options::recursive);
   XvfbServer x(1280, 720);
   ASSERT_TRUE(x.ok());
-  // The title has drawn itself and the menu waits over it by 7 s; the
-  // scripted snapshot then records the frame the window should be showing.
-  WindowRun run(x, {"--keys", "<wait 7000><snap shown.png><wait 2500>"}, dir);
+  // The title has drawn itself and the menu waits over it well before 12 s,
+  // even in a sanitizer build on a loaded machine (at 7 s the menu box was
+  // sometimes still to come); the scripted snapshot then records the frame
+  // the window should be showing.
+  WindowRun run(x, {"--keys", "<wait 12000><snap shown.png><wait 2500>"}, dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   ASSERT_TRUE(PlaceWindow(x, 1000, 600)) << "no window to place: " << run.err();
   // The snapshot is written; the window shows that frame once it has
