@@ -24,14 +24,11 @@ namespace {
 constexpr uint32_t kLineBudget = 250;
 
 bool UsableKeys(std::string_view keys) {
-  std::vector<talpa::ScriptedEvent> events;
+  talpa::ScriptedEvents events;
   std::string error;
   if (keys.size() > 2000 || !talpa::ParseScriptedInput(keys, events, error)) return false;
   // No snapshots: a fuzzed name could be any path.
-  for (const auto& e : events) {
-    if (e.kind == talpa::ScriptedEvent::Kind::kSnap) return false;
-  }
-  return true;
+  return events.snap_paths.empty();
 }
 
 }  // namespace

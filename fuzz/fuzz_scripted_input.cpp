@@ -12,13 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::vector<talpa::ScriptedEvent> events;
+  talpa::ScriptedEvents events;
   std::string error;
   const bool ok = talpa::ParseScriptedInput(text, events, error);
   if (ok == error.empty() && (ok || events.empty())) {
     // Deliver everything except snapshots (no files written while fuzzing).
     bool has_snap = false;
-    for (const auto& e : events) has_snap |= e.kind == talpa::ScriptedEvent::Kind::kSnap;
+    for (const auto& e : events.list) has_snap |= e.kind == talpa::ScriptedEvent::Kind::kSnap;
     if (ok && !has_snap && events.size() < 200) {
       talpa::Options o;
       o.headless = true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
@@ -132,6 +133,29 @@ int FindStartScreen(const ScreenTable& list, int count, std::string_view start) 
     }
   }
   return 0;
+}
+
+std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
+                                                     std::string_view file_name,
+                                                     ScreenTable& list) {
+  DosFile file;
+  if (!file.Open(root, file_name)) return std::nullopt;
+  ScreenListReading reading;
+  ListParser parser(list, true, &reading.line_of);
+  // The 32-bit byte count of the system: what lies beyond is never read.
+  int64_t left = std::min<int64_t>(file.Size(), std::numeric_limits<int32_t>::max());
+  uint8_t block[4096];
+  bool more = true;
+  while (more && left > 0) {
+    const std::size_t got =
+        file.Read(block, static_cast<std::size_t>(std::min<int64_t>(left, sizeof block)));
+    if (got == 0) break;
+    left -= static_cast<int64_t>(got);
+    for (std::size_t i = 0; i < got && more; ++i) more = parser.Take(block[i]);
+  }
+  reading.count = parser.Finish();
+  reading.total = parser.Total();
+  return reading;
 }
 
 bool ReadScreenList(NavigationSession& s, std::string_view file_name) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/capped_string.h"
@@ -11,6 +12,7 @@
 namespace talpa {
 
 struct NavigationSession;
+class PresentationRoot;
 
 using ScreenTable = std::array<CappedString<kListEntryChars>, kMaxScreens + 1>;  // 1..132 used
 
@@ -24,6 +26,11 @@ struct ScreenListReading {
   std::array<int, kMaxScreens + 1> line_of{};  // the file's line of entry 1..count
 };
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list);
+// As ParseWholeScreenList on the file's first 2^31 - 1 bytes, read in small
+// blocks; nothing when the file cannot be opened.
+// Names go through `root` (none: the current directory).
+std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
+                                                     std::string_view file_name, ScreenTable& list);
 // The entry --start names among the first `count`: a number (clamped to the
 // list, as Goto does) or an entry's name, matched without regard to case and
 // also without its extension; 0 when no entry has that name.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/platform.h"
+#include "platform/presentation_root.h"
 
 namespace talpa {
 
@@ -29,6 +30,15 @@ bool DosFile::Open(std::string_view dos_name) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   file_.reset(std::fopen(path.c_str(), "rb"));
+  return file_ != nullptr;
+}
+
+bool DosFile::Open(PresentationRoot* root, std::string_view dos_name) {
+  if (!root) return Open(dos_name);
+  Close();
+  const auto path = root->PathToRead(dos_name);
+  if (!path || !IsRegular(*path)) return false;
+  file_.reset(std::fopen(path->c_str(), "rb"));
   return file_ != nullptr;
 }
 

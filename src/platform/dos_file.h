@@ -11,6 +11,7 @@
 namespace talpa {
 
 struct Platform;
+class PresentationRoot;
 
 class DosFile {
  public:
@@ -19,6 +20,9 @@ class DosFile {
   bool Open(Platform& p, std::string_view dos_name);
   // The same in the current directory alone (the tools, tests).
   bool Open(std::string_view dos_name);
+  // The same through a presentation root (none: the current directory), for
+  // readers that have no platform (--check).
+  bool Open(PresentationRoot* root, std::string_view dos_name);
   void Close() { file_.reset(); }
   bool IsOpen() const { return file_ != nullptr; }
   // Size in bytes at the time of the call; 0 when closed.

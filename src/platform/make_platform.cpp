@@ -99,8 +99,8 @@ bool EndRequestedFromOutside(const Platform& p) {
   return p.devices.close_requested || p.stop_requested || StopSignalReceived();
 }
 
-void EndRun(Platform& /*p*/) {
-  throw RunEnd{};
+void EndRun(Platform& p) {
+  throw RunEnd{p.snapshot_failed ? 1 : 0};
 }
 
 }  // namespace talpa

@@ -49,6 +49,11 @@ struct Platform {
   // None: the current directory, as a bare folder.
   std::unique_ptr<PresentationRoot> root;
   AudioState audio;  // sound files, speech, the audio tracks
+  // A snapshot the options asked for (--snapshot, <snap>) could not be
+  // written: the run ends with status 1.
+  bool snapshot_failed = false;
+  // The --printer file could not be written, and stderr has said so once.
+  bool printer_failure_told = false;
 };
 
 // Marks a wait that only input ends (a key, a click): while one runs and no
@@ -172,12 +177,17 @@ bool PrinterWrite(Platform& p, std::string_view bytes);
 // pixel per kit pixel, PLTE the 256 palette entries. Text: the 80x25 screen
 // drawn with the 8x16 ROM font into 640x400, PLTE the 16 text colours (grey
 // shades on a monochrome screen). False when the file cannot be written.
+// The file appears whole or not at all (a temporary name beside it, then a
+// rename).
 bool WriteSnapshot(const VideoMemory& video, const std::string& path);
 // A screenshot: as WriteSnapshot, with a pHYs chunk giving the mode's pixel
 // aspect so viewers that honour it show the picture undistorted; with `scale`
 // above 0, instead resampled to square pixels at `scale` times the frame's
 // height (nearest: the palette stays). False when it cannot be written.
 bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scale);
+// WriteSnapshot for a file the options asked for: a failure gives one line on
+// stderr and marks the run failed.
+void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path);
 // Presents the frame if it changed.
 void PresentIfChanged(Platform& p);
 

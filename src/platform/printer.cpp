@@ -53,11 +53,24 @@ bool FileTargetWritable(const std::string& path) {
   return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+// All the bytes or none: a job that cannot be written whole is cut off
+// again, so the file never ends in half a job.
 bool AppendToFile(const std::string& path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  struct stat st {};
+  const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bool ok = done == bytes.size();
+  if (!ok && before >= 0) (void)::ftruncate(fd, before);
+  ok = ::close(fd) == 0 && ok;
+  return ok;
 }
 
 // One spooler job. The bytes go through a socket pair rather than a pipe so
@@ -121,7 +134,15 @@ PrinterStatus PrinterPortStatus(Platform& p) {
 }
 
 bool PrinterWrite(Platform& p, std::string_view bytes) {
-  if (!p.options.printer_path.empty()) return AppendToFile(p.options.printer_path, bytes);
+  if (!p.options.printer_path.empty()) {
+    if (AppendToFile(p.options.printer_path, bytes)) return true;
+    if (!p.printer_failure_told) {
+      std::fprintf(stderr, "talpa: cannot write the printer file %s\n",
+                   p.options.printer_path.c_str());
+      p.printer_failure_told = true;
+    }
+    return false;
+  }
   if (bytes.empty()) return true;
   const auto lp = FindSpooler();
   return lp && SendToSpooler(*lp, bytes);

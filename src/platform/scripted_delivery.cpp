@@ -46,7 +46,7 @@ void Apply(Platform& p, const ScriptedEvent& ev) {
       m.has_one_shot = false;
       break;
     case Kind::kSnap:
-      WriteSnapshot(p.video, ev.path);
+      WriteRequestedSnapshot(p, p.video, p.scripted.events.SnapPath(ev));
       break;
     case Kind::kWait:
       break;
@@ -59,7 +59,7 @@ void Apply(Platform& p, const ScriptedEvent& ev) {
 void SkipWaits(ScriptedInput& s) {
   while (s.next < s.events.size() && s.events[s.next].kind == Kind::kWait) {
     s.pending_wait_ms = static_cast<uint32_t>(
-        std::min<uint64_t>(uint64_t{s.pending_wait_ms} + s.events[s.next].wait_ms, UINT32_MAX));
+        std::min<uint64_t>(uint64_t{s.pending_wait_ms} + s.events[s.next].value, UINT32_MAX));
     ++s.next;
   }
   if (s.next >= s.events.size() && !s.exhausted) {
@@ -99,7 +99,7 @@ uint64_t NextScriptedDueMs(const Platform& p) {
   uint64_t wait = s.pending_wait_ms;
   for (std::size_t i = s.next; i < s.events.size(); ++i) {
     if (s.events[i].kind != Kind::kWait) return s.last_delivery_ms + kScriptedSpacingMs + wait;
-    wait += s.events[i].wait_ms;
+    wait += s.events[i].value;
   }
   return 0;
 }

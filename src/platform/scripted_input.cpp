@@ -79,7 +79,7 @@ constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
 
 // Parses the inside of one `<...>` token. Returns an empty string on success,
 // otherwise what is wrong with it.
-std::string ParseToken(std::string_view body, ScriptedEvent& ev) {
+std::string ParseToken(std::string_view body, ScriptedEvent& ev, std::string& snap_path) {
   const auto words = SplitBlanks(body);
   if (words.empty()) return "empty token";
   const std::string name = Lower(words[0]);
@@ -106,8 +106,8 @@ std::string ParseToken(std::string_view body, ScriptedEvent& ev) {
     }
     ev.kind = name == "move" ? Kind::kMove : Kind::kClick;
     ev.code = name == "click" ? 1 : name == "rclick" ? 2 : name == "mclick" ? 4 : 0;
-    ev.x = static_cast<int>(a);
-    ev.y = static_cast<int>(b);
+    ev.x = static_cast<int16_t>(a);
+    ev.y = static_cast<int16_t>(b);
     return {};
   }
   if (name == "buttons") {
@@ -116,15 +116,15 @@ std::string ParseToken(std::string_view body, ScriptedEvent& ev) {
       return "needs X Y and a button mask from 0 to 7";
     }
     ev.kind = Kind::kButtons;
-    ev.x = static_cast<int>(a);
-    ev.y = static_cast<int>(b);
+    ev.x = static_cast<int16_t>(a);
+    ev.y = static_cast<int16_t>(b);
     ev.code = static_cast<uint8_t>(c);
     return {};
   }
   if (name == "wait") {
     if (args != 1 || !ParseInt(words[1], 0, kMaxWaitMs, a)) return "needs a time in ms";
     ev.kind = Kind::kWait;
-    ev.wait_ms = static_cast<uint32_t>(a);
+    ev.value = static_cast<uint32_t>(a);
     return {};
   }
   if (name == "snap") {
@@ -137,64 +137,78 @@ std::string ParseToken(std::string_view body, ScriptedEvent& ev) {
     rest.remove_prefix(first);
     rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
     ev.kind = Kind::kSnap;
-    ev.path = std::string(rest);
+    snap_path = std::string(rest);
     return {};
   }
   return "unknown token";
 }
 
+// Line breaks are dropped wherever they stand, inside tokens too.
+bool IsDropped(char c) {
+  return c == '\r' || c == '\n';
+}
+std::size_t NextKept(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsDropped(text[i])) ++i;
+  return i;
+}
+
 }  // namespace
 
-bool ParseScriptedInput(std::string_view text, std::vector<ScriptedEvent>& events,
-                        std::string& error) {
+// One pass over the text, nothing copied but a token's inside, so that the
+// events are all a long script costs.
+bool ParseScriptedInput(std::string_view text, ScriptedEvents& events, std::string& error) {
   events.clear();
   error.clear();
-  std::string clean;
-  clean.reserve(text.size());
-  std::vector<std::size_t> origin;  // 1-based position in `text` of each kept character
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') continue;
-    clean.push_back(text[i]);
-    origin.push_back(i + 1);
-  }
-  std::size_t i = 0;
-  while (i < clean.size()) {
-    const unsigned char c = static_cast<unsigned char>(clean[i]);
-    const std::size_t pos = origin[i];
+  auto fail = [&](std::string why) {
+    error = std::move(why);
+    events.clear();
+    return false;
+  };
+  // At most one event per character: one allocation, trimmed at the end
+  // when tokens made the events fewer.
+  events.list.reserve(text.size());
+  std::size_t i = NextKept(text, 0);
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t pos = i + 1;
     if (c == '<') {
-      if (i + 1 < clean.size() && clean[i + 1] == '<') {
-        events.push_back(KeyEvent('<'));
-        i += 2;
+      const std::size_t after = NextKept(text, i + 1);
+      if (after < text.size() && text[after] == '<') {
+        events.list.push_back(KeyEvent('<'));
+        i = NextKept(text, after + 1);
         continue;
       }
-      const std::size_t close = clean.find('>', i + 1);
-      if (close == std::string::npos) {
-        error = "unterminated '<' at position " + std::to_string(pos) + " (write << for the key <)";
-        events.clear();
-        return false;
+      std::string body;
+      std::size_t j = after;
+      for (; j < text.size() && text[j] != '>'; ++j) {
+        if (!IsDropped(text[j])) body.push_back(text[j]);
       }
-      const std::string_view body = std::string_view(clean).substr(i + 1, close - i - 1);
+      if (j >= text.size()) {
+        return fail("unterminated '<' at position " + std::to_string(pos) +
+                    " (write << for the key <)");
+      }
       ScriptedEvent ev;
-      const std::string why = ParseToken(body, ev);
+      std::string snap_path;
+      const std::string why = ParseToken(body, ev, snap_path);
       if (!why.empty()) {
-        error = "bad token '<" + std::string(body) + ">' at position " + std::to_string(pos) +
-                ": " + why;
-        events.clear();
-        return false;
+        return fail("bad token '<" + body + ">' at position " + std::to_string(pos) + ": " + why);
       }
-      events.push_back(std::move(ev));
-      i = close + 1;
+      if (ev.kind == Kind::kSnap) {
+        ev.value = static_cast<uint32_t>(events.snap_paths.size());
+        events.snap_paths.push_back(std::move(snap_path));
+      }
+      events.list.push_back(ev);
+      i = NextKept(text, j + 1);
       continue;
     }
     if (c < 0x20 || c > 0x7E) {
-      error = "character code " + std::to_string(c) + " at position " + std::to_string(pos) +
-              " is not a printable key (use <key N>)";
-      events.clear();
-      return false;
+      return fail("character code " + std::to_string(c) + " at position " + std::to_string(pos) +
+                  " is not a printable key (use <key N>)");
     }
-    events.push_back(KeyEvent(static_cast<uint8_t>(c)));
-    ++i;
+    events.list.push_back(KeyEvent(static_cast<uint8_t>(c)));
+    i = NextKept(text, i + 1);
   }
+  if (events.list.size() < events.list.capacity() / 2) events.list.shrink_to_fit();
   return true;
 }
 

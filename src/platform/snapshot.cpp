@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/rom_font.h"
 #include "platform/snapshot_image.h"
@@ -40,10 +41,19 @@ SnapshotImage RenderText(const TextScreen& text) {
   return img;
 }
 
+// The PNG is made in memory and then put in place in one step, so that a
+// file that cannot be written whole never appears under its name.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp /*png*/) {}
+
 // libpng reports errors by longjmp, so the function that sets the jump holds
 // only plain pointers: nothing in it has a destructor the jump could skip.
-bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const png_color* plte,
-                  int plte_entries, png_bytepp rows, PixelAspect phys) {
+// The output string is made before and only appended to.
+bool EncodePngRows(std::string* out, png_uint_32 width, png_uint_32 height, const png_color* plte,
+                   int plte_entries, png_bytepp rows, PixelAspect phys) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -55,7 +65,7 @@ bool WritePngRows(std::FILE* file, png_uint_32 width, png_uint_32 height, const 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, plte, plte_entries);
@@ -95,11 +105,6 @@ SnapshotImage SquarePixels(const SnapshotImage& in, PixelAspect aspect, int scal
 }  // namespace
 
 bool WriteSnapshotImage(const SnapshotImage& img, const std::string& path, PixelAspect phys) {
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
   std::vector<png_color> plte(img.palette.size());
   for (std::size_t i = 0; i < plte.size(); ++i) {
     plte[i] = {img.palette[i].r, img.palette[i].g, img.palette[i].b};
@@ -109,12 +114,14 @@ bool WriteSnapshotImage(const SnapshotImage& img, const std::string& path, Pixel
     rows[static_cast<std::size_t>(y)] =
         const_cast<png_bytep>(img.pixels.data() + static_cast<std::size_t>(y) * img.width);
   }
-  if (!WritePngRows(file.get(), static_cast<png_uint_32>(img.width),
-                    static_cast<png_uint_32>(img.height), plte.data(),
-                    static_cast<int>(plte.size()), rows.data(), phys)) {
+  std::string bytes;
+  bytes.reserve(img.pixels.size() / 4 + 1024);
+  if (!EncodePngRows(&bytes, static_cast<png_uint_32>(img.width),
+                     static_cast<png_uint_32>(img.height), plte.data(),
+                     static_cast<int>(plte.size()), rows.data(), phys)) {
     return false;
   }
-  return std::fflush(file.get()) == 0;
+  return ReplaceFileAtomically(path, bytes);
 }
 
 std::optional<SnapshotImage> CaptureSnapshot(const VideoMemory& video) {
@@ -141,6 +148,12 @@ bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scal
   if (!img) return false;
   if (scale > 0) return WriteSnapshotImage(SquarePixels(*img, video.aspect, scale), path);
   return WriteSnapshotImage(*img, path, video.aspect);
+}
+
+void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path) {
+  if (WriteSnapshot(video, path)) return;
+  std::fprintf(stderr, "talpa: cannot write the snapshot %s\n", path.c_str());
+  p.snapshot_failed = true;
 }
 
 void PresentIfChanged(Platform& p) {

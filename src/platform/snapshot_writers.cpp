@@ -18,22 +18,25 @@ SnapshotWriters::~SnapshotWriters() {
   for (auto& t : threads_) t.join();
 }
 
-bool SnapshotWriters::Write(const VideoMemory& video, std::string path) {
+void SnapshotWriters::Write(const VideoMemory& video, std::string path) {
   auto image = CaptureSnapshot(video);
-  if (!image) return false;
   std::unique_lock lock(mutex_);
+  if (!image) {
+    failed_.push_back(std::move(path));
+    return;
+  }
   // Bounded, so that a slow disk does not pile frames up in memory.
   progress_.wait(lock, [&] { return queue_.size() < max_queued_; });
   queue_.push_back(Job{std::move(*image), std::move(path)});
   lock.unlock();
   work_.notify_one();
-  return true;
 }
 
-bool SnapshotWriters::Finish() {
+std::vector<std::string> SnapshotWriters::Finish() {
   std::unique_lock lock(mutex_);
   progress_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
-  return all_written_;
+  std::sort(failed_.begin(), failed_.end());
+  return std::move(failed_);
 }
 
 void SnapshotWriters::Worker() {
@@ -50,7 +53,7 @@ void SnapshotWriters::Worker() {
     const bool written = WriteSnapshotImage(job.image, job.path);
     lock.lock();
     --busy_;
-    if (!written) all_written_ = false;
+    if (!written) failed_.push_back(std::move(job.path));
     progress_.notify_all();
   }
 }

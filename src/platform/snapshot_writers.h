@@ -21,10 +21,12 @@ class SnapshotWriters {
   ~SnapshotWriters();
 
   // Takes the frame now; waits while many frames are still to be written.
-  // False when the frame is not a whole picture (nothing is written then).
-  bool Write(const VideoMemory& video, std::string path);
-  // Waits for every file handed over; true when all were written.
-  bool Finish();
+  // A frame that is not a whole picture is not written (and counts as not
+  // written).
+  void Write(const VideoMemory& video, std::string path);
+  // Waits for every file handed over; the paths of those not written (none
+  // of which is left behind, whole or in part).
+  std::vector<std::string> Finish();
 
  private:
   struct Job {
@@ -39,7 +41,7 @@ class SnapshotWriters {
   std::condition_variable progress_;  // a job taken or finished
   std::deque<Job> queue_;
   std::size_t busy_ = 0;
-  bool all_written_ = true;
+  std::vector<std::string> failed_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1,6 +1,13 @@
 #include "platform/wav_writer.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace talpa {
 
@@ -14,14 +21,25 @@ std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_h
   info.samplerate = rate_hz;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  // Written under a temporary name beside the file and renamed once whole,
+  // so that a full disk never leaves half a track under the name.
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    if (error) *error = std::strerror(errno);
+    return nullptr;
+  }
+  ::fchmod(fd, 0644);
+  SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
   if (f == nullptr) {
     if (error) *error = sf_strerror(nullptr);
+    ::close(fd);
+    std::remove(temp.c_str());
     return nullptr;
   }
   // Floats past full scale clip instead of wrapping round.
   sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  return std::unique_ptr<WavWriter>(new WavWriter(f));
+  return std::unique_ptr<WavWriter>(new WavWriter(f, path, std::move(temp)));
 }
 
 WavWriter::~WavWriter() {
@@ -38,6 +56,8 @@ bool WavWriter::Write(const float* samples, std::size_t frames) {
 bool WavWriter::Close() {
   if (file_ == nullptr) return !failed_;
   if (sf_close(file_.release()) != 0) failed_ = true;
+  if (!failed_ && std::rename(temp_.c_str(), path_.c_str()) != 0) failed_ = true;
+  if (failed_) std::remove(temp_.c_str());
   return !failed_;
 }
 

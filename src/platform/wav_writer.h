@@ -20,15 +20,19 @@ class WavWriter {
 
   // Appends mono samples (-1..1).
   bool Write(const float* samples, std::size_t frames);
-  // Completes the file; false when it could not be written whole.
+  // Completes the file and gives it its name; false when it could not be
+  // written whole (nothing is left then).
   bool Close();
 
  private:
   struct Closer {
     void operator()(SNDFILE* f) const;
   };
-  explicit WavWriter(SNDFILE* file) : file_(file) {}
+  WavWriter(SNDFILE* file, std::string path, std::string temp)
+      : file_(file), path_(std::move(path)), temp_(std::move(temp)) {}
   std::unique_ptr<SNDFILE, Closer> file_;
+  std::string path_;  // the name the file gets once whole
+  std::string temp_;  // the name it is written under
   bool failed_ = false;
 };
 

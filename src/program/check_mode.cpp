@@ -18,6 +18,7 @@
 #include "platform/terminal_text.h"
 #include "program/check_numbers.h"
 #include "script/language.h"
+#include "script/line_source.h"
 #include "sound/sound_file.h"
 
 namespace talpa {
@@ -69,7 +70,17 @@ class Checker {
 
   // Screens are checked once each, in the order they are reached; `origin`
   // is the file and line that named the screen first.
+  // A hostile script naming millions of screens stops adding them at the
+  // cap, so that memory stays bounded.
   void Enqueue(const std::string& name, const std::string& origin) {
+    if (seen_.size() >= kMaxCheckedScreens && !seen_.contains(name)) {
+      if (!capped_) {
+        Report(origin.empty() ? name : origin, "more than " + std::to_string(kMaxCheckedScreens) +
+                                                   " screens named; the rest are not checked");
+      }
+      capped_ = true;
+      return;
+    }
     if (seen_.insert(name).second) pending_.emplace_back(name, origin);
   }
   void Run() {
@@ -83,10 +94,10 @@ class Checker {
  private:
   void CheckScreen(const std::string& name, const std::string& origin);
   void CheckProgram(const std::string& where, const std::string& name);
-  void CheckLine(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t& i,
-                 int& hot_spots);
+  // Checks the current line of `lines` (which stays current).
+  void CheckLine(const std::string& where, ScriptLineSource& lines, int& hot_spots);
   // tl, ti, te and tv: the font, and the file of a Live Text window.
-  void CheckText(const std::string& where, const std::vector<ScriptLine>& lines, std::size_t i);
+  void CheckText(const std::string& where, ScriptLineSource& lines);
   // A file the screen names: missing, or a picture or font that would
   // silently show nothing (or only part of itself), with the reason.
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
@@ -123,6 +134,8 @@ class Checker {
   const CheckSettings settings_;
   PresentationRoot* root_;  // not owned; none: the current directory
   int findings_ = 0;
+  static constexpr std::size_t kMaxCheckedScreens = 65536;
+  bool capped_ = false;
   std::set<std::string> seen_;
   std::deque<std::pair<std::string, std::string>> pending_;
   NumberCheck numbers_;
@@ -152,16 +165,18 @@ void Checker::CheckScreen(const std::string& name, const std::string& origin) {
     return;
   }
   if (name == "STOP") return;
-  const auto bytes = ReadDosFile(root_, name, kLargestDosFile);
-  if (!bytes) {
+  // Read as the player reads it, a block at a time: any size costs the same.
+  ScriptLineSource lines;
+  if (!lines.Open(root_, name)) {
     Report(origin.empty() ? name : origin + ": " + name, "screen not found");
     return;
   }
-  const std::vector<ScriptLine> lines = SplitScriptLines(*bytes);
   numbers_ = NumberCheck{settings_.adapter, 0};
   int hot_spots = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    CheckLine(name + ":" + std::to_string(i + 1), lines, i, hot_spots);
+  while (lines.Peek()) {
+    CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
+    // The lines the command reads itself are not commands.
+    lines.SkipCommand();
   }
   if (hot_spots > kMaxHotSpots) {
     Report(name, std::to_string(hot_spots) + " hot spots; only the first " +
@@ -169,9 +184,8 @@ void Checker::CheckScreen(const std::string& name, const std::string& origin) {
   }
 }
 
-void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>& lines,
-                        std::size_t& i, int& hot_spots) {
-  const ScriptLine& line = lines[i];
+void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& hot_spots) {
+  const ScriptLine line = *lines.Peek();
   if (line.length > kScriptLineChars) {
     Report(where, "line of " + std::to_string(line.length) + " characters cut at " +
                       std::to_string(kScriptLineChars));
@@ -216,7 +230,7 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
       break;
     }
     case 't':
-      CheckText(where, lines, i);
+      CheckText(where, lines);
       break;
     case 'v': {
       const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());
@@ -226,13 +240,10 @@ void Checker::CheckLine(const std::string& where, const std::vector<ScriptLine>&
     default:
       break;
   }
-  // The lines the command reads itself are not commands.
-  i += LinesTaken(lines, i);
 }
 
-void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>& lines,
-                        std::size_t i) {
-  const std::string& t = lines[i].text;
+void Checker::CheckText(const std::string& where, ScriptLineSource& lines) {
+  const std::string t = lines.Peek()->text;
   const char kind = t.size() > 1 ? t[1] : ' ';
   const int numbers = kind == 'v' ? 4 : 2;
   if (kind != 'i' && kind != 'l' && kind != 'e' && kind != 'v') return;
@@ -243,8 +254,8 @@ void Checker::CheckText(const std::string& where, const std::vector<ScriptLine>&
   } else if (!font.empty() && font != "DEFAULT") {
     NeedFile(where, "font", font + ".GLY");
   }
-  if (kind == 'v' && i + 1 < lines.size()) {
-    const std::string& next = lines[i + 1].text;
+  if (const ScriptLine* after = kind == 'v' ? lines.Peek(1) : nullptr) {
+    const std::string& next = after->text;
     const std::size_t blank = next.find(' ');
     const std::string file = blank == std::string::npos ? "" : next.substr(blank + 1);
     if (file.empty()) {
@@ -271,13 +282,13 @@ int CheckParameter(const std::string& param, std::ostream& out, const CheckSetti
 int CheckPresentation(const std::string& list_file, std::ostream& out,
                       const CheckSettings& settings) {
   Checker checker(out, settings);
-  const auto bytes = ReadDosFile(settings.root, list_file, kLargestDosFile);
-  if (!bytes) {
+  ScreenTable list;
+  const auto read = ReadWholeScreenList(settings.root, list_file, list);
+  if (!read) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
   }
-  ScreenTable list;
-  const ScreenListReading reading = ParseWholeScreenList(*bytes, list);
+  const ScreenListReading& reading = *read;
   if (reading.count == 0) checker.Report(list_file, "screen list holds no names");
   if (reading.total > kMaxScreens) {
     checker.Report(list_file, std::to_string(reading.total) + " entries; only the first " +

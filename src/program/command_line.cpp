@@ -133,6 +133,11 @@ constexpr uint64_t kMaxLingerMs = 24ull * 60 * 60 * 1000;
 constexpr uint64_t kMaxScale = 16;
 
 // Applies one option with its value; returns the error text, empty when fine.
+std::string KeysTooLong(const std::string& what) {
+  return what + " makes scripted input longer than its cap of " +
+         std::to_string(kMaxScriptedInputBytes >> 20) + " MiB";
+}
+
 std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
   const std::string flag = "--" + std::string(def.name);
   // An empty --keys is an empty script: the run ends once --linger has passed.
@@ -144,12 +149,16 @@ std::string Apply(const OptionDef& def, const std::string& value, Options& o) {
       o.headless = true;
       break;
     case Opt::kKeys:
+      if (o.keys.size() + value.size() > kMaxScriptedInputBytes) return KeysTooLong("--keys");
       o.keys += value;
       o.has_keys = true;
       break;
     case Opt::kKeysFile: {
-      const auto text = ReadWholeFile(value, kLargestDosFile);
+      const auto text = ReadWholeFile(value, kMaxScriptedInputBytes + 1);
       if (!text) return "cannot read the keys file '" + value + "'";
+      if (o.keys.size() + text->size() > kMaxScriptedInputBytes) {
+        return KeysTooLong("the keys file '" + value + "'");
+      }
       o.keys += *text;
       o.has_keys = true;
       break;
@@ -340,7 +349,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
   }
   if (o.has_keys) {
-    std::vector<ScriptedEvent> events;
+    ScriptedEvents events;
     std::string error;
     if (!ParseScriptedInput(o.keys, events, error)) return fail("--keys: " + error);
   }

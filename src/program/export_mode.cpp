@@ -66,6 +66,7 @@ std::string HtmlEscaped(const std::string& text) {
 }
 
 struct Page {
+  int number = 0;  // in the screen list
   std::string file;
   std::string name;
   bool missing = false;
@@ -98,22 +99,20 @@ bool WriteIndex(const std::string& dir, const std::string& title, const std::vec
        << "figcaption { margin-top: 0.4em; }\naudio { display: block; margin-top: 0.4em; }\n"
        << ".missing figcaption { color: #ff8080; }\n</style>\n</head>\n<body>\n"
        << "<h1>" << HtmlEscaped(title) << "</h1>\n";
-  int number = 1;
   for (const Page& page : pages) {
-    html << "<figure id=\"screen-" << number << "\"" << (page.missing ? " class=\"missing\"" : "")
-         << ">\n<img src=\"" << HtmlEscaped(page.file) << "\" alt=\"" << HtmlEscaped(page.name)
-         << "\">\n";
+    html << "<figure id=\"screen-" << page.number << "\""
+         << (page.missing ? " class=\"missing\"" : "") << ">\n<img src=\"" << HtmlEscaped(page.file)
+         << "\" alt=\"" << HtmlEscaped(page.name) << "\">\n";
     if (!page.sound.empty()) {
       html << "<audio controls preload=\"none\" src=\"" << HtmlEscaped(page.sound)
            << "\"></audio>\n";
     }
-    html << "<figcaption>" << number << ". " << HtmlEscaped(page.name)
+    html << "<figcaption>" << page.number << ". " << HtmlEscaped(page.name)
          << (page.missing ? " (missing: the screen was not found)" : "")
          << "</figcaption>\n</figure>\n";
-    ++number;
   }
   html << "</body>\n</html>\n";
-  return WriteWholeFile(dir + "/index.html", html.str());
+  return ReplaceFileAtomically(dir + "/index.html", html.str());
 }
 
 }  // namespace
@@ -140,7 +139,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     return 1;
   }
   const bool tty = StandardErrorIsTerminal();
-  std::vector<Page> pages;
+  std::vector<Page> pages;  // those written
   // Sounds play whole: the keys that answer every wait must not cut them off.
   s.platform.audio.uninterruptible = true;
   bool all_written = true;
@@ -166,18 +165,26 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     const std::string sound = file.substr(0, file.size() - 4) + ".wav";
     BeginScreenTrack(s.platform, dir + "/" + sound);
     PlayScreen(s, "");
-    if (!writers.Write(s.platform.video, dir + "/" + file)) all_written = false;
+    writers.Write(s.platform.video, dir + "/" + file);
     const bool sounded = EndScreenTrack(s.platform, dir + "/" + sound);
-    pages.push_back({file, name, not_found, sounded ? sound : std::string()});
+    pages.push_back({i, file, name, not_found, sounded ? sound : std::string()});
   }
-  if (!writers.Finish()) all_written = false;
   if (tty) std::fputc('\n', stderr);
-  if (!WriteIndex(dir, PresentationName(s.platform.options), pages)) all_written = false;
+  // Only the pages written count, and only they are in the index.
+  for (const std::string& path : writers.Finish()) {
+    std::fprintf(stderr, "talpa: cannot write %s\n", path.c_str());
+    all_written = false;
+    std::erase_if(pages, [&](const Page& page) { return dir + "/" + page.file == path; });
+  }
+  if (!WriteIndex(dir, PresentationName(s.platform.options), pages)) {
+    std::fprintf(stderr, "talpa: cannot write %s/index.html\n", dir.c_str());
+    all_written = false;
+  }
   std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());
   if (!all_written) std::fprintf(stderr, "talpa: some files of the export could not be written\n");
   if (missing > 0) {
-    std::fprintf(stderr, "talpa: %d of %zu screens not found; they are marked in index.html\n",
-                 missing, pages.size());
+    std::fprintf(stderr, "talpa: %d of %d screens not found; they are marked in index.html\n",
+                 missing, static_cast<int>(s.nav.ScreenCount));
   }
   return all_written && missing == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "platform/platform.h"
 #include "program/check_mode.h"
@@ -13,7 +14,9 @@
 #include "program/where_it_lies.h"
 #include "sound/speech.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   talpa::Options options;
   if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
   talpa::RunPlace place;
@@ -78,4 +81,18 @@ int main(int argc, char** argv) {
   talpa::FinishAudio(s.platform);
   std::fflush(nullptr);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out somewhere: one line and the status of a failed start,
+    // never an abort.
+    std::fflush(stdout);
+    std::fputs("talpa: out of memory\n", stderr);
+    return 2;
+  }
 }

@@ -27,9 +27,9 @@ void WriteExitSnapshot(Session& s) {
   const std::string& path = s.platform.options.snapshot_path;
   if (path.empty() || !s.display.GraphicsModeSet) return;
   if (s.platform.video.graphics) {
-    WriteSnapshot(s.platform.video, path);
+    WriteRequestedSnapshot(s.platform, s.platform.video, path);
   } else if (s.display.LastGraphicsFrame) {
-    WriteSnapshot(*s.display.LastGraphicsFrame, path);
+    WriteRequestedSnapshot(s.platform, *s.display.LastGraphicsFrame, path);
   }
 }
 

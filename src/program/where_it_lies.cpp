@@ -40,9 +40,7 @@ bool FindWhereItLies(Options& options, RunPlace& place) {
 }
 
 void SettleOnPlatform(Platform& p, RunPlace& place) {
-  for (ScriptedEvent& e : p.scripted.events) {
-    if (e.kind == ScriptedEvent::Kind::kSnap) e.path = FromStartDir(place.start_dir, e.path);
-  }
+  for (std::string& path : p.scripted.events.snap_paths) path = FromStartDir(place.start_dir, path);
   p.root = std::move(place.root);
 }
 

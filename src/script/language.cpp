@@ -35,30 +35,35 @@ const CommandSpec* FindCommand(char letter) {
   return it != table.end() && it->letter == letter ? &*it : nullptr;
 }
 
-std::size_t LinesTaken(const std::vector<ScriptLine>& lines, std::size_t i) {
-  const std::string& t = lines[i].text;
+LinesRead LinesReadBy(const ScriptLine& line) {
+  const std::string& t = line.text;
   const CommandSpec* spec = t.empty() ? nullptr : FindCommand(t[0]);
-  if (!spec) return 0;
+  if (!spec) return {};
   switch (spec->shape) {
     case CommandShape::kSkipTwo:
-      return 2;
+      return {2, false};
     case CommandShape::kText:
       switch (t.size() > 1 ? t[1] : ' ') {
         case 'i':
         case 'l':
         case 'v':
-          return 1;
-        case 'e': {
-          std::size_t taken = 1;
-          while (i + taken < lines.size() && lines[i + taken].text != kTextBlockEnd) ++taken;
-          return taken;
-        }
+          return {1, false};
+        case 'e':
+          return {0, true};
         default:
-          return 0;
+          return {};
       }
     default:
-      return 0;
+      return {};
   }
+}
+
+std::size_t LinesTaken(const std::vector<ScriptLine>& lines, std::size_t i) {
+  const LinesRead read = LinesReadBy(lines[i]);
+  if (!read.through_block_end) return read.fixed;
+  std::size_t taken = 1;
+  while (i + taken < lines.size() && lines[i + taken].text != kTextBlockEnd) ++taken;
+  return taken;
 }
 
 }  // namespace talpa

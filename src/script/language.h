@@ -75,6 +75,13 @@ std::span<const CommandSpec> CommandTable();
 // The command of a line's first character, or nullptr (comments, blanks and
 // unknown letters, which do nothing).
 const CommandSpec* FindCommand(char letter);
+// The lines after a line that its command reads itself: a fixed number, and
+// for te everything up to and including the "~" line.
+struct LinesRead {
+  std::size_t fixed = 0;
+  bool through_block_end = false;
+};
+LinesRead LinesReadBy(const ScriptLine& line);
 // How many lines after lines[i] its command reads itself (0 for most); may
 // reach past the end of `lines` as the reader would.
 std::size_t LinesTaken(const std::vector<ScriptLine>& lines, std::size_t i);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/small_place.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -84,6 +85,24 @@ TEST(Printer, WritesRawBytesAppendedToTheFile) {
   Options bad;
   bad.printer_path = dir + "/no/such/dir/out.prn";
   EXPECT_FALSE(PrinterWrite(*Make(bad), "x"));
+}
+
+TEST(Printer, AJobThatDoesNotFitLeavesTheFileAsItWas) {
+  const test::SmallPlace small;
+  if (!small.mounted()) GTEST_SKIP() << "no tmpfs may be mounted here";
+  // One page free: the old bytes fit, and part of the job would.
+  ASSERT_EQ(::truncate((small.path() + "/filler").c_str(), 0), 0);
+  test::WriteFile(small.path() + "/filler", std::string(60 * 1024, 'f'));
+  test::WriteFile(small.path() + "/out.prn", "before|");
+  Options o;
+  o.printer_path = small.path() + "/out.prn";
+  auto p = Make(o);
+  EXPECT_FALSE(PrinterWrite(*p, std::string(16 * 1024, 'x')));
+  EXPECT_FALSE(PrinterWrite(*p, std::string(16 * 1024, 'y')));
+  EXPECT_EQ(test::ReadFile(small.path() + "/out.prn"), "before|");
+  EXPECT_TRUE(p->printer_failure_told);
+  EXPECT_TRUE(PrinterWrite(*p, "ok"));
+  EXPECT_EQ(test::ReadFile(small.path() + "/out.prn"), "before|ok");
 }
 
 TEST(Printer, HandsTheBytesToTheSpoolerWithoutAShell) {

@@ -12,21 +12,38 @@ namespace {
 
 using Kind = ScriptedEvent::Kind;
 
-ScriptedEvent Ev(Kind kind, uint8_t code = 0, int x = 0, int y = 0, uint32_t wait_ms = 0,
-                 std::string path = "") {
-  ScriptedEvent e;
-  e.kind = kind;
-  e.code = code;
-  e.x = x;
-  e.y = y;
-  e.wait_ms = wait_ms;
+struct Expected {
+  ScriptedEvent event;
+  std::string path;  // kSnap
+};
+
+Expected Ev(Kind kind, uint8_t code = 0, int x = 0, int y = 0, uint32_t wait_ms = 0,
+            std::string path = "") {
+  Expected e;
+  e.event.kind = kind;
+  e.event.code = code;
+  e.event.x = static_cast<int16_t>(x);
+  e.event.y = static_cast<int16_t>(y);
+  e.event.value = wait_ms;
   e.path = std::move(path);
   return e;
 }
 
+ScriptedEvents Events(const std::vector<Expected>& expected) {
+  ScriptedEvents out;
+  for (Expected e : expected) {
+    if (e.event.kind == Kind::kSnap) {
+      e.event.value = static_cast<uint32_t>(out.snap_paths.size());
+      out.snap_paths.push_back(e.path);
+    }
+    out.list.push_back(e.event);
+  }
+  return out;
+}
+
 struct GoodCase {
   const char* text;
-  std::vector<ScriptedEvent> events;
+  std::vector<Expected> events;
 };
 
 TEST(ScriptedInputParse, EveryToken) {
@@ -56,12 +73,17 @@ TEST(ScriptedInputParse, EveryToken) {
       {"<snap out dir/a b.png >", {Ev(Kind::kSnap, 0, 0, 0, 0, "out dir/a b.png")}},
       {"a\r\nb\n", {Ev(Kind::kChar, 'a'), Ev(Kind::kChar, 'b')}},
       {"<wa\nit 5>", {Ev(Kind::kWait, 0, 0, 0, 5)}},
+      {"<\r\n<", {Ev(Kind::kChar, '<')}},
+      {"<snap a.png>x<snap b.png>",
+       {Ev(Kind::kSnap, 0, 0, 0, 0, "a.png"), Ev(Kind::kChar, 'x'),
+        Ev(Kind::kSnap, 0, 0, 0, 0, "b.png")}},
+      {"<click -32767 32767>", {Ev(Kind::kClick, 1, -32767, 32767)}},
   };
   for (const auto& c : cases) {
-    std::vector<ScriptedEvent> events;
+    ScriptedEvents events;
     std::string error;
     EXPECT_TRUE(ParseScriptedInput(c.text, events, error)) << c.text << ": " << error;
-    EXPECT_EQ(events, c.events) << c.text;
+    EXPECT_EQ(events, Events(c.events)) << c.text;
     EXPECT_TRUE(error.empty()) << c.text;
   }
 }
@@ -93,9 +115,11 @@ TEST(ScriptedInputParse, BadTokensAreRefusedWithTheirPosition) {
       {"<snap   >", "file name"},
       {"a\tb", "character code 9 at position 2"},
       {"\xC3\xA9", "character code 195"},
+      {"a\r\n\x01", "character code 1 at position 4"},
+      {"\n<Foo>", "'<Foo>' at position 2"},
   };
   for (const auto& c : cases) {
-    std::vector<ScriptedEvent> events;
+    ScriptedEvents events;
     std::string error;
     EXPECT_FALSE(ParseScriptedInput(c.text, events, error)) << c.text;
     EXPECT_NE(error.find(c.in_error), std::string::npos) << c.text << " gave: " << error;

@@ -20,7 +20,7 @@ namespace talpa::test {
 std::unique_ptr<Session> MakeTestSession(Options options, const std::string& keys) {
   options.headless = true;
   if (!keys.empty()) {
-    std::vector<ScriptedEvent> events;
+    ScriptedEvents events;
     std::string error;
     if (!ParseScriptedInput(keys, events, error)) {
       throw std::invalid_argument("bad scripted input in a test: " + error);

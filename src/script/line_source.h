@@ -1,0 +1,50 @@
+#pragma once
+// A script file's lines one at a time, with a few lines of lookahead, read
+// through a small block: a file of any size costs the same memory. What
+// --check reads a script with; the lines are those SplitScriptLines makes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "platform/dos_file.h"
+#include "script/language.h"
+
+namespace talpa {
+
+class ScriptLineSource {
+ public:
+  // False when the name cannot be opened as a regular file. Names go through
+  // `root` (none: the current directory).
+  bool Open(PresentationRoot* root, std::string_view dos_name);
+  bool Open(std::string_view dos_name) { return Open(nullptr, dos_name); }
+  // The line `ahead` lines after the current one (0: the current line), or
+  // nullptr past the end of the script. The lines up to it are held, so
+  // callers look a few lines ahead only.
+  const ScriptLine* Peek(std::size_t ahead = 0);
+  // Moves `count` lines on (as far as the end).
+  void Advance(std::size_t count = 1);
+  // Moves past the current line and the lines its command reads itself
+  // (LinesTaken's rule; a te block is skipped a line at a time).
+  void SkipCommand();
+  // The 1-based number of the current line.
+  std::size_t number() const { return number_; }
+
+ private:
+  bool ReadLine(ScriptLine& line);
+  bool NextByte(uint8_t& byte);
+
+  DosFile file_;
+  std::array<uint8_t, 16384> block_{};
+  std::size_t block_pos_ = 0;
+  std::size_t block_fill_ = 0;
+  int64_t bytes_left_ = 0;  // the player's 32-bit count: the first 2^31 - 1 bytes
+  uint8_t previous_ = 0;    // the byte before, which decides what a LF is
+  bool ended_ = true;
+  std::deque<ScriptLine> ahead_;
+  std::size_t number_ = 1;
+};
+
+}  // namespace talpa
