@@ -97,8 +97,8 @@ std::span<const CommandSpec> CommandTable() {
 
 void DispatchCommand(ScriptSession& s, std::string_view search_phrase) {
   // Comments, blanks and unknown letters do nothing.
-  if (const CommandSpec* spec = FindCommand(s.script.reader.CommandLine.At1(1))) {
-    spec->run(s, search_phrase);
+  if (const CommandSpec* command = FindCommand(s.script.reader.CommandLine.At1(1))) {
+    command->run(s, search_phrase);
   }
 }
 

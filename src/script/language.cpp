@@ -37,9 +37,9 @@ const CommandSpec* FindCommand(char letter) {
 
 LinesRead LinesReadBy(const ScriptLine& line) {
   const std::string& t = line.text;
-  const CommandSpec* spec = t.empty() ? nullptr : FindCommand(t[0]);
-  if (!spec) return {};
-  switch (spec->shape) {
+  const CommandSpec* command = t.empty() ? nullptr : FindCommand(t[0]);
+  if (!command) return {};
+  switch (command->shape) {
     case CommandShape::kSkipTwo:
       return {2, false};
     case CommandShape::kText:
