@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_colors.h"
+
 namespace talpa::picture {
 
 inline constexpr int kMaxSide = 4096;  // larger pictures are refused
@@ -45,25 +47,15 @@ struct PictureRgb {
 };
 
 // The 16 standard EGA colours in their standard numbers (0 black ... 15 white),
-// as the 16-colour modes start and as files without palette information mean.
-inline constexpr std::array<PictureRgb, 16> kEgaColours{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
+// as the 16-colour modes start and as files without palette information mean:
+// the colours of the text modes.
+inline constexpr std::array<PictureRgb, 16> kEgaColours = [] {
+  std::array<PictureRgb, 16> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = {kCgaTextColors[i].r, kCgaTextColors[i].g, kCgaTextColors[i].b};
+  }
+  return out;
+}();
 
 // Where a picture's colours come from, for the picture tool's `info`.
 enum class PaletteKind : uint8_t {
