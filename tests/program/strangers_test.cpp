@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +89,50 @@ TEST(Strangers, StopSignalsEndARunThroughTheOneExit) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_LT(ms, 1000.0);  // generous for a loaded machine; the loop itself checks every poll
   }
+}
+
+// Every file below `dir`, name and bytes, as one text to compare.
+std::string FolderDigest(const std::string& dir) {
+  std::string digest;
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    names.push_back(e.path());
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    digest += n + "\n";
+    if (std::filesystem::is_regular_file(n)) digest += ReadFile(n) + "\n";
+  }
+  return digest;
+}
+
+TEST(Strangers, AHostilePresentationTouchesNothingOutsideItsFolder) {
+  const std::string root = MakeTempDir("sentinel");
+  const std::string sentinel = root + "/sentinel";
+  const std::string show = root + "/show";
+  std::filesystem::create_directories(sentinel);
+  std::filesystem::create_directories(show);
+  WriteFile(sentinel + "/keep.txt", "precious");
+  const std::string before = FolderDigest(sentinel);
+  // Host programs by their DOS names, a climb out of the folder, an absolute
+  // name, pictures and fonts named outside, and a resume it cannot reach.
+  WriteFile(show + "/talpa.cfg", "A.SCR\r\n..\\sentinel\\keep.txt\r\n");
+  WriteFile(show + "/A.SCR", "h RM.EXE -rf " + sentinel +
+                                 "\r"
+                                 "s TOUCH.EXE " +
+                                 sentinel +
+                                 "/new\r"
+                                 "z ..\\..\\bin\\rm -rf " +
+                                 sentinel +
+                                 "\r"
+                                 "h " +
+                                 std::string("/bin/rm") + " -rf " + sentinel +
+                                 "\r"
+                                 "H ..\\sentinel\\keep.txt\r"
+                                 "ti10 10 ..\\sentinel\\KEEP\rx\r");
+  const RunResult r = RunBounded({"--headless", "--keys", "nnnqy"}, show);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(FolderDigest(sentinel), before);
+  EXPECT_NE(r.err.find("not started"), std::string::npos) << r.err;  // the one line
 }
 
 TEST(Strangers, TextFromAPresentationCannotSteerTheTerminal) {
