@@ -6,12 +6,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 20
 RUN_BUILD ?= build-run
+WINDOWS_BUILD ?= build-windows
 CMAKE_FLAGS ?=
 # make's "Entering directory" chatter off; CMake's progress stays.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format check-format \
-        tidy golden clean
+.PHONY: all bootstrap build run test test-normal test-asan test-windows windows fuzz bench format \
+        check-format tidy golden clean
 
 all: build
 
@@ -30,7 +31,7 @@ run:
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talpa
 	@cd demo && ../$(RUN_BUILD)/talpa $(ARGS)
 
-test: check-format tidy test-normal test-asan fuzz
+test: check-format tidy test-normal test-windows test-asan fuzz
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -41,6 +42,25 @@ test-asan: bootstrap
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --output-on-failure -j $(JOBS)
+
+# talpa.exe under Wine beside this build (tests/windows), where mingw-w64 and
+# Wine are installed.
+test-windows: build
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then \
+	  $(MAKE) windows JOBS=$(JOBS) && cd $(BUILD) && \
+	  TALPA_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD) ctest --output-on-failure -L '^windows$$'; \
+	else \
+	  echo "test-windows: skipped: mingw-w64 or wine is not installed (scripts/bootstrap windows installs them)"; \
+	fi
+
+# talpa.exe and the tools for 64-bit Windows (mingw-w64), and the zip.
+windows:
+	@scripts/bootstrap windows
+	@deps=$$(JOBS=$(JOBS) scripts/build-windows-deps) && \
+	  cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTALPA_WINDOWS_DEPS=$$deps >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cmake --build $(WINDOWS_BUILD) --target windows_zip
 
 # Each fuzzer runs briefly on a copy of its committed seed corpus.
 fuzz: test-asan
@@ -68,4 +88,4 @@ golden: build
 	cd $(BUILD) && TALPA_UPDATE_GOLDEN=1 ctest -R '^golden\.' -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(WINDOWS_BUILD)

@@ -2,8 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,16 +12,6 @@ namespace {
 
 constexpr std::size_t kCopyBlockBytes = 64 * 1024;
 constexpr std::size_t kMaxStoredNameChars = 40;
-
-bool WriteAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, n);
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
 
 // The extracted file's own name: its ordinal, so that entry names never
 // reach the host file system, and a tame copy of its last name for people.
@@ -85,9 +73,8 @@ std::optional<std::string> ArchiveExtractor::CopyData(const ArchiveEntry& entry,
   if (!dir_) return std::nullopt;
   if (!SeekTo(entry.ordinal)) return std::nullopt;
   const std::string stored = StoredName(entry.ordinal, name);
-  const int fd = ::openat(dir_->fd(), stored.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
+  os::File file = dir_->NewFile(stored);
+  if (!file) return std::nullopt;
   std::array<char, kCopyBlockBytes> block{};
   uint64_t written = 0;
   bool ok = true;
@@ -105,7 +92,8 @@ std::optional<std::string> ArchiveExtractor::CopyData(const ArchiveEntry& entry,
       reader_.reset();
       break;
     }
-    if (!WriteAll(fd, block.data(), static_cast<std::size_t>(n))) {
+    if (std::fwrite(block.data(), 1, static_cast<std::size_t>(n), file.get()) !=
+        static_cast<std::size_t>(n)) {
       ok = false;
       break;
     }
@@ -113,9 +101,9 @@ std::optional<std::string> ArchiveExtractor::CopyData(const ArchiveEntry& entry,
   }
   // Fewer bytes than the archive promised is damage too.
   if (entry.size >= 0 && written != static_cast<uint64_t>(entry.size)) ok = false;
-  ::close(fd);
+  if (std::fclose(file.release()) != 0) ok = false;
   if (!ok) {
-    ::unlinkat(dir_->fd(), stored.c_str(), 0);
+    dir_->RemoveNewFile(stored);
     return std::nullopt;
   }
   extracted_bytes_ += written;

@@ -1,5 +1,7 @@
 #include "platform/archive_reader.h"
 
+#include "platform/os.h"
+
 namespace talpa {
 
 namespace {
@@ -42,7 +44,7 @@ ArchiveReader OpenArchiveReader(const ArchiveSource& source, std::string& error)
   const int status =
       source.path.empty()
           ? archive_read_open_memory(reader.get(), source.memory.data(), source.memory.size())
-          : archive_read_open_filename(reader.get(), source.path.c_str(), kReadBlockBytes);
+          : os::OpenArchiveFile(reader.get(), source.path, kReadBlockBytes);
   if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
     const char* why = archive_error_string(reader.get());
     error = why ? why : "not an archive";

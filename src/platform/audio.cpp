@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/audio_track.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/scripted_delivery.h"
 #include "sound/sound_file.h"
@@ -160,7 +161,7 @@ bool EndScreenTrack(Platform& p, const std::string& path) {
   const bool ok = a.screen_track->Finish(length);
   a.screen_track.reset();
   if (!a.screen_sounded || !ok) {
-    std::remove(path.c_str());
+    os::RemoveFile(path);
     return false;
   }
   return true;

@@ -1,12 +1,10 @@
 // Console text in text mode: the 80x25 screen with its cursor and scrolling.
 // Headless, the text also goes to standard output (colours only on a terminal).
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/terminal_text.h"
 
@@ -51,36 +49,6 @@ void PutChar(TextScreen& t, char c) {
   ++t.cursor_col;
 }
 
-// SGR for a text attribute: CGA colour order is blue-green-red, ANSI's red-green-blue.
-std::string AnsiColour(uint8_t attr) {
-  static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  const int fg_code = (fg & 8 ? 90 : 30) + kAnsi[fg & 7];
-  return "\x1b[" + std::to_string(fg_code) + ";" + std::to_string(40 + kAnsi[bg]) + "m";
-}
-
-void Echo(std::string_view text, uint8_t attr) {
-  const bool colour = ::isatty(STDOUT_FILENO) == 1;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t nl = text.find('\n', start);
-    const std::string_view piece =
-        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!piece.empty()) {
-      // Text mode shows what a presentation prints: never raw on a terminal.
-      const std::string safe = TerminalSafe(piece);
-      if (colour) std::fputs(AnsiColour(attr).c_str(), stdout);
-      std::fwrite(safe.data(), 1, safe.size(), stdout);
-      if (colour) std::fputs("\x1b[0m", stdout);
-    }
-    if (nl == std::string_view::npos) break;
-    std::fputc('\n', stdout);
-    start = nl + 1;
-  }
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 void ConsoleSetColors(Platform& p, uint8_t foreground, uint8_t background) {
@@ -91,7 +59,7 @@ void ConsoleWrite(Platform& p, std::string_view text) {
   TextScreen& t = p.video.text;
   for (char c : text) PutChar(t, c);
   p.video.Touch();
-  if (p.echo_console) Echo(text, t.attr);
+  if (p.echo_console) os::EchoConsoleText(text, t.attr);
 }
 
 void ConsoleClear(Platform& p) {

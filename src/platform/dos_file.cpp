@@ -1,35 +1,25 @@
 #include "platform/dos_file.h"
 
-#include <sys/stat.h>
-
+#include "platform/file_system.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/presentation_root.h"
 
 namespace talpa {
 
-namespace {
-
-bool IsRegular(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
 bool DosFile::Open(Platform& p, std::string_view dos_name) {
   Close();
   const auto path = PathToRead(p, dos_name);
-  if (!path || !IsRegular(*path)) return false;
-  file_.reset(std::fopen(path->c_str(), "rb"));
+  if (!path || !IsRegularFile(*path)) return false;
+  file_ = os::OpenFile(*path, "rb");
   return file_ != nullptr;
 }
 
 bool DosFile::Open(std::string_view dos_name) {
   Close();
   const std::string path = ResolveDosPath(dos_name);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!IsRegularFile(path)) return false;
+  file_ = os::OpenFile(path, "rb");
   return file_ != nullptr;
 }
 
@@ -37,21 +27,17 @@ bool DosFile::Open(PresentationRoot* root, std::string_view dos_name) {
   if (!root) return Open(dos_name);
   Close();
   const auto path = root->PathToRead(dos_name);
-  if (!path || !IsRegular(*path)) return false;
-  file_.reset(std::fopen(path->c_str(), "rb"));
+  if (!path || !IsRegularFile(*path)) return false;
+  file_ = os::OpenFile(*path, "rb");
   return file_ != nullptr;
 }
 
 int64_t DosFile::Size() const {
-  if (!file_) return 0;
-  struct stat st {};
-  if (::fstat(fileno(file_.get()), &st) != 0) return 0;
-  return static_cast<int64_t>(st.st_size);
+  return os::FileSize(file_.get());
 }
 
 bool DosFile::Seek(int64_t offset) {
-  if (!file_ || offset < 0) return false;
-  return ::fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) == 0;
+  return os::SeekFile(file_.get(), offset);
 }
 
 void DosFile::SetReadAhead(std::size_t bytes) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os.h"
+
 namespace talpa {
 
 struct Platform;
@@ -34,10 +36,7 @@ class DosFile {
   std::size_t Read(uint8_t* out, std::size_t n);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  os::File file_;
 };
 
 }  // namespace talpa

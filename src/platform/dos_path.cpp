@@ -1,18 +1,16 @@
-// DOS names on a Unix file system: `\` separates directories like `/`, and a
-// name that does not exist as written is matched case-insensitively, one
-// component at a time.
-
-#include <dirent.h>
-#include <sys/stat.h>
+// DOS names on the host's file system: `\` separates directories like `/`,
+// and a name that does not exist as written is matched case-insensitively,
+// one component at a time.
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -25,22 +23,16 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool PathExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+  return os::PathExists(path);
 }
 
 std::optional<std::string> FindInDirectory(const std::string& dir, std::string_view name) {
-  struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-  };
-  std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
-  if (!d) return std::nullopt;
+  const auto entries = os::ListDirectory(dir);
+  if (!entries) return std::nullopt;
   // Several entries may differ only in case: take the first in byte order so
   // that the choice does not depend on the directory's order.
   std::optional<std::string> best;
-  while (const dirent* e = ::readdir(d.get())) {
-    const std::string_view entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
+  for (const std::string& entry : *entries) {
     if (SameNameIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
   }
   return best;

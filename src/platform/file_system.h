@@ -1,7 +1,8 @@
 #pragma once
-// Files by their Unix path: the one whole-file reader, whole-file writes, the
+// Files by their host path: the one whole-file reader, whole-file writes, the
 // atomic replace, and the few questions the program asks of the file system.
 // Names the presentation gives in DOS terms go through ResolveDosPath first.
+// The system-specific ones are in posix/files.cpp and windows/files.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ca
 // Creates or truncates the file and writes `bytes`; false when any step fails.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 // Replaces the file at `path` with `bytes` through a fresh temporary name
-// beside it (mode 0644, synced), so that a reader sees the old file or the
-// new one and no other file is ever overwritten; false leaves `path` as it was.
+// beside it (synced, mode 0644 on POSIX), so that a reader sees the old file
+// or the new one and no other file is ever overwritten; false leaves `path` as it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 bool IsRegularFile(const std::string& path);
 // Makes the directory and its parents; true when it exists afterwards.

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os.h"
+
 namespace talpa {
 
 class LogFile {
  public:
   // Creates or truncates `path`; an empty path logs nothing.
   bool Open(const std::string& path) {
-    file_.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "w"));
+    file_ = path.empty() ? os::File() : os::OpenFile(path, "wb");
     return path.empty() || file_ != nullptr;
   }
   bool IsOpen() const { return file_ != nullptr; }
@@ -25,10 +27,7 @@ class LogFile {
   }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file_;
+  os::File file_;
 };
 
 }  // namespace talpa

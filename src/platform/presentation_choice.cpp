@@ -1,19 +1,13 @@
 #include "platform/presentation_choice.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "platform/dos_case.h"
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/os.h"
 
 namespace talpa {
 
@@ -62,16 +56,14 @@ struct StatKind {
 };
 
 StatKind KindOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return {true, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)};
+  if (!os::PathExists(path)) return {};
+  return {true, os::IsDirectory(path), IsRegularFile(path)};
 }
 
 // The one name of an existing path (no "..", no links), so that a folder or
 // archive reached in two ways is the same presentation.
 std::string Canonical(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : path;
+  return os::CanonicalPath(path).value_or(path);
 }
 
 PresentationChoice Failed(std::string error) {
@@ -100,12 +92,8 @@ PresentationChoice FromFolder(const std::string& folder, std::string_view typed,
     return InFolder(folder, start_dir, *list);
   }
   std::vector<std::string> lists;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      if (IsCfgFile(e->d_name) && KindOf(folder + "/" + e->d_name).file)
-        lists.emplace_back(e->d_name);
-    }
-    ::closedir(d);
+  for (const std::string& name : os::ListDirectory(folder).value_or(std::vector<std::string>())) {
+    if (IsCfgFile(name) && KindOf(folder + "/" + name).file) lists.push_back(name);
   }
   std::sort(lists.begin(), lists.end());
   if (lists.size() == 1) return InFolder(folder, start_dir, lists[0]);
@@ -154,7 +142,7 @@ PresentationChoice FromArchive(const std::string& path, std::string_view inside,
   std::string error;
   auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
   if (!index) {
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = path.find_last_of("/\\");
     return Failed(path.substr(slash + 1) + ": cannot be read as an archive (" + error + ")");
   }
   const std::string archive = Canonical(path);
@@ -218,22 +206,15 @@ bool HasArchiveExtension(std::string_view name) {
 }
 
 std::string CurrentDirectory(std::string& error) {
-  std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-  if (!cwd) {
-    error = std::strerror(errno);
-    return {};
-  }
-  return cwd.get();
+  return os::CurrentDirectory(error).value_or(std::string());
 }
 
 bool EnterFolder(const std::string& folder, std::string& error) {
-  if (::chdir(folder.c_str()) == 0) return true;
-  error = std::strerror(errno);
-  return false;
+  return os::ChangeDirectory(folder, error);
 }
 
 std::string FromStartDir(const std::string& start_dir, const std::string& path) {
-  if (path.empty() || path.front() == '/') return path;
+  if (path.empty() || os::IsAbsolutePath(path)) return path;
   return start_dir + "/" + path;
 }
 
@@ -244,39 +225,50 @@ PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
                     first ? std::optional<std::string>(std::string()) : std::nullopt);
   }
   const std::string_view typed = *first;
+  // The root an absolute FIRST begins with ("/", a drive "C:\\"), walked
+  // from as it is; the names after it are found one by one.
+  const std::size_t root_length = os::RootLength(typed);
+  std::string top(typed.substr(0, root_length));
+  std::replace(top.begin(), top.end(), '\\', '/');
+  while (!top.empty() && top.back() == '/') top.pop_back();
+  const bool absolute = root_length > 0;
+  // A folder to list: the root itself where `at` is one.
+  const auto dir = [](const std::string& at) {
+    return at.empty() ? std::string("/") : at.back() == ':' ? at + "/" : at;
+  };
   std::vector<std::string_view> parts;
-  for (std::size_t i = 0; i < typed.size();) {
+  for (std::size_t i = root_length; i < typed.size();) {
     std::size_t j = i;
     while (j < typed.size() && !IsSeparator(typed[j])) ++j;
     if (j > i) parts.push_back(typed.substr(i, j - i));
     i = j + 1;
   }
   // Each name of the path in turn, found as DOS would find it.
-  std::string at = IsSeparator(typed.front()) ? "" : start_dir;
+  std::string at = absolute ? top : start_dir;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string part(parts[i]);
     std::string next = at + "/" + part;
     if (part != "." && part != ".." && !KindOf(next).exists) {
-      const auto match = FindInDirectory(at.empty() ? "/" : at, part);
+      const auto match = FindInDirectory(dir(at), part);
       if (!match) {
         if (i + 1 < parts.size()) {
           const std::size_t last = typed.find_last_of("/\\");
           return Failed(std::string(typed.substr(0, last)) + ": no such folder");
         }
-        if (parts.size() == 1 && !IsSeparator(typed.front())) {
+        if (parts.size() == 1 && !absolute) {
           return InFolder(start_dir, start_dir, std::string(typed));  // a bare name, as ever
         }
-        return InFolder(at.empty() ? "/" : at, start_dir, part);
+        return InFolder(dir(at), start_dir, part);
       }
       next = at + "/" + *match;
     }
     const StatKind kind = KindOf(next);
     // A folder named as a list is a list that cannot be read, as ever.
     if (kind.dir && i + 1 == parts.size() && IsListName(part)) {
-      if (parts.size() == 1 && !IsSeparator(typed.front())) {
+      if (parts.size() == 1 && !absolute) {
         return InFolder(start_dir, start_dir, std::string(typed));
       }
-      return InFolder(at.empty() ? "/" : at, start_dir, part);
+      return InFolder(dir(at), start_dir, part);
     }
     if (kind.dir) {
       at = next;
@@ -284,7 +276,7 @@ PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
     }
     if (i + 1 == parts.size()) {
       if (kind.file) return FromFile(next, typed, start_dir, cap_bytes);
-      return InFolder(at.empty() ? "/" : at, start_dir, part);  // a device, as ever
+      return InFolder(dir(at), start_dir, part);  // a device, as ever
     }
     // A file with more names after it: a path through an archive.
     const std::size_t rest = static_cast<std::size_t>(parts[i + 1].data() - typed.data());
@@ -295,7 +287,7 @@ PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
     }
     return Failed(std::string(typed.substr(0, rest - 1)) + ": not a folder or an archive");
   }
-  return FromFolder(at.empty() ? "/" : at, typed, start_dir);
+  return FromFolder(dir(at), typed, start_dir);
 }
 
 }  // namespace talpa

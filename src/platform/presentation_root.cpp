@@ -1,9 +1,7 @@
 #include "platform/presentation_root.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/dos_path.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 
 namespace talpa {
@@ -11,22 +9,19 @@ namespace talpa {
 namespace {
 
 PresentationRoot::Found KindOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return PresentationRoot::Found::kNothing;
-  return S_ISDIR(st.st_mode) ? PresentationRoot::Found::kFolder : PresentationRoot::Found::kFile;
+  if (!os::PathExists(path)) return PresentationRoot::Found::kNothing;
+  return os::IsDirectory(path) ? PresentationRoot::Found::kFolder : PresentationRoot::Found::kFile;
 }
 
 bool IsAbsoluteDosName(std::string_view name) {
-  return !name.empty() && (name.front() == '/' || name.front() == '\\');
+  return os::RootLength(name) > 0;
 }
 
 }  // namespace
 
 FolderRoot::FolderRoot(std::string folder_abs, std::string fallback_dir)
     : folder_abs_(std::move(folder_abs)), fallback_dir_(std::move(fallback_dir)) {
-  // Read-only media and folders of another user say so here; root passes
-  // the modes but not a read-only mount.
-  writable_ = ::access(folder_abs_.c_str(), W_OK | X_OK) == 0;
+  writable_ = os::CanWriteFolder(folder_abs_);
 }
 
 std::string FolderRoot::Resolve(std::string_view dos_name) const {
@@ -66,7 +61,7 @@ ArchiveRoot::ArchiveRoot(const std::string& archive_abs, ArchiveIndex index,
       index_(std::move(index)),
       current_(current),
       extractor_(ArchiveSource{archive_abs, {}},
-                 archive_abs.substr(archive_abs.find_last_of('/') + 1), cap_bytes) {}
+                 archive_abs.substr(archive_abs.find_last_of("/\\") + 1), cap_bytes) {}
 
 ArchiveIndex::NodeId ArchiveRoot::Find(std::string_view dos_name) const {
   const ArchiveIndex::NodeId id = index_.Lookup(current_, dos_name);

@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/os.h"
+
 namespace talpa {
 
 class PrivateTempDir {
  public:
   // A fresh folder "talpa-extract-XXXXXX" in the user's own "talpa-UID" of
-  // $TMPDIR (or /tmp), or in $TMPDIR itself when that one is not the user's
-  // alone; nothing when none can be made.
+  // $TMPDIR (or /tmp; on Windows "talpa" in %TEMP%), or in $TMPDIR itself
+  // when that one is not the user's alone; nothing when none can be made.
   static std::unique_ptr<PrivateTempDir> Make();
   // The same in `parent`; `sweep`: folders of ended runs there are removed
   // when this one is.
@@ -23,8 +25,10 @@ class PrivateTempDir {
   PrivateTempDir& operator=(const PrivateTempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // The folder's descriptor, for creating files in it without a path walk.
-  int fd() const { return fd_; }
+  // A new file `name` in it, open for writing and no one else's; nothing
+  // when it cannot be made (the name is taken, say).
+  os::File NewFile(const std::string& name) const;
+  void RemoveNewFile(const std::string& name) const;
 
  private:
   PrivateTempDir(std::string path, int fd, bool sweep)

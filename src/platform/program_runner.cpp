@@ -2,37 +2,20 @@
 // without regard to case; started without a shell, the command tail split on
 // blanks; the outcome as a DOS error code.
 
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/os.h"
 #include "platform/platform.h"
-
-extern char** environ;
 
 namespace talpa {
 namespace {
 
 constexpr int kDosNotFound = dos_error::kFileNotFound;
-constexpr int kDosPathNotFound = dos_error::kPathNotFound;
 constexpr int kDosAccessDenied = dos_error::kAccessDenied;
-constexpr int kDosNoMemory = dos_error::kNotEnoughMemory;
-constexpr int kDosBadFormat = dos_error::kInvalidFormat;
-constexpr int kDosGeneralFailure = dos_error::kGeneralFailure;
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -41,8 +24,10 @@ std::string Upper(std::string_view s) {
 }
 
 // The names a program may have on disk. DOS tries .COM, .EXE and .BAT after a
-// bare name; a Unix program has no extension, so "VPLAY.EXE" also finds "vplay".
-std::vector<std::string> CandidateNames(std::string_view name, bool unix_names = true) {
+// bare name; a Unix program has no extension, so there "VPLAY.EXE" also finds
+// "vplay".
+std::vector<std::string> CandidateNames(std::string_view name,
+                                        bool unix_names = os::ProgramsWithoutExtension()) {
   std::vector<std::string> names{std::string(name)};
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) {
@@ -56,7 +41,7 @@ std::vector<std::string> CandidateNames(std::string_view name, bool unix_names =
 // A name that stays inside the current directory's tree as written: not
 // absolute, no drive, no "..".
 bool StaysInFolder(std::string_view written) {
-  if (written.empty() || written.front() == '/') return false;
+  if (written.empty() || os::IsAbsolutePath(written)) return false;
   if (written.size() >= 2 && written[1] == ':') return false;
   std::size_t start = 0;
   while (start <= written.size()) {
@@ -71,18 +56,9 @@ bool StaysInFolder(std::string_view written) {
 
 // `path` really lies inside the current directory, symbolic links followed.
 bool ResolvesInsideCurrentDirectory(const std::string& path) {
-  char* here = ::realpath(".", nullptr);
-  char* there = ::realpath(path.c_str(), nullptr);
-  bool inside = false;
-  if (here && there) {
-    const std::string root(here);
-    const std::string target(there);
-    inside = target.size() > root.size() && target.compare(0, root.size(), root) == 0 &&
-             (root == "/" || target[root.size()] == '/');
-  }
-  std::free(here);
-  std::free(there);
-  return inside;
+  const auto here = os::CanonicalPath(".");
+  const auto there = os::CanonicalPath(path);
+  return here && there && os::IsInsideFolder(*here, *there);
 }
 
 bool TellRefusalOnce(Platform& p, std::string_view name, const char* what) {
@@ -95,10 +71,10 @@ bool TellRefusalOnce(Platform& p, std::string_view name, const char* what) {
 std::vector<std::string> SearchDirectories(const std::string& second) {
   std::vector<std::string> dirs{""};
   if (!second.empty()) dirs.push_back(second + "/");
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
+  const std::string path = os::GetEnv("PATH").value_or("");
+  std::string_view rest = path;
   while (!rest.empty()) {
-    const std::size_t sep = rest.find_first_of(";:");
+    const std::size_t sep = rest.find_first_of(os::PathListSeparators());
     const std::string_view dir = rest.substr(0, sep);
     if (!dir.empty()) {
       std::string d = ResolveDosPath(dir);
@@ -122,43 +98,6 @@ std::vector<std::string> SplitTail(std::string_view tail) {
     i = j;
   }
   return words;
-}
-
-int DosCodeForErrno(int err) {
-  switch (err) {
-    case ENOENT:
-      return kDosNotFound;
-    case ENOTDIR:
-      return kDosPathNotFound;
-    case ENOEXEC:
-    case EACCES:
-      return kDosBadFormat;
-    case EPERM:
-      return kDosAccessDenied;
-    case ENOMEM:
-    case E2BIG:
-    case EAGAIN:
-      return kDosNoMemory;
-    default:
-      return kDosGeneralFailure;
-  }
-}
-
-int Spawn(const std::string& path, std::string_view tail) {
-  if (::access(path.c_str(), X_OK) != 0) return kDosBadFormat;
-  std::vector<std::string> args{path};
-  for (auto& w : SplitTail(tail)) args.push_back(std::move(w));
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::fflush(nullptr);  // the child's output follows ours
-  pid_t pid = 0;
-  const int err = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (err != 0) return DosCodeForErrno(err);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return dos_error::kNone;  // started: the program's own exit status is not a DOS error
 }
 
 std::string ForLog(std::string_view text) {
@@ -245,7 +184,7 @@ int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
                     "presentation's folder)");
   } else if (policy == ProgramPolicy::kFolder) {
     if (const auto path = FindProgramInFolder(name)) {
-      code = Spawn(*path, tail);
+      code = os::StartProgramAndWait(*path, SplitTail(tail));
     } else if (FindProgram(name, second)) {
       TellRefusalOnce(p, ForLog(name),
                       "it lies outside the presentation's folder (--programs path allows it)");
@@ -254,7 +193,7 @@ int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
     }
   } else {
     const auto path = FindProgram(name, second);
-    code = path ? Spawn(*path, tail) : kDosNotFound;
+    code = path ? os::StartProgramAndWait(*path, SplitTail(tail)) : kDosNotFound;
   }
   p.exec_log.Line(ForLog(name) + "\t" + ForLog(tail) + "\t" + std::to_string(code));
   return code;

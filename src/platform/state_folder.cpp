@@ -1,14 +1,9 @@
 #include "platform/state_folder.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
+
+#include "platform/os.h"
 
 namespace talpa {
 
@@ -26,27 +21,14 @@ uint64_t NameHash(std::string_view text) {
   return h;
 }
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-  std::vector<char> buffer(16384);
-  passwd pw{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && *found->pw_dir == '/') {
-    return found->pw_dir;
-  }
-  return {};
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
 }
 
 }  // namespace
 
 std::string StateFolder() {
-  // A relative XDG_STATE_HOME is to be ignored.
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/') {
-    return std::string(state) + "/talpa";
-  }
-  const std::string home = HomeFolder();
-  return home.empty() ? std::string() : home + "/.local/state/talpa";
+  return os::StateFolder();
 }
 
 std::string ResumeStatePath(std::string_view identity) {
@@ -56,7 +38,7 @@ std::string ResumeStatePath(std::string_view identity) {
   std::string readable;
   std::size_t start = identity.size();
   for (int slashes = 0; start > 0 && slashes < 2; --start) {
-    if (identity[start - 1] == '/' && ++slashes == 2) break;
+    if (IsSeparator(identity[start - 1]) && ++slashes == 2) break;
   }
   for (const char c : identity.substr(start)) {
     if (readable.size() >= kReadableChars) break;
@@ -74,15 +56,18 @@ std::string ResumeStatePath(std::string_view identity) {
 }
 
 bool MakeParentFolders(const std::string& file_path) {
-  const std::size_t last = file_path.find_last_of('/');
-  if (last == std::string::npos || last == 0) return true;
-  for (std::size_t i = 1; i <= last; ++i) {
-    if (i != last && file_path[i] != '/') continue;
+  std::size_t last = file_path.size();
+  while (last > 0 && !os::IsPathSeparator(file_path[last - 1])) --last;
+  last = last == 0 ? std::string::npos : last - 1;
+  const std::size_t root = os::RootLength(file_path);
+  if (last == std::string::npos || last < root || last == 0) return true;
+  for (std::size_t i = root + 1; i <= last; ++i) {
+    if (i != last && !os::IsPathSeparator(file_path[i])) continue;
+    // Existing folders on the way are not ours to change.
     const std::string folder = file_path.substr(0, i);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!os::IsDirectory(folder) && !os::MakePrivateFolder(folder)) return false;
   }
-  struct stat st {};
-  return ::stat(file_path.substr(0, last).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return os::IsDirectory(file_path.substr(0, last));
 }
 
 }  // namespace talpa

@@ -7,7 +7,8 @@
 
 namespace talpa {
 
-// $XDG_STATE_HOME/talpa, or ~/.local/state/talpa; "" when there is no home.
+// $XDG_STATE_HOME/talpa, or ~/.local/state/talpa (on Windows %LOCALAPPDATA%\TALPA);
+// "" when there is no home.
 std::string StateFolder();
 // The resume file there for the presentation named by `identity` (its
 // list's absolute path, or the archive's with the list inside): a readable

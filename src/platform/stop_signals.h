@@ -1,5 +1,6 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP ask the run to end as a closed window does;
+// SIGTERM, SIGINT and SIGHUP (on Windows the console's Ctrl+C, Ctrl+Break and
+// close) ask the run to end as a closed window does;
 // SIGPIPE and SIGXFSZ are ignored, so that a write that cannot complete is
 // seen as a failed write and reported instead of killing the player.
 

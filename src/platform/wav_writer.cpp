@@ -1,13 +1,12 @@
 #include "platform/wav_writer.h"
 
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/os.h"
 
 namespace talpa {
 
@@ -23,18 +22,17 @@ std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_h
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   // Written under a temporary name beside the file and renamed once whole,
   // so that a full disk never leaves half a track under the name.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = os::CreateFileBeside(path, temp);
   if (fd < 0) {
     if (error) *error = std::strerror(errno);
     return nullptr;
   }
-  ::fchmod(fd, 0644);
+  // libsndfile closes the descriptor with the file, even when it refuses it.
   SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
   if (f == nullptr) {
     if (error) *error = sf_strerror(nullptr);
-    ::close(fd);
-    std::remove(temp.c_str());
+    os::RemoveFile(temp);
     return nullptr;
   }
   // Floats past full scale clip instead of wrapping round.
@@ -56,8 +54,8 @@ bool WavWriter::Write(const float* samples, std::size_t frames) {
 bool WavWriter::Close() {
   if (file_ == nullptr) return !failed_;
   if (sf_close(file_.release()) != 0) failed_ = true;
-  if (!failed_ && std::rename(temp_.c_str(), path_.c_str()) != 0) failed_ = true;
-  if (failed_) std::remove(temp_.c_str());
+  if (!failed_ && !os::RenameReplacing(temp_, path_)) failed_ = true;
+  if (failed_) os::RemoveFile(temp_);
   return !failed_;
 }
 

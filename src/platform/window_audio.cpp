@@ -1,10 +1,10 @@
 #include "platform/window_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/os.h"
 
 namespace talpa {
 namespace {
@@ -13,23 +13,13 @@ namespace {
 // (several lines when there is no device); the player says it in one line.
 class QuietStderr {
  public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
-    if (null_fd >= 0) ::close(null_fd);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
+  QuietStderr() : saved_(os::SilenceStandardError()) {}
+  ~QuietStderr() { os::RestoreStandardError(saved_); }
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
 
  private:
-  int saved_ = -1;
+  int saved_;
 };
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "platform/window_audio.h"
 #include "platform/window_frame.h"
@@ -44,7 +44,7 @@ class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(const Options& options)
       : options_(options), start_(Clock::now()), audio_(start_) {
-    trace_first_frame_ = std::getenv("TALPA_TRACE_FIRST_FRAME") != nullptr;
+    trace_first_frame_ = os::GetEnv("TALPA_TRACE_FIRST_FRAME").has_value();
   }
   ~WindowBackend() override { Close(); }
 
@@ -572,11 +572,10 @@ void WindowBackend::SetFullscreen(bool full) {
 
 void WindowBackend::SaveScreenshot(const VideoMemory& video) {
   const std::string folder = ScreenshotFolder();
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  const std::string path = folder.empty() || ec ? std::string() : NextScreenshotPath(folder, name_);
+  const bool made = !folder.empty() && MakeDirectories(folder);
+  const std::string path = made ? NextScreenshotPath(folder, name_) : std::string();
   std::string notice;
-  if (folder.empty() || ec) {
+  if (!made) {
     notice = "cannot make the screenshot folder " + (folder.empty() ? "(no home)" : folder);
   } else if (path.empty()) {
     notice = "no free screenshot name in " + folder;
@@ -602,37 +601,17 @@ std::string NextScreenshotPath(const std::string& dir, const std::string& name) 
   for (int n = 1; n <= 9999; ++n) {
     char number[16];
     std::snprintf(number, sizeof number, "-%04d.png", n);
-    const std::filesystem::path path = std::filesystem::path(dir) / (name + number);
-    std::error_code ec;
-    // symlink_status: a dangling link is a taken name too.
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
-      return path.string();
+    const std::string path = dir.empty() || os::IsPathSeparator(dir.back())
+                                 ? dir + name + number
+                                 : dir + "/" + name + number;
+    // A dangling link is a taken name too.
+    if (!os::NameTaken(path)) return path;
   }
   return {};
 }
 
 std::string ScreenshotFolder() {
-  const char* env = std::getenv("XDG_PICTURES_DIR");
-  const char* home_env = std::getenv("HOME");
-  const std::string home = home_env ? home_env : "";
-  std::string pictures = env && *env ? env : "";
-  if (pictures.empty() && !home.empty()) {
-    // The desktop's own setting: XDG_PICTURES_DIR="$HOME/Bilder".
-    const char* config_env = std::getenv("XDG_CONFIG_HOME");
-    const std::string config = config_env && *config_env ? config_env : home + "/.config";
-    std::ifstream dirs(config + "/user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_PICTURES_DIR=\"";
-    while (std::getline(dirs, line)) {
-      if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
-      std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-      if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-      if (!value.empty() && value[0] == '/') pictures = value;
-    }
-    if (pictures.empty()) pictures = home + "/Pictures";
-  }
-  if (pictures.empty()) return {};
-  return (std::filesystem::path(pictures) / "TALPA").string();
+  return os::ScreenshotFolder();
 }
 
 }  // namespace talpa

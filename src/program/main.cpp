@@ -4,7 +4,10 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
@@ -17,8 +20,22 @@
 namespace {
 
 int Run(int argc, char** argv) {
+  talpa::os::AttachStartConsole();
+  const std::vector<std::string> args = talpa::os::ProgramArguments(argc, argv);
+  std::vector<const char*> arg_ptrs;
+  for (const std::string& a : args) arg_ptrs.push_back(a.c_str());
   talpa::Options options;
-  if (const int status = talpa::HandleCommandLine(argc, argv, options); status >= 0) return status;
+  if (const int status =
+          talpa::HandleCommandLine(static_cast<int>(arg_ptrs.size()), arg_ptrs.data(), options);
+      status >= 0) {
+    return status;
+  }
+  // Started from the desktop with nothing named and nothing scripted, the
+  // user may pick the presentation's folder (Windows; elsewhere it never asks).
+  if (options.params.empty() && !options.check && options.export_dir.empty() && !options.headless &&
+      !options.has_keys) {
+    talpa::os::PickPresentationFolder();
+  }
   talpa::RunPlace place;
   if (!talpa::FindWhereItLies(options, place)) return 2;
 

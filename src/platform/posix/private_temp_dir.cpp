@@ -90,6 +90,21 @@ std::unique_ptr<PrivateTempDir> PrivateTempDir::MakeIn(const std::string& parent
   return std::unique_ptr<PrivateTempDir>(new PrivateTempDir(std::move(path), fd, sweep));
 }
 
+os::File PrivateTempDir::NewFile(const std::string& name) const {
+  // Made relative to the folder's descriptor: no path walk that a link
+  // swapped in on the way could redirect.
+  const int fd =
+      ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  os::File file(::fdopen(fd, "wb"));
+  if (!file) ::close(fd);
+  return file;
+}
+
+void PrivateTempDir::RemoveNewFile(const std::string& name) const {
+  ::unlinkat(fd_, name.c_str(), 0);
+}
+
 PrivateTempDir::~PrivateTempDir() {
   RemoveContents(fd_);
   ::rmdir(path_.c_str());

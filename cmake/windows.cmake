@@ -1,0 +1,28 @@
+# The Windows build: the system libraries of the platform layer, the manifest
+# in every program, the player as a window program, and the zip.
+target_link_libraries(talpa_platform PUBLIC winspool ole32 shell32 uuid)
+# libarchive as a static library, with the zlib it was built with after it.
+target_compile_definitions(talpa_platform PUBLIC LIBARCHIVE_STATIC)
+set_property(TARGET LibArchive::LibArchive APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+
+set(TALPA_MANIFEST_RC ${CMAKE_BINARY_DIR}/generated/manifest.rc)
+file(WRITE ${TALPA_MANIFEST_RC}
+     "1 24 \"${CMAKE_SOURCE_DIR}/src/platform/windows/talpa.manifest\"\n")
+get_property(talpa_tool_targets GLOBAL PROPERTY TALPA_TOOL_TARGETS)
+foreach(program talpa ${talpa_tool_targets})
+  target_sources(${program} PRIVATE ${TALPA_MANIFEST_RC})
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS
+               ${CMAKE_SOURCE_DIR}/src/platform/windows/talpa.manifest)
+endforeach()
+# No console window when started from the desktop; a console it was started
+# from is attached at start-up. The tools stay console programs.
+set_target_properties(talpa PROPERTIES WIN32_EXECUTABLE ON)
+
+# A child program for the tests under Wine: writes its arguments to a file.
+add_executable(talpa-test-child ${CMAKE_SOURCE_DIR}/tests/windows/child/test_child.cpp)
+
+add_custom_target(windows_zip
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/pack-windows ${CMAKE_BINARY_DIR}
+          ${CMAKE_BINARY_DIR}/talpa-windows.zip
+  DEPENDS talpa ${talpa_tool_targets}
+  COMMENT "Packing talpa-windows.zip")
