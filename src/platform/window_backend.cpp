@@ -601,9 +601,8 @@ std::string NextScreenshotPath(const std::string& dir, const std::string& name) 
   for (int n = 1; n <= 9999; ++n) {
     char number[16];
     std::snprintf(number, sizeof number, "-%04d.png", n);
-    const std::string path = dir.empty() || os::IsPathSeparator(dir.back())
-                                 ? dir + name + number
-                                 : dir + "/" + name + number;
+    std::string path = dir.empty() || os::IsPathSeparator(dir.back()) ? dir + name + number
+                                                                      : dir + "/" + name + number;
     // A dangling link is a taken name too.
     if (!os::NameTaken(path)) return path;
   }

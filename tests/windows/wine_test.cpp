@@ -4,6 +4,7 @@
 // Wine starts slowly, so each test is a few runs that check several things at
 // once.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -298,9 +299,24 @@ TEST_F(Wine, ExportAndCheckAsOnLinux) {
   EXPECT_EQ(WithoutCr(windows_check.out), WithoutCr(linux_check.out));
 }
 
-// The tools make the same files and say the same as this build's.
+// The tools make the same files and say the same as this build's; a photo
+// goes through the quantizer, the dither and the resize of the pixel shape.
 TEST_F(Wine, ToolsAsOnLinux) {
   const std::string demo = std::string(TALPA_SOURCE_DIR) + "/demo";
+  png_image photo{};
+  photo.version = PNG_IMAGE_VERSION;
+  photo.width = 160;
+  photo.height = 120;
+  photo.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(160 * 120 * 3);
+  for (std::size_t i = 0; i < 160 * 120; ++i) {
+    const std::size_t x = i % 160, y = i / 160;
+    rgb[i * 3] = static_cast<uint8_t>(x * 255 / 159);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(y * 255 / 119);
+    rgb[i * 3 + 2] = static_cast<uint8_t>((x * y) % 256);
+  }
+  ASSERT_TRUE(
+      png_image_write_to_file(&photo, (dir_ + "/photo.png").c_str(), 0, rgb.data(), 0, nullptr));
   const struct {
     const char* tool;
     std::vector<std::string> args;
@@ -309,11 +325,16 @@ TEST_F(Wine, ToolsAsOnLinux) {
       {"talpa-picture", {"to-png", demo + "/VALLEY.PCX", "OUT.png"}, "OUT.png"},
       {"talpa-scramble", {"scramble", demo + "/GUIDE.TXT", "OUT.TXT"}, "OUT.TXT"},
       {"talpa-font", {"info", demo + "/SUN.GLY"}, nullptr},
+      {"talpa-picture",
+       {"to-pcx", "--colours", "16", "--dither", "--aspect", "4", "photo.png", "OUT.PCX"},
+       "OUT.PCX"},
+      {"talpa-picture", {"to-gif", "photo.png", "OUT.GIF"}, "OUT.GIF"},
   };
   for (const auto& c : cases) {
     const RunResult native = RunCommand(ToolPath(c.tool), c.args, dir_);
     ASSERT_EQ(native.exit_code, 0) << c.tool << ": " << native.err;
     const std::string expected = c.output ? ReadFile(dir_ + "/" + c.output) : WithoutCr(native.out);
+    ASSERT_FALSE(expected.empty()) << c.tool << " made nothing";
     if (c.output) fs::remove(dir_ + "/" + c.output);
     const RunResult wine = RunExe(build_ + "/tools/" + c.tool + ".exe", c.args, dir_);
     EXPECT_EQ(wine.exit_code, 0) << c.tool << ": " << wine.err;
