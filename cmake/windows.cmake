@@ -1,9 +1,13 @@
 # The Windows build: the system libraries of the platform layer, the manifest
 # in every program, the player as a window program, and the zip.
 target_link_libraries(talpa_platform PUBLIC winspool ole32 shell32 uuid)
-# libarchive as a static library, with the zlib it was built with after it.
+# libarchive as a static library, with the compression libraries it was
+# built with after it.
+find_library(TALPA_LZMA_LIBRARY lzma REQUIRED)
+find_library(TALPA_BZ2_LIBRARY bz2 REQUIRED)
 target_compile_definitions(talpa_platform PUBLIC LIBARCHIVE_STATIC)
-set_property(TARGET LibArchive::LibArchive APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+set_property(TARGET LibArchive::LibArchive APPEND PROPERTY INTERFACE_LINK_LIBRARIES
+             ${TALPA_LZMA_LIBRARY} ${TALPA_BZ2_LIBRARY} ZLIB::ZLIB)
 
 set(TALPA_MANIFEST_RC ${CMAKE_BINARY_DIR}/generated/manifest.rc)
 file(WRITE ${TALPA_MANIFEST_RC}

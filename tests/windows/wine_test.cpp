@@ -233,6 +233,41 @@ TEST_F(Wine, ZipPresentationResumesFromLocalAppData) {
   }
 }
 
+// The other archives the Windows build reads: 7z (LZMA), tar with xz, bzip2
+// and gzip, and a CD image, each playing as on Linux.
+TEST_F(Wine, ArchivesAsOnLinux) {
+  const std::string bsdtar = FindOnPath("bsdtar"), xorriso = FindOnPath("xorriso");
+  if (bsdtar.empty() || xorriso.empty()) GTEST_SKIP() << "bsdtar or xorriso is not installed";
+  DemoCopy("show");
+  const struct {
+    const char* name;
+    std::vector<std::string> make;  // the tool's arguments, run in the show's folder
+  } archives[] = {
+      {"show.7z", {"--format", "7zip", "-cf", "../show.7z", "."}},
+      {"show.tar.xz", {"-cJf", "../show.tar.xz", "."}},
+      {"show.tar.bz2", {"-cjf", "../show.tar.bz2", "."}},
+      {"show.tgz", {"-czf", "../show.tgz", "."}},
+      {"show.iso", {}},
+  };
+  for (const auto& a : archives) {
+    const RunResult made =
+        a.make.empty()
+            ? RunCommand(xorriso, {"-as", "mkisofs", "-quiet", "-J", "-o", "../show.iso", "."},
+                         dir_ + "/show")
+            : RunCommand(bsdtar, a.make, dir_ + "/show");
+    ASSERT_EQ(made.exit_code, 0) << a.name << ": " << made.err;
+    const std::string snap = std::string("<snap ") + a.name + ".png>";
+    const std::string keys = "nnn" + snap + "qy";
+    ASSERT_EQ(RunTalpa({"--headless", "--keys", keys, a.name}, dir_).exit_code, 0) << a.name;
+    const std::string expected = ReadFile(dir_ + "/" + a.name + ".png");
+    ASSERT_FALSE(expected.empty()) << a.name;
+    fs::remove(dir_ + "/" + a.name + ".png");
+    const RunResult run = RunWine({"--headless", "--keys", keys, a.name}, dir_);
+    EXPECT_EQ(run.exit_code, 0) << a.name << ": " << run.err;
+    EXPECT_TRUE(ReadFile(dir_ + "/" + a.name + ".png") == expected) << a.name << " plays otherwise";
+  }
+}
+
 // Everything a run sounds, written by --audio-out: the speaker's tones, a
 // .VOC and a WAV at another rate (libsndfile and libsamplerate), the same
 // samples as the Linux build's.
