@@ -5,9 +5,10 @@ target_link_libraries(talpa_platform PUBLIC winspool ole32 shell32 uuid)
 # built with after it.
 find_library(TALPA_LZMA_LIBRARY lzma REQUIRED)
 find_library(TALPA_BZ2_LIBRARY bz2 REQUIRED)
+find_library(TALPA_ZSTD_LIBRARY zstd REQUIRED)
 target_compile_definitions(talpa_platform PUBLIC LIBARCHIVE_STATIC)
 set_property(TARGET LibArchive::LibArchive APPEND PROPERTY INTERFACE_LINK_LIBRARIES
-             ${TALPA_LZMA_LIBRARY} ${TALPA_BZ2_LIBRARY} ZLIB::ZLIB)
+             ${TALPA_LZMA_LIBRARY} ${TALPA_BZ2_LIBRARY} ${TALPA_ZSTD_LIBRARY} ZLIB::ZLIB)
 
 set(TALPA_MANIFEST_RC ${CMAKE_BINARY_DIR}/generated/manifest.rc)
 file(WRITE ${TALPA_MANIFEST_RC}

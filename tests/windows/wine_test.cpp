@@ -233,8 +233,8 @@ TEST_F(Wine, ZipPresentationResumesFromLocalAppData) {
   }
 }
 
-// The other archives the Windows build reads: 7z (LZMA), tar with xz, bzip2
-// and gzip, and a CD image, each playing as on Linux.
+// The other archives: 7z (LZMA), tar with xz, bzip2, gzip and zstd, and a
+// CD image, each playing as on Linux.
 TEST_F(Wine, ArchivesAsOnLinux) {
   const std::string bsdtar = FindOnPath("bsdtar"), xorriso = FindOnPath("xorriso");
   if (bsdtar.empty() || xorriso.empty()) GTEST_SKIP() << "bsdtar or xorriso is not installed";
@@ -247,6 +247,7 @@ TEST_F(Wine, ArchivesAsOnLinux) {
       {"show.tar.xz", {"-cJf", "../show.tar.xz", "."}},
       {"show.tar.bz2", {"-cjf", "../show.tar.bz2", "."}},
       {"show.tgz", {"-czf", "../show.tgz", "."}},
+      {"show.tar.zst", {"--zstd", "-cf", "../show.tar.zst", "."}},
       {"show.iso", {}},
   };
   for (const auto& a : archives) {
