@@ -79,9 +79,30 @@ class Wine : public testing::Test {
       GTEST_SKIP() << "no Windows build to test (make test-windows sets TALPA_WINDOWS_BUILD)";
     if (!ready_) GTEST_SKIP() << "wine or talpa.exe is missing in " << build_;
     dir_ = MakeTempDir("wine");
+    // Archives resume from the state folders: the Linux runs' one of the
+    // test's own, and Windows' one emptied, so that no test sees another's.
+    ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
+    for (const std::string& f : WindowsResumeFiles()) fs::remove(f);
   }
   void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
+    ::unsetenv("XDG_STATE_HOME");
+    if (dir_.empty()) return;
+    fs::remove_all(dir_);
+    for (const std::string& f : WindowsResumeFiles()) fs::remove(f);
+  }
+  // The resume files in %LOCALAPPDATA%\TALPA of the prefix.
+  static std::vector<std::string> WindowsResumeFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto e = fs::recursive_directory_iterator(build_ + "/wineprefix/drive_c/users", ec);
+         !ec && e != fs::recursive_directory_iterator(); e.increment(ec)) {
+      if (e->path().filename().string().starts_with("resume-") &&
+          e->path().parent_path().filename() == "TALPA" &&
+          e->path().parent_path().parent_path().filename() == "Local") {
+        files.push_back(e->path().string());
+      }
+    }
+    return files;
   }
 
   static RunResult RunExe(const std::string& exe, const std::vector<std::string>& args,
@@ -197,8 +218,6 @@ TEST_F(Wine, ZipPresentationResumesFromLocalAppData) {
   fs::remove_all(dir_ + "/show");
   fs::create_directories(dir_ + "/linux");
   fs::create_directories(dir_ + "/windows");
-  const std::string state = dir_ + "/state";
-  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
   const std::string keys = "nn<snap z.png>qy";
   const RunResult linux_run =
       RunTalpa({"--headless", "--keys", keys, "../show.zip"}, dir_ + "/linux");
@@ -209,32 +228,18 @@ TEST_F(Wine, ZipPresentationResumesFromLocalAppData) {
   ASSERT_FALSE(expected.empty());
   EXPECT_TRUE(ReadFile(dir_ + "/windows/z.png") == expected) << "the zip's frame differs";
 
-  std::string saved;
-  const std::string users = build_ + "/wineprefix/drive_c/users";
-  for (const auto& e : fs::recursive_directory_iterator(users)) {
-    if (e.path().filename().string().starts_with("resume-") &&
-        e.path().parent_path().filename() == "TALPA" &&
-        e.path().parent_path().parent_path().filename() == "Local") {
-      saved = ReadFile(e.path().string());
-      fs::remove(e.path());
-      WriteFile(e.path().string(), saved);
-    }
-  }
-  EXPECT_EQ(saved, "3\r\n") << "no resume file under AppData\\Local\\TALPA";
+  const std::vector<std::string> saved = WindowsResumeFiles();
+  ASSERT_EQ(saved.size(), 1u) << "no resume file under AppData\\Local\\TALPA";
+  EXPECT_EQ(ReadFile(saved[0]), "3\r\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/windows/resume"));
   const std::string res_keys = "r<snap res.png>";
   RunTalpa({"--headless", "--keys", res_keys, "../show.zip"}, dir_ + "/linux");
   ASSERT_EQ(
       RunWine({"--headless", "--keys", res_keys, "..\\show.zip"}, dir_ + "/windows").exit_code, 0);
-  ::unsetenv("XDG_STATE_HOME");
   EXPECT_TRUE(ReadFile(dir_ + "/windows/res.png") == ReadFile(dir_ + "/linux/res.png"));
   EXPECT_TRUE(ReadFile(dir_ + "/windows/res.png") == expected) << "Res did not go to screen 3";
-  for (const auto& e : fs::recursive_directory_iterator(users)) {
-    if (e.path().filename().string().starts_with("resume-")) fs::remove(e.path());
-  }
 }
 
-// The other archives: 7z (LZMA), tar with xz, bzip2, gzip and zstd, and a
-// CD image, each playing as on Linux.
 TEST_F(Wine, ArchivesAsOnLinux) {
   const std::string bsdtar = FindOnPath("bsdtar"), xorriso = FindOnPath("xorriso");
   if (bsdtar.empty() || xorriso.empty()) GTEST_SKIP() << "bsdtar or xorriso is not installed";
