@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -159,7 +161,10 @@ bool EndScreenTrack(Platform& p, const std::string& path) {
   const bool ok = a.screen_track->Finish(length, a.screen_sounded);
   a.screen_track.reset();
   if (!a.screen_sounded || !ok) {
-    std::remove(path.c_str());
+    // What an earlier export left goes too. Looked at first: a removal locks
+    // the folder, which the picture writers are filling meanwhile.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) std::remove(path.c_str());
     return false;
   }
   return true;
