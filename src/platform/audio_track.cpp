@@ -44,7 +44,8 @@ void AudioTrack::AdvanceTo(double now_ms) {
     written_frames_ += static_cast<uint64_t>(frames);
     if (waiting_) {
       // Silence is written as zeros however its sign came out.
-      if (std::all_of(buffer_.begin(), buffer_.begin() + frames, [](float v) { return v == 0.0f; })) {
+      if (std::all_of(buffer_.begin(), buffer_.begin() + frames,
+                      [](float v) { return v == 0.0f; })) {
         silent_frames_ += static_cast<uint64_t>(frames);
         continue;
       }

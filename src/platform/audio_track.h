@@ -35,8 +35,8 @@ class AudioTrack {
   sound::Mixer mixer_;
   std::unique_ptr<WavWriter> writer_;
   std::string path_;
-  bool waiting_ = false;          // CreateOnSound: the file is not made yet
-  uint64_t silent_frames_ = 0;    // mixed while waiting, all silence
+  bool waiting_ = false;        // CreateOnSound: the file is not made yet
+  uint64_t silent_frames_ = 0;  // mixed while waiting, all silence
   uint64_t written_frames_ = 0;
   std::vector<float> buffer_;
 };
