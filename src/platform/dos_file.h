@@ -25,7 +25,10 @@ class DosFile {
   // The same through a presentation root (none: the current directory), for
   // readers that have no platform (--check).
   bool Open(PresentationRoot* root, std::string_view dos_name);
-  void Close() { file_.reset(); }
+  void Close() {
+    file_.reset();
+    read_ahead_.reset();
+  }
   bool IsOpen() const { return file_ != nullptr; }
   // Size in bytes at the time of the call; 0 when closed.
   int64_t Size() const;
@@ -36,6 +39,9 @@ class DosFile {
   std::size_t Read(uint8_t* out, std::size_t n);
 
  private:
+  // The stream's buffer: given by us, as the C library ignores the size of
+  // one it would allocate itself. Outlives the stream.
+  std::unique_ptr<char[]> read_ahead_;
   os::File file_;
 };
 
