@@ -41,7 +41,8 @@ web: build
 	@scripts/build-web-libs $(WEB_BUILD)/deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DTALPA_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
-	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@$(WEB_ENV) bash -o pipefail -c 'cmake --build $(WEB_BUILD) -j $(JOBS) 2>&1 | \
+	  grep -v "removelist contained a non-existing function"'
 	@$(BUILD)/tools/talpa-web --runtime $(WEB_BUILD)/runtime demo $(WEB_BUILD)/demo
 
 test: check-format tidy test-normal test-asan fuzz test-web

@@ -8,17 +8,18 @@ set(TALPA_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "scripts/build-web-libs p
 if(NOT EXISTS ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
   message(FATAL_ERROR "TALPA_NATIVE_BUILD must name a built native build dir (make build)")
 endif()
-if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/libgif.a)
-  message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/libgif.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
-endif()
+foreach(lib gif sndfile samplerate)
+  if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/lib${lib}.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
+  endif()
+  add_library(web_${lib} STATIC IMPORTED)
+  set_target_properties(web_${lib} PROPERTIES IMPORTED_LOCATION ${TALPA_WEB_DEPS}/lib/lib${lib}.a
+                                              INTERFACE_INCLUDE_DIRECTORIES ${TALPA_WEB_DEPS}/include)
+endforeach()
 
 # -O2: with Asyncify it gives both the smaller and the faster runtime. The end
 # of a run is an exception caught in main (ARCHITECTURE.md).
 add_compile_options(-O2 -fexceptions)
-
-add_library(web_gif STATIC IMPORTED)
-set_target_properties(web_gif PROPERTIES IMPORTED_LOCATION ${TALPA_WEB_DEPS}/lib/libgif.a
-                                         INTERFACE_INCLUDE_DIRECTORIES ${TALPA_WEB_DEPS}/include)
 
 set(TALPA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/talpa_version.h @ONLY)
@@ -26,8 +27,12 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/tal
 function(talpa_web_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARGN})
   list(FILTER srcs EXCLUDE REGEX "/src/program/main\\.cpp$")
-  # The window (SDL) and PNG snapshots stay native; the browser has its own.
-  list(FILTER srcs EXCLUDE REGEX "/src/platform/(window_backend|window_audio|window_keys|snapshot)\\.cpp$")
+  # What the page does its own way (platform/web/): the window (SDL, X11) and
+  # its audio device, PNG files, archives (talpa-web unpacks them), threads
+  # and speech (spoken when the page is packed).
+  list(FILTER srcs EXCLUDE REGEX
+       "/src/platform/(window_backend|window_audio|window_keys|window_manager|snapshot|archive_read|archive_reader|archive_extract|cpu_cores|speech_voice)\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/src/sound/speech\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
   # As clean as the native build (clang: sign conversions aside, and the
@@ -36,7 +41,11 @@ function(talpa_web_library name)
                          -Wno-shorten-64-to-32)
 endfunction()
 
+# Beneath the platform, as in the native build: sound as computation.
+talpa_web_library(talpa_sound src/sound/*.cpp)
+target_link_libraries(talpa_sound PUBLIC web_sndfile web_samplerate)
 talpa_web_library(talpa_platform src/platform/*.cpp)
+target_link_libraries(talpa_platform PUBLIC talpa_sound)
 target_sources(talpa_platform PRIVATE ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
 talpa_web_library(talpa_gfx src/gfx/*.cpp)
 target_link_libraries(talpa_gfx PUBLIC talpa_platform web_gif)
@@ -62,11 +71,29 @@ target_link_libraries(talpa_player INTERFACE talpa_program)
 set(web_dir ${CMAKE_SOURCE_DIR}/web)
 add_executable(talpa src/program/main.cpp)
 target_link_libraries(talpa PRIVATE talpa_player)
+# The C libraries never wait, but Asyncify takes every call through a
+# function pointer (libsndfile's I/O, the codecs' tables) for one that might
+# and instruments it: their functions are named to it as never unwinding.
+# It matches by name, so the link keeps the names and the wasm is stripped of
+# them after.
+find_program(TALPA_EMNM emnm REQUIRED)
+find_program(TALPA_OBJCOPY NAMES llvm-objcopy-14 llvm-objcopy REQUIRED)
+set(asyncify_remove ${CMAKE_BINARY_DIR}/asyncify-remove.json)
+add_custom_command(
+  OUTPUT ${asyncify_remove}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.sh ${TALPA_EMNM} ${asyncify_remove}
+          ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsndfile.a
+          ${TALPA_WEB_DEPS}/lib/libsamplerate.a
+  DEPENDS ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsndfile.a
+          ${TALPA_WEB_DEPS}/lib/libsamplerate.a
+  VERBATIM)
+add_custom_target(web_asyncify_remove DEPENDS ${asyncify_remove})
+add_dependencies(talpa web_asyncify_remove)
 # Blocking waits unwind to the browser's event loop (Asyncify) and resume
 # from the timer or the input event that ends them.
 target_link_options(talpa PRIVATE
-  -O2 -fexceptions
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait]
+  -O2 -fexceptions --profiling-funcs
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait] -sASYNCIFY_REMOVE=@${asyncify_remove}
   -sMODULARIZE -sEXPORT_NAME=createTalpa
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
@@ -74,7 +101,8 @@ target_link_options(talpa PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
   -sINVOKE_RUN=0
   --js-library ${web_dir}/library_talpa.js)
-set_target_properties(talpa PROPERTIES SUFFIX ".js" LINK_DEPENDS ${web_dir}/library_talpa.js)
+set_target_properties(talpa PROPERTIES SUFFIX ".js"
+                      LINK_DEPENDS "${web_dir}/library_talpa.js;${asyncify_remove}")
 
 # build-web/runtime: what talpa-web copies into every page. Over HTTP the
 # page compiles talpa.wasm as it streams in; a file:// page cannot fetch it,
@@ -84,9 +112,11 @@ add_custom_command(
   OUTPUT ${runtime_dir}/talpa.js ${runtime_dir}/talpa.wasm ${runtime_dir}/talpa-wasm.js
          ${runtime_dir}/talpa-page.js ${runtime_dir}/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${CMAKE_BINARY_DIR}/talpa.wasm
-          ${web_dir}/talpa-page.js ${web_dir}/index.html ${runtime_dir}/
-  COMMAND sh -c "{ printf 'talpaWasmBinary(\"'; base64 -w0 talpa.wasm; printf '\");\\n'; } > ${runtime_dir}/talpa-wasm.js"
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${web_dir}/talpa-page.js
+          ${web_dir}/index.html ${runtime_dir}/
+  COMMAND ${TALPA_OBJCOPY} --remove-section=name ${CMAKE_BINARY_DIR}/talpa.wasm
+          ${runtime_dir}/talpa.wasm
+  COMMAND sh -c "{ printf 'talpaWasmBinary(\"'; base64 -w0 ${runtime_dir}/talpa.wasm; printf '\");\\n'; } > ${runtime_dir}/talpa-wasm.js"
   DEPENDS talpa ${web_dir}/talpa-page.js ${web_dir}/index.html
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)

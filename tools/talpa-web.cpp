@@ -18,6 +18,8 @@
 #include "platform/presentation_choice.h"
 #include "platform/presentation_root.h"
 #include "program/check_mode.h"
+#include "sound/speech.h"
+#include "sound/spoken_sound.h"
 
 #ifndef TALPA_WEB_RUNTIME_DIR
 #define TALPA_WEB_RUNTIME_DIR ""
@@ -34,6 +36,8 @@ constexpr const char* kDefaultList = "talpa.cfg";
 constexpr const char* kRuntimeFiles[] = {"talpa.js", "talpa.wasm", "talpa-wasm.js",
                                          "talpa-page.js"};
 constexpr const char* kPageTemplate = "index.html";
+// Where the page's player finds speech spoken ahead (platform/web/web_speech.cpp).
+constexpr const char* kSpokenFolder = "/talpa-speech/";
 
 void Usage() {
   std::printf(
@@ -154,7 +158,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const fs::path out_dir = fs::absolute(positional[1], ec);
 
-  const fs::path runtime = RuntimeDir(runtime_arg);
+  const fs::path runtime = fs::absolute(RuntimeDir(runtime_arg), ec);
   for (const char* f : kRuntimeFiles) {
     if (!fs::exists(runtime / f, ec)) {
       return Fail(kTool, "no browser player in '" + runtime.string() +
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
   const std::optional<std::string> first_place = root.PlacePath(first);
 
   std::set<std::string> names;
-  bool speech = false;
+  std::set<std::string> spoken;
   if (all) {
     for (auto& n : root.PlaceFiles()) names.insert(std::move(n));
   } else {
@@ -199,7 +203,7 @@ int main(int argc, char** argv) {
                    o.c_str());
     }
     names = reach.files;
-    speech = reach.speech;
+    spoken = reach.spoken;
   }
   if (names.empty() || !first_place) {
     return Fail(kTool,
@@ -214,7 +218,29 @@ int main(int argc, char** argv) {
     if (!source) return Fail(kTool, "cannot read " + n);
     files.push_back({n, *source});
   }
+  // The page has no synthesiser: what the presentation says is spoken here.
+  const fs::path spoken_dir = out_dir / "talpa-speech.tmp";
+  fs::remove_all(spoken_dir, ec);
+  if (!spoken.empty()) {
+    std::string speech_error;
+    auto speech = talpa::sound::Speech::Open("", &speech_error);
+    if (!speech) {
+      std::fprintf(stderr, "%s: no speech in the page: %s\n", kTool, speech_error.c_str());
+    } else {
+      fs::create_directories(spoken_dir, ec);
+      for (const std::string& text : spoken) {
+        const std::string utf8 = talpa::sound::Cp437ToUtf8(text);
+        const std::string name = talpa::sound::SpokenSoundName("", utf8);
+        const auto bytes = talpa::sound::EncodeSpokenSound(speech->Say(utf8));
+        if (!talpa::tools::WriteBytes((spoken_dir / name).string(), bytes)) {
+          return Fail(kTool, "cannot write " + (spoken_dir / name).string());
+        }
+        files.push_back({std::string(kSpokenFolder) + name, (spoken_dir / name).string()});
+      }
+    }
+  }
   const talpa::tools::WebPackResult pack = talpa::tools::WriteWebPack(files, out_dir.string());
+  fs::remove_all(spoken_dir, ec);
   if (!pack.ok) return Fail(kTool, pack.error);
 
   for (const char* f : kRuntimeFiles) {
@@ -228,7 +254,6 @@ int main(int argc, char** argv) {
                               ? mount
                               : mount + "/" + *first_place;
   const std::string home = "/" + mount + (folder_in_place.empty() ? "" : "/" + folder_in_place);
-  const std::string speech_json = speech ? ",\"speech\":true" : "";
   std::string id_json, arg_json, mount_json, home_json;
   if (!talpa::tools::JsonString(shown + "/" + *first_place, id_json) ||
       !talpa::tools::JsonString(arg, arg_json) ||
@@ -240,8 +265,7 @@ int main(int argc, char** argv) {
                                "\",\"embed\":\"" +
                                (pack.embedded ? talpa::tools::kWebEmbedName : "") +
                                "\",\"id\":" + id_json + ",\"mount\":" + mount_json +
-                               ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]" +
-                               speech_json + "}";
+                               ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]}";
   std::string page = ReadText(runtime / kPageTemplate);
   Replace(page, "@TITLE@", HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA"));
   Replace(page, "@MANIFEST@", ScriptSafe(manifest));

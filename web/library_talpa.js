@@ -32,8 +32,8 @@ mergeInto(LibraryManager.library, {
       Module.page.wait(ms, wakeUp);
     });
   },
-  talpa_js_tone: function(hz, atMs) {
-    Module.page.tone(hz, atMs);
+  talpa_js_audio_wake: function() {
+    Module.page.audioWake();
   },
   talpa_js_pointer_hidden: function(hidden) {
     Module.page.pointerHidden(hidden !== 0);

@@ -16,7 +16,11 @@
   const kLingerForever = '86400000';
   const kPrintout = '/tmp/printout.txt';
   const kSoundLog = '/tmp/sound.log';
-  const kPresentationDir = '/presentation';
+  const kAudioTrack = '/tmp/audio.wav';
+  // Where the presentation's place is mounted, and the folder its resume file
+  // is written in (talpa-web says).
+  const kMount = manifest.mount || '/presentation';
+  const kHome = manifest.home || kMount;
   const kShortestPressMs = 40;
 
   // --- the packed presentation ---
@@ -99,11 +103,12 @@
   }
 
   function mountPack(FS, pack, tail) {
-    FS.mkdir(kPresentationDir);
     const readTail = tail ? null : makePartReader(pack.index);
     for (const f of pack.index.files) {
-      const parts = f.name.split('/');
-      let dir = kPresentationDir;
+      // Names from the place's top; an absolute one (speech spoken ahead) as it is.
+      const full = f.name.startsWith('/') ? f.name : kMount + '/' + f.name;
+      const parts = full.split('/').filter(function (p) { return p !== ''; });
+      let dir = '';
       for (const p of parts.slice(0, -1)) {
         dir += '/' + p;
         if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
@@ -158,104 +163,99 @@
     return { pack: parsePack(new Uint8Array(await response.arrayBuffer())), tail: null };
   }
 
-  // --- the speaker: a band-limited square wave, as the native player's ---
+  // --- sound: the player's own mixer (48 kHz mono), pulled a little ahead
+  // of the audio device and played by a worklet that queues what it is given.
   const kWorklet = `
-    const kTimerHz = 1193182, kAmplitude = 0.2, kHighestAudibleHz = 20000;
-    function speakerFrequency(hz) {
-      if (hz === 0) return 0;
-      let divisor = Math.floor(kTimerHz / hz) & 0xffff;
-      if (divisor === 0) divisor = 0x10000;
-      return kTimerHz / divisor;
-    }
-    function polyBlep(t, dt) {
-      if (t < dt) { t /= dt; return t + t - t * t - 1; }
-      if (t > 1 - dt) { t = (t - 1) / dt; return t * t + t + t + 1; }
-      return 0;
-    }
-    class Speaker extends AudioWorkletProcessor {
+    class Output extends AudioWorkletProcessor {
       constructor() {
         super();
-        this.pending = [];
-        this.phase = 0;
-        this.increment = 0;
-        this.port.onmessage = (e) => {
-          if (this.pending.length >= 4096) this.pending.shift();
-          this.pending.push(e.data);
-        };
+        this.chunks = [];
+        this.at = 0;
+        this.port.onmessage = (e) => { if (this.chunks.length < 256) this.chunks.push(e.data); };
       }
       process(inputs, outputs) {
         const out = outputs[0][0];
-        for (let i = 0; i < out.length; ++i) {
-          const t = (currentFrame + i) / sampleRate;
-          while (this.pending.length && this.pending[0].at <= t) {
-            const f = speakerFrequency(this.pending.shift().hz);
-            const wasSilent = this.increment <= 0;
-            this.increment = f > 0 && f < kHighestAudibleHz ? f / sampleRate : 0;
-            if (wasSilent) this.phase = 0;
-          }
-          if (this.increment <= 0) { out[i] = 0; continue; }
-          const dt = this.increment;
-          let v = this.phase < 0.5 ? 1 : -1;
-          v += polyBlep(this.phase, dt);
-          v -= polyBlep((this.phase + 0.5) % 1, dt);
-          out[i] = v * kAmplitude;
-          this.phase += dt;
-          if (this.phase >= 1) this.phase -= 1;
+        let i = 0;
+        while (i < out.length && this.chunks.length) {
+          const c = this.chunks[0];
+          const n = Math.min(out.length - i, c.length - this.at);
+          out.set(c.subarray(this.at, this.at + n), i);
+          i += n;
+          this.at += n;
+          if (this.at >= c.length) { this.chunks.shift(); this.at = 0; }
         }
-        for (let c = 1; c < outputs[0].length; ++c) outputs[0][c].set(out);
+        out.fill(0, i);
+        for (let ch = 1; ch < outputs[0].length; ++ch) outputs[0][ch].set(out);
         return true;
       }
     }
-    registerProcessor('talpa-speaker', Speaker);`;
-  // Changes are played this much later than stamped, so that their spacing
-  // survives the page's timer jitter (as the native audio's buffer delay).
-  const kToneDelayS = 0.03;
+    registerProcessor('talpa-output', Output);`;
+  const kMixRate = 48000;
+  const kAheadFrames = 3072;   // what the worklet holds: 64 ms
+  const kPumpMs = 16;
+  // A quiet mixer lets the audio device rest after this long.
+  const kRestAfterQuietMs = 2000;
 
-  const audio = { context: null, node: null, starting: null, resting: false, restTimer: 0, wokenAt: 0 };
+  const audio = { context: null, node: null, starting: null, timer: 0, written: 0, base: 0,
+                  quietSince: 0, peak: 0 };
   function startAudio() {
     if (audio.starting) {
-      if (audio.context && audio.context.state === 'suspended') audio.context.resume();
+      if (audio.context && audio.context.state === 'suspended' && audio.timer) audio.context.resume();
       return audio.starting;
     }
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return Promise.resolve();
-    audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
+    audio.context = new AudioContextClass({ sampleRate: kMixRate, latencyHint: 'interactive' });
     const url = URL.createObjectURL(new Blob([kWorklet], { type: 'text/javascript' }));
     audio.starting = audio.context.audioWorklet.addModule(url).then(function () {
-      audio.node = new AudioWorkletNode(audio.context, 'talpa-speaker', { outputChannelCount: [1] });
+      audio.node = new AudioWorkletNode(audio.context, 'talpa-output', { outputChannelCount: [1] });
       audio.node.connect(audio.context.destination);
+      if (run && run.audioWanted) audioWake();
     }).catch(function (e) { console.warn('talpa: no sound: ' + e.message); });
     if (audio.context.state === 'suspended') audio.context.resume();
     return audio.starting;
   }
-  // A silent speaker lets the audio device rest: the context sleeps a while
-  // after the last tone ended and wakes with the next one.
-  const kRestAfterSilenceMs = 2000;
-  function playTone(hz, atPerformanceMs) {
-    if (!audio.node) return;
-    clearTimeout(audio.restTimer);
-    if (audio.resting) {
-      audio.resting = false;
-      audio.wokenAt = performance.now();
-      audio.context.resume();
+  // The player has something to sound: pull its samples until it is quiet.
+  function audioWake() {
+    if (run) run.audioWanted = true;
+    if (!audio.node || audio.timer) return;
+    if (audio.context.state === 'suspended') audio.context.resume();
+    audio.written = 0;
+    audio.base = audio.context.currentTime * kMixRate;
+    audio.quietSince = 0;
+    audio.timer = setInterval(pumpAudio, kPumpMs);
+    pumpAudio();
+  }
+  function stopAudio() {
+    clearInterval(audio.timer);
+    audio.timer = 0;
+    if (audio.context && audio.context.state === 'running') audio.context.suspend();
+  }
+  function pumpAudio() {
+    if (!run || !run.backend || run.closed || !audio.node) { stopAudio(); return; }
+    const m = run.module;
+    const played = audio.context.currentTime * kMixRate - audio.base;
+    // Behind (the page was busy): what was missed is not played late.
+    if (audio.written < played) audio.written = played;
+    const frames = Math.floor(kAheadFrames - (audio.written - played));
+    if (frames >= 128) {
+      const at = m._talpa_web_audio(run.backend, frames) >> 2;
+      const chunk = m.HEAPF32.slice(at, at + frames);
+      for (let i = 0; i < chunk.length; ++i) {
+        const v = Math.abs(chunk[i]);
+        if (v > audio.peak) audio.peak = v;
+      }
+      audio.node.port.postMessage(chunk, [chunk.buffer]);
+      audio.written += frames;
     }
-    if (hz === 0) {
-      audio.restTimer = setTimeout(function () {
-        if (audio.context.state === 'running') {
-          audio.resting = true;
-          audio.context.suspend();
-        }
-      }, kRestAfterSilenceMs);
+    if (!m._talpa_web_audio_quiet(run.backend)) {
+      audio.quietSince = 0;
+    } else if (!audio.quietSince) {
+      audio.quietSince = performance.now();
+    } else if (performance.now() - audio.quietSince > kRestAfterQuietMs) {
+      run.audioWanted = false;
+      stopAudio();
     }
-    // The clocks' pairing holds only while the context runs steadily; just
-    // woken, the tone goes by the context's own clock.
-    const stamp = audio.context.getOutputTimestamp ? audio.context.getOutputTimestamp() : null;
-    const steady = audio.context.state === 'running' && performance.now() - audio.wokenAt > 200;
-    let at = audio.context.currentTime + kToneDelayS;
-    if (steady && stamp && stamp.performanceTime) {
-      at = stamp.contextTime + (atPerformanceMs - stamp.performanceTime) / 1000 + kToneDelayS;
-    }
-    audio.node.port.postMessage({ hz, at });
   }
 
   // --- input: queued for the player's pump, and waking it ---
@@ -361,7 +361,7 @@
         if (ms < 4) shortWait.port2.postMessage(0);
         else run.timer = setTimeout(wakeNow, ms);
       },
-      tone: playTone,
+      audioWake: audioWake,
       pointerHidden: function (hidden) { canvas.style.cursor = hidden ? 'none' : ''; },
       displayAction: function (action) {
         if (action === 1) toggleFullscreen();
@@ -418,9 +418,9 @@
     offerPrintout();
   }
   function resumePath(FS) {
-    const names = FS.readdir(kPresentationDir);
+    const names = FS.analyzePath(kHome).exists ? FS.readdir(kHome) : [];
     const found = names.find(function (n) { return n.toLowerCase() === 'resume'; });
-    return kPresentationDir + '/' + (found || 'resume');
+    return kHome + '/' + (found || 'resume');
   }
   function saveResume() {
     try {
@@ -463,6 +463,7 @@
     args.push('--linger', params.get('linger') || kLingerForever);
     if (params.has('seed')) args.push('--seed', params.get('seed'));
     if (params.has('sound-log')) args.push('--sound-log', kSoundLog);
+    if (params.has('audio-out')) args.push('--audio-out', kAudioTrack);
     return args.concat(manifest.args || []);
   }
 
@@ -498,7 +499,8 @@
     nextModule = null;
     run.module = module;
     mountPack(module.FS, loaded.pack, loaded.tail);
-    module.FS.chdir(kPresentationDir);
+    if (!module.FS.analyzePath(kHome).exists) module.FS.mkdirTree(kHome);
+    module.FS.chdir('/');
     restoreResume(module.FS);
     performance.mark('talpa-main');
     canvas.focus();
@@ -564,6 +566,14 @@
     },
     firstFrameMs: function () { return firstFrameMs; },
     audioState: function () { return audio.context ? audio.context.state : 'none'; },
+    // The loudest sample handed to the audio device so far.
+    audioPeak: function () { return audio.peak; },
+    // The run's --audio-out track (with ?audio-out), once the run has ended.
+    audioTrack: function () {
+      if (!run || !run.module) return null;
+      const FS = run.module.FS;
+      return FS.analyzePath(kAudioTrack).exists ? FS.readFile(kAudioTrack) : null;
+    },
     memoryBytes: function () { return run && run.module ? run.module.HEAPU8.length : 0; },
   };
 

@@ -8,6 +8,7 @@
 #include "platform/audio_track.h"
 #include "platform/platform.h"
 #include "platform/scripted_delivery.h"
+#include "platform/speech_voice.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
 
@@ -80,15 +81,7 @@ std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name) {
 }
 
 std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text) {
-  AudioState& a = p.audio;
-  if (!a.speech && !a.speech_tried) {
-    a.speech_tried = true;
-    std::string error;
-    a.speech = sound::Speech::Open(p.options.voice, &error);
-    if (!a.speech) std::fprintf(stderr, "talpa: no speech: %s\n", error.c_str());
-  }
-  if (!a.speech) return nullptr;
-  return std::make_shared<const sound::Sound>(a.speech->Say(sound::Cp437ToUtf8(text)));
+  return SpokenText(p, sound::Cp437ToUtf8(text));
 }
 
 bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& s) {

@@ -20,6 +20,7 @@
 #include "program/check_numbers.h"
 #include "script/language.h"
 #include "script/line_source.h"
+#include "script/run_file.h"
 #include "sound/sound_file.h"
 
 namespace talpa {
@@ -252,7 +253,7 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
       CheckText(where, lines);
       break;
     case 'i':
-      if (reach_ && !rest.empty()) reach_->speech = true;
+      if (reach_) reach_->spoken.insert(SpokenTextOf(rest));
       break;
     case 'v': {
       const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());

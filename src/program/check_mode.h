@@ -18,7 +18,7 @@ class PresentationRoot;
 struct Reach {
   std::set<std::string> files;    // where they lie (PresentationRoot::PlacePath)
   std::set<std::string> outside;  // DOS names found outside the presentation's place
-  bool speech = false;            // a screen speaks (the i command)
+  std::set<std::string> spoken;   // what i says (DOS code page), as the player says it
 };
 
 struct CheckSettings {

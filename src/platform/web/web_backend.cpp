@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/browser_keys.h"
 #include "platform/platform.h"
 #include "platform/scripted_delivery.h"
@@ -19,6 +20,7 @@
 #include "platform/window_backend.h"
 #include "platform/window_frame.h"
 #include "platform/window_viewport.h"
+#include "sound/mixer.h"
 
 extern "C" {
 void talpa_js_open(void* backend, const char* title);
@@ -30,7 +32,9 @@ void talpa_js_present(const uint8_t* rgba, int width, int height, double shown_w
 int talpa_js_next_event(int32_t* fields, char* key, int key_size, char* code, int code_size);
 // Returns once an event arrived or `ms` passed; the browser runs meanwhile.
 void talpa_js_wait(double ms);
-void talpa_js_tone(uint32_t hz, double at_performance_ms);
+// The run sounds: the page pulls the mixer's samples (talpa_web_audio) until
+// it has been quiet a while.
+void talpa_js_audio_wake();
 void talpa_js_pointer_hidden(int hidden);
 void talpa_js_display_action(int action);  // 1 full screen, 2 screenshot
 void talpa_js_close();
@@ -47,6 +51,14 @@ constexpr double kFrameIntervalMs = 1000.0 / 60.0;
 constexpr int kSteadyPolls = 2;
 // After this many, the poll loop waits for input alone (see Idle).
 constexpr int kLongWaitPolls = 5;
+constexpr int kVolumeStep = 10;
+// The page renders sound for run times this far behind the clock, so that
+// every change stamped before a buffer's end is known when it is mixed.
+constexpr double kAudioDelayMs = 40.0;
+// A buffer further off the sample clock starts a new time base (the page was
+// in the background, the audio device rested).
+constexpr double kAudioResyncMs = 80.0;
+constexpr int kMaxAudioFrames = 16384;
 
 class WebBackend final : public Backend {
  public:
@@ -57,15 +69,34 @@ class WebBackend final : public Backend {
     talpa_js_open(this, title.c_str());
     return true;
   }
-  void SetTitle(const std::string& title) override { talpa_js_set_title(title.c_str()); }
+  void SetTitle(const std::string& title) override {
+    title_ = title;
+    ShowTitle();
+  }
   uint64_t NowMs() override { return static_cast<uint64_t>(Now()); }
   void Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) override;
   void Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) override;
   void Pump(InputDevices& devices) override;
   void Present(const VideoMemory& video) override;
-  // The page places tones on the browser's clock; the run's started at start_ms_.
+  // Everything sounds through the one mixer, as in the window.
   void Tone(uint32_t hz, uint64_t at_ms) override {
-    talpa_js_tone(hz, start_ms_ + static_cast<double>(at_ms));
+    mixer_.Tone(hz, static_cast<double>(at_ms));
+    if (hz != 0) WakeAudio();
+  }
+  void PlaySound(std::shared_ptr<const sound::Sound> s, uint64_t at_ms) override {
+    mixer_.Play(std::move(s), static_cast<double>(at_ms));
+    WakeAudio();
+  }
+  void StopSounds(uint64_t at_ms) override { mixer_.StopSounds(static_cast<double>(at_ms)); }
+  void SetVolume(int volume, bool muted, uint64_t at_ms) override {
+    volume_ = volume;
+    muted_ = muted;
+    mixer_.SetVolume(volume, muted, static_cast<double>(at_ms));
+  }
+  std::optional<Volume> TakeVolumeChange() override {
+    auto v = volume_change_;
+    volume_change_.reset();
+    return v;
   }
   void SetMouseCursor(bool visible, int x, int y) override {
     const DriverCursor c{visible, x, y};
@@ -93,6 +124,9 @@ class WebBackend final : public Backend {
   // The test hooks.
   const int32_t* Frame();
   bool IsIdle() const;
+  // The next `frames` samples for the page's audio output.
+  const float* RenderAudio(int frames);
+  bool AudioQuiet() const { return mixer_.Quiet(); }
 
  private:
   double Now() const { return emscripten_get_now() - start_ms_; }
@@ -110,7 +144,30 @@ class WebBackend final : public Backend {
     talpa_js_pointer_hidden(hidden ? 1 : 0);
   }
 
+  void WakeAudio() {
+    if (!audio_awake_) talpa_js_audio_wake();
+    audio_awake_ = true;
+  }
+  void StepVolume(int delta, bool toggle_mute);
+  void ShowTitle() {
+    const std::string base = title_.empty() ? "TALPA" : title_;
+    const std::string shown =
+        volume_noted_ ? base + " [" + VolumeNote(volume_, muted_) + "]" : base;
+    talpa_js_set_title(shown.c_str());
+  }
+
   double start_ms_;
+  std::string title_;
+  int volume_ = sound::kDefaultVolume;
+  bool muted_ = false;
+  bool volume_noted_ = false;
+  std::optional<Volume> volume_change_;
+  sound::Mixer mixer_;
+  bool audio_awake_ = false;
+  bool audio_anchored_ = false;
+  double audio_anchor_ms_ = 0.0;
+  uint64_t audio_rendered_ = 0;
+  std::vector<float> audio_;
   const Platform* platform_ = nullptr;
   const VideoMemory* video_ = nullptr;
   bool closed_ = false;
@@ -233,6 +290,9 @@ void WebBackend::Pump(InputDevices& devices) {
       const KeyAction a = DeliverBrowserKey(k, devices.keyboard);
       if (a.kind == KeyAction::Kind::kToggleFullscreen) talpa_js_display_action(1);
       if (a.kind == KeyAction::Kind::kScreenshot) talpa_js_display_action(2);
+      if (a.kind == KeyAction::Kind::kToggleMute) StepVolume(0, true);
+      if (a.kind == KeyAction::Kind::kVolumeDown) StepVolume(-kVolumeStep, false);
+      if (a.kind == KeyAction::Kind::kVolumeUp) StepVolume(kVolumeStep, false);
     } else if (type == 2) {
       MovePointer(f[0] / 256.0, f[1] / 256.0, f[3] != 0, devices);
       if (devices.mouse.present) devices.mouse.buttons = static_cast<uint8_t>(f[2] & 7);
@@ -256,6 +316,37 @@ void WebBackend::MovePointer(double px, double py, bool inside, InputDevices& de
     cursor_.y = k.y;
     redraw_ = true;
   }
+}
+
+void WebBackend::StepVolume(int delta, bool toggle_mute) {
+  // A step of the volume also ends a mute, as players do.
+  const bool muted = toggle_mute ? !muted_ : false;
+  const int volume = std::clamp(volume_ + delta, 0, 100);
+  SetVolume(volume, muted, NowMs());
+  volume_change_ = Volume{volume, muted};
+  volume_noted_ = true;
+  ShowTitle();
+}
+
+const float* WebBackend::RenderAudio(int frames) {
+  frames = std::clamp(frames, 0, kMaxAudioFrames);
+  constexpr double kMsPerFrame = 1000.0 / sound::kMixRate;
+  const double span_ms = frames * kMsPerFrame;
+  // The buffer ends a delay before now; one that strays starts a new base.
+  const double wanted = Now() - kAudioDelayMs - span_ms;
+  double start = audio_anchor_ms_ + static_cast<double>(audio_rendered_) * kMsPerFrame;
+  if (!audio_anchored_ || std::fabs(start - wanted) > kAudioResyncMs) {
+    audio_anchored_ = true;
+    audio_anchor_ms_ = wanted;
+    audio_rendered_ = 0;
+    start = wanted;
+  }
+  audio_rendered_ += static_cast<uint64_t>(frames);
+  audio_.resize(static_cast<std::size_t>(frames));
+  mixer_.Render(audio_.data(), frames, start);
+  // Quiet: the page lets the device rest until the next sound wakes it.
+  if (mixer_.Quiet()) audio_awake_ = false;
+  return audio_.data();
 }
 
 const int32_t* WebBackend::Frame() {
@@ -306,5 +397,12 @@ EMSCRIPTEN_KEEPALIVE const int32_t* talpa_web_frame(void* backend) {
 }
 EMSCRIPTEN_KEEPALIVE int talpa_web_idle(void* backend) {
   return static_cast<talpa::WebBackend*>(backend)->IsIdle() ? 1 : 0;
+}
+// The page's audio output pulls the mixer's samples.
+EMSCRIPTEN_KEEPALIVE const float* talpa_web_audio(void* backend, int frames) {
+  return static_cast<talpa::WebBackend*>(backend)->RenderAudio(frames);
+}
+EMSCRIPTEN_KEEPALIVE int talpa_web_audio_quiet(void* backend) {
+  return static_cast<talpa::WebBackend*>(backend)->AudioQuiet() ? 1 : 0;
 }
 }
