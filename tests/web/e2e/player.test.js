@@ -9,6 +9,9 @@ const { spawnSync } = require('node:child_process');
 const s = require('./support');
 
 const N11 = 'n'.repeat(11);
+// To the hot-spot menu: past the voice screen, where a key skips the chime,
+// one the speech, and one goes on.
+const TO_MENU = N11 + 'xxn';
 const LEAVE = '<click 300 240>';  // the hot-spot menu's Leave button
 
 let browser, server, packDir;
@@ -61,17 +64,17 @@ describe('the page shows what the native player shows', { concurrency: true }, (
   it('the menu box after the title', () => expectSameFrame('menu', ''));
   it('a screen after its transitions', () => expectSameFrame('transit', 'n'.repeat(9)));
   it('the GIF screen', () => expectSameFrame('gif', 'n'.repeat(6)));
-  it('Live Text after Page Down', () => expectSameFrame('live', N11 + LEAVE + 'nn<PgDn>'));
+  it('Live Text after Page Down', () => expectSameFrame('live', TO_MENU + LEAVE + 'nn<PgDn>'));
   it('a Find hit', () => expectSameFrame('find', 'fsunset<Enter>'));
   it('the puzzle after a seeded shuffle', () =>
-    expectSameFrame('puzzle', N11 + LEAVE + 'nn<Esc>n ', ['--seed', '7'], { seed: '7' }));
+    expectSameFrame('puzzle', TO_MENU + LEAVE + 'nn<Esc>n ', ['--seed', '7'], { seed: '7' }));
 });
 
 describe('the page takes the user\'s own input', { concurrency: true }, () => {
   it('a click through the scaled canvas follows the hot spot under it', async () => {
     // The second button of the hot-spot menu leads to MUSIC.SCR.
-    const native = nativeFrame('click', N11 + '<click 300 180>');
-    const page = await openPage({ keys: N11 });
+    const native = nativeFrame('click', TO_MENU + '<click 300 180>');
+    const page = await openPage({ keys: TO_MENU });
     try {
       await s.waitIdle(page);
       const box = await page.evaluate(() => {
@@ -100,7 +103,8 @@ describe('the page takes the user\'s own input', { concurrency: true }, () => {
 
     const page = await openPage({ keys: 'nnqy' });
     try {
-      assert.strictEqual(await page.title(), 'TALPA - talpa.cfg');
+      // Titled as the window is.
+      assert.strictEqual(await page.title(), 'demo - TALPA');
       await page.waitForFunction(() => window.talpa.ended(), { timeout: 60000 });
       const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.endsWith(':resume')));
       assert.strictEqual(stored.length, 1);
@@ -141,7 +145,7 @@ describe('the page takes the user\'s own input', { concurrency: true }, () => {
 
 describe('what the page hands out', () => {
   it('a Live Text printout is offered as printout.txt, as the native player prints it', async () => {
-    const keys = N11 + LEAVE + 'nnp<wait 300>y';
+    const keys = TO_MENU + LEAVE + 'nnp<wait 300>y';
     const dir = s.copyOfDemo('print');
     const printed = dir + '.txt';
     s.runNative(['--keys', keys, '--printer', printed], dir);

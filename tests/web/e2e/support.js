@@ -132,7 +132,9 @@ async function launchBrowser() {
                 '--user-data-dir=' + tempDir('profile'),
                 // Pages of a test run side by side: none may be slowed as hidden.
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-                '--disable-backgrounding-occluded-windows'];
+                '--disable-backgrounding-occluded-windows',
+                // Sound starts without a click, as the page's ?keys= runs expect.
+                '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: findChromium(), headless: true, args,
                             defaultViewport: { width: 1280, height: 1000 } });
@@ -163,7 +165,45 @@ function withQuery(base, query) {
   return base + 'index.html' + (q ? '?' + q : '');
 }
 
+// The 16-bit mono samples of a WAV file's data chunk.
+function wavSamples(bytes) {
+  const b = Buffer.from(bytes);
+  let pos = 12;
+  while (pos + 8 <= b.length) {
+    const id = b.toString('latin1', pos, pos + 4);
+    const len = b.readUInt32LE(pos + 4);
+    if (id === 'data') {
+      const end = Math.min(b.length, pos + 8 + len);
+      const out = new Int16Array(Math.floor((end - pos - 8) / 2));
+      for (let i = 0; i < out.length; ++i) out[i] = b.readInt16LE(pos + 8 + 2 * i);
+      return out;
+    }
+    pos += 8 + len + (len & 1);
+  }
+  throw new Error('no data chunk');
+}
+
+// The sounding stretches of a track: runs of samples between silences of at
+// least `gap` samples, as [start, end) pairs.
+function soundingRuns(samples, gap = 2400) {
+  const runs = [];
+  let start = -1, quiet = 0;
+  for (let i = 0; i < samples.length; ++i) {
+    if (samples[i] !== 0) {
+      if (start < 0) start = i;
+      quiet = 0;
+    } else if (start >= 0 && ++quiet >= gap) {
+      runs.push([start, i - quiet + 1]);
+      start = -1;
+      quiet = 0;
+    }
+  }
+  if (start >= 0) runs.push([start, samples.length - quiet]);
+  return runs;
+}
+
 module.exports = {
+  wavSamples, soundingRuns,
   root, talpa, talpaWeb, runtime, tempDir, copyOfDemo, runNative, readIndexedPng,
   frameDifference, serve, findChromium, launchBrowser, waitIdle, pageFrame, withQuery,
 };
