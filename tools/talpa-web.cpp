@@ -250,9 +250,8 @@ int main(int argc, char** argv) {
   // A folder or an archive with its list on top is named as typed; anything
   // else by its path from the top. Res keeps its screen per presentation.
   const std::string folder_in_place = root.PlaceFolder();
-  const std::string arg = typed_folder_or_archive && folder_in_place.empty()
-                              ? mount
-                              : mount + "/" + *first_place;
+  const std::string arg =
+      typed_folder_or_archive && folder_in_place.empty() ? mount : mount + "/" + *first_place;
   const std::string home = "/" + mount + (folder_in_place.empty() ? "" : "/" + folder_in_place);
   std::string id_json, arg_json, mount_json, home_json;
   if (!talpa::tools::JsonString(shown + "/" + *first_place, id_json) ||
@@ -261,11 +260,10 @@ int main(int argc, char** argv) {
       !talpa::tools::JsonString(home, home_json)) {
     return Fail(kTool, "the name " + arg + " is not UTF-8");
   }
-  const std::string manifest = std::string("{\"data\":\"") + talpa::tools::kWebDataName +
-                               "\",\"embed\":\"" +
-                               (pack.embedded ? talpa::tools::kWebEmbedName : "") +
-                               "\",\"id\":" + id_json + ",\"mount\":" + mount_json +
-                               ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]}";
+  const std::string manifest =
+      std::string("{\"data\":\"") + talpa::tools::kWebDataName + "\",\"embed\":\"" +
+      (pack.embedded ? talpa::tools::kWebEmbedName : "") + "\",\"id\":" + id_json +
+      ",\"mount\":" + mount_json + ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]}";
   std::string page = ReadText(runtime / kPageTemplate);
   Replace(page, "@TITLE@", HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA"));
   Replace(page, "@MANIFEST@", ScriptSafe(manifest));

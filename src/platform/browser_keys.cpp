@@ -65,7 +65,8 @@ BrowserKeyMeaning TranslateBrowserKey(const BrowserKey& k) {
   // the browser's zoom and source view).
   if (ctrl && !alt) {
     if (k.code == "KeyU") return {{KeyAction::Kind::kToggleMute, 0}, {}};
-    if (k.code == "Minus" || k.code == "NumpadSubtract") return {{KeyAction::Kind::kVolumeDown, 0}, {}};
+    if (k.code == "Minus" || k.code == "NumpadSubtract")
+      return {{KeyAction::Kind::kVolumeDown, 0}, {}};
     if (k.code == "Equal" || k.code == "NumpadAdd") return {{KeyAction::Kind::kVolumeUp, 0}, {}};
   }
   if (const int n = FunctionKeyNumber(key); n > 0) {

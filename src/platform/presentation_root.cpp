@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -131,6 +132,7 @@ std::vector<std::string> FolderRoot::PlaceFiles() const {
     const std::string top = RealPath(folder_abs_);
     if (!real.empty() && real.compare(0, top.size() + 1, top + "/") == 0) files.push_back(rel);
   }
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -146,6 +148,7 @@ std::vector<std::string> ArchiveRoot::PlaceFiles() const {
       files.push_back(index_.PathOf(id));
     }
   }
+  std::sort(files.begin(), files.end());
   return files;
 }
 

@@ -5,8 +5,8 @@
 #include <deque>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <vector>
 

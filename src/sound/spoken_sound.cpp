@@ -62,8 +62,8 @@ std::optional<Sound> DecodeSpokenSound(std::span<const uint8_t> bytes) {
                 static_cast<std::size_t>(kMaxSoundMs / 1000.0 * static_cast<double>(rate))});
   auto pcm = std::make_shared<std::vector<float>>(kept);
   for (std::size_t i = 0; i < kept; ++i) {
-    const auto s = static_cast<int16_t>(bytes[kHeaderBytes + 2 * i] |
-                                        (bytes[kHeaderBytes + 2 * i + 1] << 8));
+    const auto s =
+        static_cast<int16_t>(bytes[kHeaderBytes + 2 * i] | (bytes[kHeaderBytes + 2 * i + 1] << 8));
     (*pcm)[i] = s / 32768.0f;
   }
   sound.segments.push_back({rate, std::move(pcm), 0});

@@ -83,7 +83,8 @@ TEST(WebTool, PacksWhatThePresentationReachesAndNothingOutside) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(ReadFile(dir + "/out/talpa.js"), "// player");
   const std::string page = ReadFile(dir + "/out/index.html");
-  EXPECT_NE(page.find("<title>TALPA - talpa.cfg</title>"), std::string::npos);
+  // Titled as the window is, by the folder.
+  EXPECT_NE(page.find("<title>show - TALPA</title>"), std::string::npos);
   EXPECT_NE(page.find("\"embed\":\"presentation.js\""), std::string::npos);
   std::size_t base = 0;
   const auto files = ReadIndex(ReadFile(dir + "/out/presentation.dat"), base);
@@ -107,7 +108,8 @@ TEST(WebTool, RefusesWhatCannotBePacked) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {"no such presentation", {dir + "/none", dir + "/out"}, "not found"},
+      {"no such presentation", {dir + "/none", dir + "/out"}, "reaches no file"},
+      {"no such folder", {dir + "/none/x.cfg", dir + "/out"}, "no such folder"},
       {"no player built",
        {"--runtime", dir + "/show", dir + "/show", dir + "/out"},
        "no browser player"},
