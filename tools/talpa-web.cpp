@@ -49,13 +49,16 @@ void Usage() {
       "presentation under %llu MB, open OUTDIR/index.html as a file.\n"
       "\n"
       "PRESENTATION  a folder (its talpa.cfg is played), a screen list or a screen,\n"
-      "              as the player's first parameter takes them\n"
-      "--all         pack every file of the folder, not only those the\n"
-      "              presentation reaches (as talpa --check walks it)\n"
+      "              an archive or a path through one, as the player's first\n"
+      "              parameter takes them (an archive's files are unpacked)\n"
+      "--all         pack every file of the folder or archive, not only those\n"
+      "              the presentation reaches (as talpa --check walks it)\n"
       "--runtime DIR where the built player is (default: beside this program,\n"
       "              else the source tree's build-web/runtime from `make web`)\n"
       "\n"
-      "Files outside the presentation's folder are never packed.\n",
+      "Files outside the presentation's folder are never packed. What the\n"
+      "presentation says (its i commands) is spoken here with espeak-ng and\n"
+      "packed as sound: the page has no synthesiser of its own.\n",
       static_cast<unsigned long long>(talpa::tools::kWebEmbedLimitBytes >> 20));
 }
 

@@ -41,7 +41,8 @@ TEST(SpokenSound, FilesThatAreNotSpokenSoundsAreRefused) {
       {"no rate", Bytes(header + std::string("\x22\x56", 2)), false, 0},
       {"silence", Bytes(header + std::string("\x22\x56\0\0", 4)), true, 0},
       {"a rate below any sound", Bytes(header + std::string("\x10\0\0\0\1\0", 6)), false, 0},
-      {"one sample and half of one", Bytes(header + std::string("\x22\x56\0\0\0\x40\1", 7)), true, 1},
+      {"one sample and half of one", Bytes(header + std::string("\x22\x56\0\0\0\x40\1", 7)), true,
+       1},
   };
   for (const auto& c : cases) {
     const auto s = DecodeSpokenSound(c.bytes);
