@@ -8,7 +8,7 @@ set(TALPA_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "scripts/build-web-libs p
 if(NOT EXISTS ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
   message(FATAL_ERROR "TALPA_NATIVE_BUILD must name a built native build dir (make build)")
 endif()
-foreach(lib gif sndfile samplerate)
+foreach(lib gif samplerate)
   if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/lib${lib}.a)
     message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/lib${lib}.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
   endif()
@@ -27,12 +27,13 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/tal
 function(talpa_web_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARGN})
   list(FILTER srcs EXCLUDE REGEX "/src/program/main\\.cpp$")
-  # What the page does its own way (platform/web/): the window (SDL, X11) and
-  # its audio device, PNG files, archives (talpa-web unpacks them), threads
-  # and speech (spoken when the page is packed).
+  # What the page does its own way (platform/web/, sound/web/): the window
+  # (SDL, X11) and its audio device, PNG files, archives (talpa-web unpacks
+  # them), threads, and the sound libraries (talpa-web decodes the sound files
+  # and speaks the texts when it packs the page; ARCHITECTURE.md).
   list(FILTER srcs EXCLUDE REGEX
-       "/src/platform/(window_backend|window_audio|window_keys|window_manager|snapshot|archive_read|archive_reader|archive_extract|cpu_cores|speech_voice)\\.cpp$")
-  list(FILTER srcs EXCLUDE REGEX "/src/sound/speech\\.cpp$")
+       "/src/platform/(window_backend|window_audio|window_keys|window_manager|snapshot|archive_read|archive_reader|archive_extract|cpu_cores|sound_sources|wav_writer)\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/src/sound/(speech|sndfile_decode)\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
   # As clean as the native build (clang: sign conversions aside, and the
@@ -43,7 +44,7 @@ endfunction()
 
 # Beneath the platform, as in the native build: sound as computation.
 talpa_web_library(talpa_sound src/sound/*.cpp)
-target_link_libraries(talpa_sound PUBLIC web_sndfile web_samplerate)
+target_link_libraries(talpa_sound PUBLIC web_samplerate)
 talpa_web_library(talpa_platform src/platform/*.cpp)
 target_link_libraries(talpa_platform PUBLIC talpa_sound)
 target_sources(talpa_platform PRIVATE ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
@@ -72,8 +73,8 @@ set(web_dir ${CMAKE_SOURCE_DIR}/web)
 add_executable(talpa src/program/main.cpp)
 target_link_libraries(talpa PRIVATE talpa_player)
 # The C libraries never wait, but Asyncify takes every call through a
-# function pointer (libsndfile's I/O, the codecs' tables) for one that might
-# and instruments it: their functions are named to it as never unwinding.
+# function pointer (giflib's reader, the resampler's converters) for one that
+# might and instruments it: their functions are named to it as never unwinding.
 # It matches by name, so the link keeps the names and the wasm is stripped of
 # them after.
 find_program(TALPA_EMNM emnm REQUIRED)
@@ -82,10 +83,8 @@ set(asyncify_remove ${CMAKE_BINARY_DIR}/asyncify-remove.json)
 add_custom_command(
   OUTPUT ${asyncify_remove}
   COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.sh ${TALPA_EMNM} ${asyncify_remove}
-          ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsndfile.a
-          ${TALPA_WEB_DEPS}/lib/libsamplerate.a
-  DEPENDS ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsndfile.a
-          ${TALPA_WEB_DEPS}/lib/libsamplerate.a
+          ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsamplerate.a
+  DEPENDS ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsamplerate.a
   VERBATIM)
 add_custom_target(web_asyncify_remove DEPENDS ${asyncify_remove})
 add_dependencies(talpa web_asyncify_remove)

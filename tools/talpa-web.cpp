@@ -18,8 +18,9 @@
 #include "platform/presentation_choice.h"
 #include "platform/presentation_root.h"
 #include "program/check_mode.h"
+#include "sound/packed_sound.h"
+#include "sound/sound_file.h"
 #include "sound/speech.h"
-#include "sound/spoken_sound.h"
 
 #ifndef TALPA_WEB_RUNTIME_DIR
 #define TALPA_WEB_RUNTIME_DIR ""
@@ -36,8 +37,8 @@ constexpr const char* kDefaultList = "talpa.cfg";
 constexpr const char* kRuntimeFiles[] = {"talpa.js", "talpa.wasm", "talpa-wasm.js",
                                          "talpa-page.js"};
 constexpr const char* kPageTemplate = "index.html";
-// Where the page's player finds speech spoken ahead (platform/web/web_speech.cpp).
-constexpr const char* kSpokenFolder = "/talpa-speech/";
+// Where the page's player finds its sounds decoded ahead (platform/web/web_sound_sources.cpp).
+constexpr const char* kPackedSounds = "/talpa-sounds/";
 
 void Usage() {
   std::printf(
@@ -56,9 +57,10 @@ void Usage() {
       "--runtime DIR where the built player is (default: beside this program,\n"
       "              else the source tree's build-web/runtime from `make web`)\n"
       "\n"
-      "Files outside the presentation's folder are never packed. What the\n"
-      "presentation says (its i commands) is spoken here with espeak-ng and\n"
-      "packed as sound: the page has no synthesiser of its own.\n",
+      "Files outside the presentation's folder are never packed. The page has\n"
+      "no sound decoders or synthesiser of its own: the sound files the\n"
+      "presentation plays are decoded here, and what it says (its i commands)\n"
+      "is spoken here with espeak-ng, and packed as sound.\n",
       static_cast<unsigned long long>(talpa::tools::kWebEmbedLimitBytes >> 20));
 }
 
@@ -195,18 +197,16 @@ int main(int argc, char** argv) {
   const std::string first = choice.first.value_or(kDefaultList);
   const std::optional<std::string> first_place = root.PlacePath(first);
 
-  std::set<std::string> names;
-  std::set<std::string> spoken;
+  // The walk, also for --all: what the presentation plays and says.
+  const talpa::Reach reach = talpa::ReachableFiles(first, root);
+  std::set<std::string> names = reach.files;
   if (all) {
     for (auto& n : root.PlaceFiles()) names.insert(std::move(n));
   } else {
-    const talpa::Reach reach = talpa::ReachableFiles(first, root);
     for (const auto& o : reach.outside) {
       std::fprintf(stderr, "%s: %s is outside the presentation's folder: not packed\n", kTool,
                    o.c_str());
     }
-    names = reach.files;
-    spoken = reach.spoken;
   }
   if (names.empty() || !first_place) {
     return Fail(kTool,
@@ -221,29 +221,43 @@ int main(int argc, char** argv) {
     if (!source) return Fail(kTool, "cannot read " + n);
     files.push_back({n, *source});
   }
-  // The page has no synthesiser: what the presentation says is spoken here.
-  const fs::path spoken_dir = out_dir / "talpa-speech.tmp";
-  fs::remove_all(spoken_dir, ec);
-  if (!spoken.empty()) {
+  // The page has no sound decoders and no synthesiser: what the presentation
+  // plays is decoded here, and what it says spoken, as the player would.
+  const fs::path decoded_dir = out_dir / "talpa-sounds.tmp";
+  fs::remove_all(decoded_dir, ec);
+  fs::create_directories(decoded_dir, ec);
+  auto add_decoded = [&](const std::string& name, const talpa::sound::Sound& sound) {
+    const fs::path at = decoded_dir / name;
+    if (!talpa::tools::WriteBytes(at.string(), talpa::sound::EncodePackedSound(sound)))
+      return false;
+    files.push_back({std::string(kPackedSounds) + name, at.string()});
+    return true;
+  };
+  for (const std::string& place : reach.sounds) {
+    const auto source = root.PathToReadPlaced(place);
+    const auto bytes = source ? talpa::tools::ReadBytes(*source) : std::nullopt;
+    if (!bytes) continue;
+    const auto sound = talpa::sound::LoadSound(*bytes);
+    if (sound && !add_decoded(talpa::sound::DecodedSoundName(*bytes), *sound)) {
+      return Fail(kTool, "cannot write in " + decoded_dir.string());
+    }
+  }
+  if (!reach.spoken.empty()) {
     std::string speech_error;
     auto speech = talpa::sound::Speech::Open("", &speech_error);
     if (!speech) {
       std::fprintf(stderr, "%s: no speech in the page: %s\n", kTool, speech_error.c_str());
     } else {
-      fs::create_directories(spoken_dir, ec);
-      for (const std::string& text : spoken) {
+      for (const std::string& text : reach.spoken) {
         const std::string utf8 = talpa::sound::Cp437ToUtf8(text);
-        const std::string name = talpa::sound::SpokenSoundName("", utf8);
-        const auto bytes = talpa::sound::EncodeSpokenSound(speech->Say(utf8));
-        if (!talpa::tools::WriteBytes((spoken_dir / name).string(), bytes)) {
-          return Fail(kTool, "cannot write " + (spoken_dir / name).string());
+        if (!add_decoded(talpa::sound::SpokenSoundName("", utf8), speech->Say(utf8))) {
+          return Fail(kTool, "cannot write in " + decoded_dir.string());
         }
-        files.push_back({std::string(kSpokenFolder) + name, (spoken_dir / name).string()});
       }
     }
   }
   const talpa::tools::WebPackResult pack = talpa::tools::WriteWebPack(files, out_dir.string());
-  fs::remove_all(spoken_dir, ec);
+  fs::remove_all(decoded_dir, ec);
   if (!pack.ok) return Fail(kTool, pack.error);
 
   for (const char* f : kRuntimeFiles) {

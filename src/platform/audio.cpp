@@ -8,7 +8,7 @@
 #include "platform/audio_track.h"
 #include "platform/platform.h"
 #include "platform/scripted_delivery.h"
-#include "platform/speech_voice.h"
+#include "platform/sound_sources.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
 
@@ -74,7 +74,7 @@ std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name) {
   // A file past the limit plays as far as the limit, like a cut-off one.
   const auto bytes = ReadDosFile(dos_name, sound::kMaxFileBytes);
   if (!bytes) return nullptr;
-  auto decoded = sound::LoadSound(
+  auto decoded = DecodeSoundFile(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!decoded) return nullptr;
   return std::make_shared<const sound::Sound>(std::move(*decoded));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <span>
@@ -65,13 +66,16 @@ class Checker {
       : out_(out), settings_(settings), root_(settings.root), reach_(settings.reach) {}
 
   // With settings.reach, notes where a file the walk finds lies.
-  void Reached(std::string_view dos_name) {
-    if (!reach_ || !root_ || !Exists(root_, dos_name)) return;
-    if (auto at = root_->PlacePath(dos_name)) {
-      reach_->files.insert(std::move(*at));
+  // Returns where it lies.
+  std::optional<std::string> Reached(std::string_view dos_name) {
+    if (!reach_ || !root_ || !Exists(root_, dos_name)) return std::nullopt;
+    auto at = root_->PlacePath(dos_name);
+    if (at) {
+      reach_->files.insert(*at);
     } else {
       reach_->outside.insert(std::string(dos_name));
     }
+    return at;
   }
 
   void Report(const std::string& where, const std::string& what) {
@@ -134,7 +138,7 @@ class Checker {
       Report(where, "sound file " + name + " not found");
       return;
     }
-    Reached(name);
+    if (auto at = Reached(name)) reach_->sounds.insert(std::move(*at));
     // The head of the file tells the format.
     const auto head = ReadDosFile(root_, name, kSoundHeadBytes);
     const std::string bytes = head.value_or(std::string());

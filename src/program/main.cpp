@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/platform.h"
-#include "platform/speech_voice.h"
+#include "platform/sound_sources.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
 #include "program/export_mode.h"

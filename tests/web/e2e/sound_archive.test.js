@@ -48,8 +48,9 @@ describe('sound in the page', () => {
     assert.ok(nativeRuns.length >= 2, 'the native run sounds the chime and the speech');
 
     const packed = pack(path.join(dir, 'VOICE.SCR'), 'voice-page');
-    const spoken = fs.readFileSync(path.join(packed, 'presentation.dat')).includes('/talpa-speech/');
-    assert.ok(spoken, 'talpa-web packs the sentence spoken ahead');
+    const data = fs.readFileSync(path.join(packed, 'presentation.dat')).toString('latin1');
+    assert.match(data, /"name":"\/talpa-sounds\/[0-9a-f]{16}\.snd"/, 'the chime decoded ahead');
+    assert.match(data, /"name":"\/talpa-sounds\/[0-9a-f]{16}\.spk"/, 'the sentence spoken ahead');
     await withPage(packed, { keys, linger: '500', 'audio-out': '' }, async (page) => {
       await page.waitForFunction(() => window.talpa.ended(), { timeout: 90000 });
       const track = await page.evaluate(() => Array.from(window.talpa.audioTrack() || []));

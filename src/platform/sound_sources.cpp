@@ -1,11 +1,16 @@
-#include "platform/speech_voice.h"
+#include "platform/sound_sources.h"
 
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "sound/sound_file.h"
 #include "sound/speech.h"
 
 namespace talpa {
+
+std::optional<sound::Sound> DecodeSoundFile(std::span<const uint8_t> bytes) {
+  return sound::LoadSound(bytes);
+}
 
 std::shared_ptr<const sound::Sound> SpokenText(Platform& p, const std::string& text) {
   AudioState& a = p.audio;
