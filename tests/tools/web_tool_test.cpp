@@ -103,13 +103,18 @@ TEST(WebTool, PacksWhatThePresentationReachesAndNothingOutside) {
 
 TEST(WebTool, RefusesWhatCannotBePacked) {
   const std::string dir = MakePresentation("web-refuse");
+  const std::string runtime = MakeRuntime(dir);
   const struct {
     const char* what;
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {"no such presentation", {dir + "/none", dir + "/out"}, "reaches no file"},
-      {"no such folder", {dir + "/none/x.cfg", dir + "/out"}, "no such folder"},
+      {"no such presentation",
+       {"--runtime", runtime, dir + "/none", dir + "/out"},
+       "reaches no file"},
+      {"no such folder",
+       {"--runtime", runtime, dir + "/none/x.cfg", dir + "/out"},
+       "no such folder"},
       {"no player built",
        {"--runtime", dir + "/show", dir + "/show", dir + "/out"},
        "no browser player"},
