@@ -25,8 +25,8 @@ class BulkFile {
   // Reads up to `n` bytes; fewer only at the end of the file or on an error
   // (0 then).
   std::size_t Read(uint8_t* out, std::size_t n);
-  // The same from `offset` on, leaving the position of Read alone (several
-  // threads may read parts of one file, each through its own BulkFile).
+  // The same from `offset` on (threads that share a file read their parts
+  // each through a BulkFile of its own).
   std::size_t ReadAt(uint8_t* out, std::size_t n, uint64_t offset);
   // The size the file had when it was opened.
   uint64_t Size() const { return size_; }
