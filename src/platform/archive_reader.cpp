@@ -1,8 +1,14 @@
 #include "platform/archive_reader.h"
 
+#include <archive.h>
+
 #include "platform/os.h"
 
 namespace talpa {
+
+void ArchiveReaderCloser::operator()(archive* a) const {
+  archive_read_free(a);
+}
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "platform/presentation_root.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/dos_path.h"
 #include "platform/os.h"
 #include "platform/platform.h"
@@ -15,6 +18,23 @@ PresentationRoot::Found KindOf(const std::string& path) {
 
 bool IsAbsoluteDosName(std::string_view name) {
   return os::RootLength(name) > 0;
+}
+
+// The one name of an existing path, links and ".." resolved; "" when none.
+std::string RealPath(const std::string& path) {
+  return os::CanonicalPath(path).value_or(std::string());
+}
+
+// `real` inside the folder `top` (both real), as a path relative to it with
+// `/`; nothing when it lies elsewhere.
+std::optional<std::string> RelativeInside(const std::string& top, const std::string& real) {
+  if (real.empty() || top.empty() || !os::IsInsideFolder(top, real)) return std::nullopt;
+  std::string rel = real.substr(top.size() + (os::IsPathSeparator(top.back()) ? 0 : 1));
+  if (rel.empty()) return std::nullopt;
+  for (char& c : rel) {
+    if (os::IsPathSeparator(c)) c = '/';
+  }
+  return rel;
 }
 
 }  // namespace
@@ -55,6 +75,14 @@ std::string FolderRoot::Identity(std::string_view list_name) const {
   return folder_abs_ + "/" + ResolveDosPath(list_name);
 }
 
+std::optional<std::string> FolderRoot::PlacePath(std::string_view dos_name) const {
+  if (dos_name.empty()) return std::nullopt;
+  const std::string path = ResolveDosPath(dos_name);
+  if (KindOf(path) != Found::kFile) return std::nullopt;
+  return RelativeInside(RealPath(folder_abs_),
+                        RealPath(os::IsAbsolutePath(path) ? path : folder_abs_ + "/" + path));
+}
+
 ArchiveRoot::ArchiveRoot(const std::string& archive_abs, ArchiveIndex index,
                          ArchiveIndex::NodeId current, uint64_t cap_bytes)
     : archive_abs_(archive_abs),
@@ -88,6 +116,45 @@ std::optional<std::string> ArchiveRoot::Extract(ArchiveIndex::NodeId id) {
   const ArchiveEntry* entry = index_.EntryOf(id);
   if (!entry) return std::nullopt;
   return extractor_.Extract(*entry, index_.PathOf(id));
+}
+
+std::vector<std::string> FolderRoot::PlaceFiles() const {
+  std::vector<std::string> files;
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  // Links are followed only where they stay inside (PlacePath says).
+  for (auto it = fs::recursive_directory_iterator(folder_abs_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string rel = it->path().lexically_relative(folder_abs_).generic_string();
+    const std::string real = RealPath(it->path().string());
+    const std::string top = RealPath(folder_abs_);
+    if (RelativeInside(top, real)) files.push_back(rel);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> ArchiveRoot::PlaceFiles() const {
+  std::vector<std::string> files;
+  std::vector<ArchiveIndex::NodeId> todo{ArchiveIndex::kRoot};
+  while (!todo.empty()) {
+    const ArchiveIndex::NodeId id = todo.back();
+    todo.pop_back();
+    if (index_.IsDirectory(id)) {
+      for (const ArchiveIndex::NodeId child : index_.Children(id)) todo.push_back(child);
+    } else if (index_.EntryOf(id)) {
+      files.push_back(index_.PathOf(id));
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::optional<std::string> ArchiveRoot::PlacePath(std::string_view dos_name) const {
+  const ArchiveIndex::NodeId id = Find(dos_name);
+  if (!index_.EntryOf(id)) return std::nullopt;
+  return index_.PathOf(id);
 }
 
 std::string ArchiveRoot::Identity(std::string_view list_name) const {
