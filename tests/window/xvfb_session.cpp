@@ -100,26 +100,72 @@ XvfbServer::~XvfbServer() {
 
 WindowRun::WindowRun(const XvfbServer& x, const std::vector<std::string>& args,
                      const std::string& cwd,
-                     const std::vector<std::pair<std::string, std::string>>& env) {
-  err_path_ = MakeTempDir("window-err") + "/err";
+                     const std::vector<std::pair<std::string, std::string>>& env,
+                     bool err_to_terminal) {
+  const std::string dir = MakeTempDir("window-err");
+  err_path_ = dir + "/err";
+  out_path_ = dir + "/out";
+  std::string err_target = err_path_;
+  if (err_to_terminal) {
+    terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal_ >= 0 && ::grantpt(terminal_) == 0 && ::unlockpt(terminal_) == 0 &&
+        ::ptsname(terminal_) != nullptr) {
+      err_target = ::ptsname(terminal_);
+    }
+  }
   std::vector<std::string> argv{TALPA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = Spawn(argv, "", err_path_, cwd, x.display(), env);
+  pid_ = Spawn(argv, out_path_, err_target, cwd, x.display(), env);
 }
 
 WindowRun::~WindowRun() {
-  if (pid_ > 0) WaitOrKill(pid_, 0);
+  if (pid_ > 0 && status_ == -2) WaitOrKill(pid_, 0);
+  if (terminal_ >= 0) ::close(terminal_);
+}
+
+bool WindowRun::Ended() {
+  if (pid_ <= 0) return true;
+  if (status_ != -2) return true;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return true;
 }
 
 int WindowRun::Wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
-  const int rc = WaitOrKill(pid_, timeout_ms);
-  pid_ = -1;
-  return rc;
+  if (status_ == -2) status_ = WaitOrKill(pid_, timeout_ms);
+  return status_;
+}
+
+void WindowRun::DrainTerminal() const {
+  if (terminal_ < 0) return;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(terminal_, buf, sizeof buf);
+    if (n <= 0) break;
+    terminal_text_.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 std::string WindowRun::err() const {
-  return ReadFile(err_path_);
+  if (terminal_ < 0) return ReadFile(err_path_);
+  DrainTerminal();
+  return terminal_text_;
+}
+
+std::string WindowRun::out() const {
+  return ReadFile(out_path_);
+}
+
+pid_t StartProgram(const std::vector<std::string>& argv, const XvfbServer& x,
+                   const std::vector<std::pair<std::string, std::string>>& env) {
+  return Spawn(argv, "", "", "", x.display(), env);
+}
+
+void StopProgram(pid_t pid, int timeout_ms) {
+  ::kill(pid, SIGTERM);
+  WaitOrKill(pid, timeout_ms);
 }
 
 int RunTool(const std::vector<std::string>& argv, const std::string& out_path) {
