@@ -168,6 +168,20 @@ Rect XClient::Geometry(Window w) {
   return {rx, ry, static_cast<int>(width), static_cast<int>(height)};
 }
 
+Rect XClient::Outer(Window w) {
+  const ::Window root_window = DefaultRootWindow(Dpy(dpy_));
+  for (;;) {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(Dpy(dpy_), w, &root, &parent, &children, &count)) return {};
+    if (children) XFree(children);
+    if (parent == root_window || parent == 0) break;
+    w = parent;
+  }
+  return Geometry(w);
+}
+
 Rect XClient::UsableArea() {
   Display* d = Dpy(dpy_);
   const ::Window root = DefaultRootWindow(d);

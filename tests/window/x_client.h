@@ -59,6 +59,9 @@ class XClient {
   Window FindDialog(const std::string& title);
   // The window's inside, in root coordinates; empty when it is gone.
   Rect Geometry(Window w);
+  // The window with the window manager's frame around it (the root's child
+  // that holds it): the window itself when nobody framed it.
+  Rect Outer(Window w);
   // The area the window manager leaves to windows (_NET_WORKAREA), else the screen.
   Rect UsableArea();
   std::string Title(Window w);

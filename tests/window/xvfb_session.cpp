@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,11 +21,6 @@ namespace {
 
 void SleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Waits for `pid` at most `timeout_ms`; kills it after that.
@@ -67,28 +62,37 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& out, const 
 }  // namespace
 
 XvfbServer::XvfbServer(int width, int height) : width_(width), height_(height) {
-  // A free display number near one derived from our pid.
-  int n = 100 + static_cast<int>(::getpid() % 700);
-  for (int tries = 0; tries < 50; ++tries, ++n) {
-    if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      break;
-  }
-  display_ = ":" + std::to_string(n);
+  // The server picks a free display itself and names it once it takes
+  // connections: tests running side by side never share one.
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  pid_ = Spawn({"Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp"}, "", "", "", "");
-  for (int waited = 0; waited < 5000; waited += 20) {
-    if (Exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-      ok_ = true;
-      break;
-    }
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // not installed, or failed
-      pid_ = -1;
-      break;
-    }
-    SleepMs(20);
+  pid_ = Spawn(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+      "", "", "", "");
+  ::close(fds[1]);
+  std::string number;
+  for (int waited = 0; waited < 30000 && number.find('\n') == std::string::npos;) {
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, 100);
+    waited += 100;
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    char buf[16];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;  // the server ended (not installed, or failed)
+    number.append(buf, static_cast<std::size_t>(n));
   }
+  ::close(fds[0]);
+  if (number.find('\n') == std::string::npos || number.size() < 2) {
+    if (pid_ > 0) WaitOrKill(pid_, 0);
+    pid_ = -1;
+    return;
+  }
+  number.erase(number.find('\n'));
+  display_ = ":" + number;
+  ok_ = true;
 }
 
 XvfbServer::~XvfbServer() {
