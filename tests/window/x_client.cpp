@@ -222,6 +222,11 @@ std::string XClient::Title(Window w) {
   return title;
 }
 
+void XClient::MoveResize(Window w, const Rect& r) {
+  XMoveResizeWindow(Dpy(dpy_), w, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+  XSync(Dpy(dpy_), False);
+}
+
 void XClient::Close(Window w) {
   XEvent e{};
   e.xclient.type = ClientMessage;

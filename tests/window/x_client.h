@@ -65,6 +65,8 @@ class XClient {
   // The area the window manager leaves to windows (_NET_WORKAREA), else the screen.
   Rect UsableArea();
   std::string Title(Window w);
+  // Moves and sizes the window as a window manager would.
+  void MoveResize(Window w, const Rect& r);
   // What a close button does: WM_DELETE_WINDOW to the window.
   void Close(Window w);
   // Gives the window the keyboard, as a click on it would.
