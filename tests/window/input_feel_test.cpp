@@ -2,7 +2,7 @@
 // manager: a click whose press and release come in one flush lands on the
 // menu's Next and on a hot spot; the close button ends the run as Quit does;
 // with standard error going nowhere a user looks, a message box says why
-// nothing plays.
+// nothing plays; without a sound device, one line says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -195,6 +195,20 @@ TEST_F(InputFeel, NothingToPlayIsAMessageBoxWhenStandardErrorGoesNowhere) {
     std::string said = shell.err();
     std::erase(said, '\r');  // the terminal's line ends
     EXPECT_EQ(said, line) << Desktop(wm);
+  }
+}
+
+TEST_F(InputFeel, NoSoundDeviceIsOneLineOfOurOwn) {
+  WriteFile(dir_ + "/T", "S880 200\rD100\r");
+  std::vector<std::string> drivers{"nosuch"};
+  // The sound library's own complaints, where the machine has no card.
+  if (!std::filesystem::exists("/dev/snd")) drivers.push_back("alsa");
+  for (const std::string& driver : drivers) {
+    XvfbServer x(800, 600);
+    ASSERT_TRUE(x.ok());
+    WindowRun run(x, {"--keys", "<wait 300>x", "T"}, dir_, {{"SDL_AUDIODRIVER", driver}});
+    EXPECT_EQ(run.Wait(kEndMs), 0) << driver;
+    EXPECT_EQ(run.err(), "talpa: no sound device: playing silently\n") << driver;
   }
 }
 
