@@ -73,7 +73,8 @@ TEST_F(InputFeel, TapOnTheMenusNextLandsEveryTime) {
     std::filesystem::remove(dir_ + "/resume");
     WindowRun run(desk.x(), {}, dir_);
     const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-    ASSERT_NE(w, 0u) << Desktop(wm) << ": no window: " << run.err();
+    ASSERT_NE(w, 0u) << Desktop(wm) << ": no window of " << run.pid() << ": " << run.err()
+                     << desk.xc().Describe();
     for (int i = 0; i < 4; ++i) {
       const Rect shown = FrameOnScreen(desk.xc().Geometry(w), kEga, kEgaAspect);
       ASSERT_TRUE(WaitForScreen(
@@ -112,7 +113,8 @@ TEST_F(InputFeel, TapOnAHotSpotLandsEveryTime) {
     std::filesystem::remove(dir_ + "/end.png");
     WindowRun run(desk.x(), {"--snapshot", "end.png", "H1.SCR"}, dir_);
     const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-    ASSERT_NE(w, 0u) << Desktop(wm) << ": no window: " << run.err();
+    ASSERT_NE(w, 0u) << Desktop(wm) << ": no window of " << run.pid() << ": " << run.err()
+                     << desk.xc().Describe();
     for (int i = 0; i < 3; ++i) {
       const Rect shown = FrameOnScreen(desk.xc().Geometry(w), kEga, kEgaAspect);
       ASSERT_TRUE(WaitForScreen(
@@ -145,7 +147,8 @@ TEST_F(InputFeel, CloseButtonEndsTheRunAsQuitDoes) {
     WriteFile(dir_ + "/resume", "2\r\n");
     WindowRun run(desk.x(), {}, dir_);
     const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-    ASSERT_NE(w, 0u) << Desktop(wm) << ": no window: " << run.err();
+    ASSERT_NE(w, 0u) << Desktop(wm) << ": no window of " << run.pid() << ": " << run.err()
+                     << desk.xc().Describe();
     // Next, Next, ... to screen 5, each key once its menu waits.
     for (int i = 0; i < 5; ++i) {
       const Rect shown = FrameOnScreen(desk.xc().Geometry(w), kEga, kEgaAspect);

@@ -39,7 +39,8 @@ TEST_F(WindowGeometry, FullScreenInAndOutRefitsTheFrame) {
       const Rect screen{0, 0, 1280, 720};
       WindowRun run(desk.x(), {"WHITE.SCR"}, dir_);
       const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-      ASSERT_NE(w, 0u) << what << ": no window: " << run.err();
+      ASSERT_NE(w, 0u) << what << ": no window of " << run.pid() << ": " << run.err()
+                       << desk.xc().Describe();
       const Rect windowed = desk.xc().Geometry(w);
       // Lit exactly where the frame is fitted into the window: within the
       // window (a window manager's frame is lit too) and, full screen, on the
@@ -94,7 +95,8 @@ TEST_F(WindowGeometry, FirstWindowFitsTheUsableAreaCentred) {
       ASSERT_TRUE(desk.ok()) << what;
       WindowRun run(desk.x(), {"--scale", "3", "WHITE.SCR"}, dir_);
       const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-      ASSERT_NE(w, 0u) << what << ": no window: " << run.err();
+      ASSERT_NE(w, 0u) << what << ": no window of " << run.pid() << ": " << run.err()
+                       << desk.xc().Describe();
       const Rect usable = desk.xc().UsableArea();
       // A window manager may still be moving it into place.
       Rect inside, outer;

@@ -37,6 +37,7 @@ std::string LinesScreen() {
 }
 
 struct LineWidths {
+  std::vector<int> starts;  // where each line begins
   std::vector<int> widths;  // device pixels lit at all, line by line
   std::vector<int> peaks;   // the brightest of them
 };
@@ -52,6 +53,7 @@ LineWidths Measure(const RgbImage& img, bool across, int at) {
       ++run;
       peak = std::max(peak, v);
     } else if (run > 0) {
+      m.starts.push_back(i - run);
       m.widths.push_back(run);
       m.peaks.push_back(peak);
       run = peak = 0;
@@ -71,9 +73,13 @@ TEST_F(WindowPictures, OnePixelLineStaysOneOrTwoDevicePixelsAtOneAndAHalf) {
     ASSERT_TRUE(desk.ok());
     WindowRun run(desk.x(), {"--filter", c.filter, "LINES.SCR"}, dir_);
     const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-    ASSERT_NE(w, 0u) << c.filter << ": no window: " << run.err();
+    ASSERT_NE(w, 0u) << c.filter << ": no window of " << run.pid() << ": " << run.err()
+                     << desk.xc().Describe();
     // 640x480 shown at 960x720: 1.5 times both ways.
-    desk.xc().MoveResize(w, {0, 0, 960, 720});
+    const Rect at{0, 0, 960, 720};
+    desk.xc().MoveResize(w, at);
+    ASSERT_TRUE(WaitUntil([&] { return desk.xc().Geometry(w) == at; }, kAppearMs))
+        << c.filter << ": " << Show(desk.xc().Geometry(w));
     LineWidths across, down;
     const bool measured = WaitForScreen(
         desk.x(), dir_,
@@ -81,7 +87,10 @@ TEST_F(WindowPictures, OnePixelLineStaysOneOrTwoDevicePixelsAtOneAndAHalf) {
           if (s.rgb.empty()) return false;
           across = Measure(s, true, 60);  // kit row 40: no line across there
           down = Measure(s, false, 90);   // kit column 60
-          return across.widths.size() == kLines && down.widths.size() == kLines;
+          // The first lines where 1.5 times puts them: the frame is shown
+          // at the new size.
+          return across.widths.size() == kLines && down.widths.size() == kLines &&
+                 std::abs(across.starts[0] - 300) <= 1 && std::abs(down.starts[0] - 225) <= 1;
         },
         kAppearMs);
     desk.xc().Close(w);
@@ -135,7 +144,8 @@ TEST_F(WindowPictures, ScreenshotGoesToThePicturesFolderWithItsAspect) {
     ASSERT_TRUE(desk.ok());
     WindowRun run(desk.x(), {}, show, {{"XDG_PICTURES_DIR", c.pictures_dir}});
     const XClient::Window w = desk.xc().WaitForWindow(run.pid(), kAppearMs);
-    ASSERT_NE(w, 0u) << c.what << ": no window: " << run.err();
+    ASSERT_NE(w, 0u) << c.what << ": no window of " << run.pid() << ": " << run.err()
+                     << desk.xc().Describe();
     const std::string title = desk.xc().Title(w);
     EXPECT_EQ(title, "Spring Show - TALPA") << c.what;
     for (int n = 0; n < 2; ++n) {

@@ -45,29 +45,34 @@ WindowManager::WindowManager(const XvfbServer& x) {
   // Its settings and caches go into a home of its own.
   home_ = MakeTempDir("openbox-home");
   pid_ = StartProgram({"openbox", "--sm-disable"}, x, {{"HOME", home_}});
-  XClient probe(x);
-  if (!probe.ok()) return;
-  Display* d = nullptr;
+  XSetErrorHandler(IgnoreXErrors);
+  Display* d = XOpenDisplay(x.display().c_str());
+  if (!d) return;
+  // Up once it frames a window it did not see at its start: its check window
+  // alone comes before it takes new windows (one mapped then stayed unmapped).
+  const ::Window root = DefaultRootWindow(d);
+  const ::Window probe = XCreateSimpleWindow(d, root, 0, 0, 16, 16, 0, 0, 0);
+  XMapWindow(d, probe);
+  XSync(d, False);
   ok_ = WaitUntil(
       [&] {
-        d = XOpenDisplay(x.display().c_str());
-        if (!d) return false;
-        const ::Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-        bool found = false;
-        if (check != None) {
-          ::Atom type = None;
-          int format = 0;
-          unsigned long count = 0, after = 0;
-          unsigned char* data = nullptr;
-          found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
-                                     &format, &count, &after, &data) == Success &&
-                  count == 1;
-          if (data) XFree(data);
+        ::Window r = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        const bool framed =
+            XQueryTree(d, probe, &r, &parent, &children, &count) && parent != root && parent != 0;
+        if (children) XFree(children);
+        if (!framed) {
+          // Asked again: a request that came before the manager is lost.
+          XMapWindow(d, probe);
+          XSync(d, False);
         }
-        XCloseDisplay(d);
-        return found;
+        return framed;
       },
       15000);
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  XCloseDisplay(d);
 }
 
 WindowManager::~WindowManager() {
@@ -149,6 +154,24 @@ XClient::Window XClient::WaitForWindow(pid_t pid, int timeout_ms) {
       },
       timeout_ms);
   return found;
+}
+
+std::string XClient::Describe() {
+  std::string out;
+  for (const Window w : AllWindows()) {
+    const long pid = Cardinal(w, "_NET_WM_PID");
+    const std::string title = Title(w);
+    if (pid < 0 && title.empty()) continue;
+    XWindowAttributes a{};
+    XGetWindowAttributes(Dpy(dpy_), w, &a);
+    out += "\n  window " + std::to_string(w) + " pid " + std::to_string(pid) + " \"" + title +
+           "\" " +
+           (a.map_state == IsViewable   ? "viewable"
+            : a.map_state == IsUnmapped ? "unmapped"
+                                        : "unviewable") +
+           " " + Show(Geometry(w));
+  }
+  return out.empty() ? "\n  no window with a title or a process" : out;
 }
 
 XClient::Window XClient::FindDialog(const std::string& title) {

@@ -55,6 +55,8 @@ class XClient {
   // The mapped top-level window of process `pid` (by its _NET_WM_PID); 0 when
   // none appears within `timeout_ms`.
   Window WaitForWindow(pid_t pid, int timeout_ms);
+  // Every window of the server that has a title or a process: for messages.
+  std::string Describe();
   // A mapped dialog window (_NET_WM_WINDOW_TYPE_DIALOG) titled `title`.
   Window FindDialog(const std::string& title);
   // The window's inside, in root coordinates; empty when it is gone.
