@@ -12,17 +12,7 @@ TALPA=$(cd "$(dirname "$TALPA")" && pwd)/$(basename "$TALPA")
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/talpa-export-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
-
-us_now() { date +%s%N | cut -c1-16; }
-timed() {
-  t0=$(us_now)
-  "$@" > /dev/null 2>&1 || true
-  t1=$(us_now)
-  echo $((t1 - t0))
-}
-stats() {
-  sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
-}
+. "$ROOT/bench/lib/timing.sh"
 
 # 132 screens of a hundred drawing commands each, in the modes in turn.
 mkdir "$WORK/gen"

@@ -17,6 +17,7 @@ ROUNDS=${3:-5}
 TALPA=$(cd "$(dirname "$TALPA")" && pwd)/$(basename "$TALPA")
 GEN=${TALPA_BUILD:-$(dirname "$TALPA")}/bench/find_text_gen
 [ -x "$GEN" ] || { echo "no text generator at $GEN (build with the benchmarks on)" >&2; exit 2; }
+. "$(dirname "$0")/lib/timing.sh"
 for tool in grep rg taskset; do
   command -v $tool >/dev/null || { echo "$tool is not installed (scripts/bootstrap)" >&2; exit 2; }
 done
@@ -60,15 +61,6 @@ make_set() {
   touch "$dir/complete"
 }
 
-us_now() { date +%s%N | cut -c1-16; }
-# Runs a command with its output dropped; prints microseconds.
-timed() {
-  t0=$(us_now)
-  "$@" > /dev/null 2>&1 || true
-  t1=$(us_now)
-  echo $((t1 - t0))
-}
-
 # talpa runs: the menu comes after the first screen's Live Text window is
 # closed (Esc); the search ends on the last screen, whose window is closed
 # too. A run without the search that opens as many windows is the base.
@@ -79,10 +71,6 @@ talpa_run() {  # keys [cpu]
   else
     "$TALPA" --headless --safe --exec-log exec.log --linger 10 --keys "$1" talpa.cfg
   fi
-}
-
-stats() {  # min and median of the numbers on standard input
-  sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m }'
 }
 
 printf '%-5s %-14s %-6s %8s %8s %8s %8s %8s   %6s %6s %6s %7s\n' lines phrase stat "grep ms" \

@@ -10,31 +10,15 @@ set -eu
 TALPA=${1:-build/talpa}
 SECONDS_AT_REST=${2:-15}
 [ -x "$TALPA" ] || { echo "no talpa binary at $TALPA" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
 TALPA=$(cd "$(dirname "$TALPA")" && pwd)/$(basename "$TALPA")
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-
-DISPLAY_NUM=$(( ($$ % 400) + 200 ))
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/talpa-bench-XXXXXX")
-XVFB_PID=
-TALPA_PID=
-cleanup() {
-  [ -n "$TALPA_PID" ] && kill "$TALPA_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-i=0
-while [ ! -S "/tmp/.X11-unix/X$DISPLAY_NUM" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+. "$ROOT/bench/lib/window.sh"
+start_xvfb 1280x1024 200
 
 # CPU nanoseconds and context switches of all threads of a process.
 sample() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d ", ns }'
-  cat /proc/"$1"/task/*/status 2>/dev/null |
-    awk '/^voluntary_ctxt_switches/ { v += $2 } /^nonvoluntary_ctxt_switches/ { n += $2 } END { print v + n }'
+  context_switches "$1"
 }
 
 # Starts talpa in a folder with arguments; sets TALPA_PID and start_ms.
@@ -65,7 +49,7 @@ at_rest() {
   sleep "$SECONDS_AT_REST"
   set -- "$@" $(sample "$TALPA_PID")
   per_thread "$TALPA_PID" > "$WORK/threads1"
-  threads=$(ls /proc/"$TALPA_PID"/task | wc -l)
+  threads=$(thread_count "$TALPA_PID")
   awk -v l="$label" -v s="$SECONDS_AT_REST" -v a="$1" -v b="$3" -v c="$2" -v d="$4" -v t="$threads" 'BEGIN {
     printf "%-28s CPU %.3f%% of a core, %.1f wake-ups a second (%d threads, %d s)\n",
       l, 100 * (b - a) / (s * 1e9), (d - c) / s, t, s }'

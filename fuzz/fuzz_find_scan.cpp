@@ -8,27 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "find/line_by_line.h"
 #include "navigation/line_phrase_search.h"
-
-namespace {
-
-bool LineByLine(const std::string& text, const std::string& phrase) {
-  if (phrase.empty()) return false;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    std::string line = text.substr(start, (lf == std::string::npos ? text.size() : lf) - start);
-    if (line.size() > 100) line.resize(100);
-    for (char& c : line) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    if (line.find(phrase) != std::string::npos) return true;
-    if (lf == std::string::npos) return false;
-    start = lf + 1;
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -38,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   }
   const std::string text(reinterpret_cast<const char*>(data + 1 + length), size - 1 - length);
-  const bool want = LineByLine(text, phrase);
+  const bool want = talpa::test::LineByLineHolds(text, phrase);
   talpa::LinePhraseSearch search(phrase);
   if (search.SearchText(text) != want) std::abort();
   // Pieces of 1 to 256 bytes, sized by the text's own bytes.

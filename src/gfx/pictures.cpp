@@ -1,6 +1,7 @@
 // Palette loading and row output shared by the PCX and GIF display.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "gfx/picture_output.h"
 #include "platform/platform.h"
@@ -71,8 +72,21 @@ void PutRow(Gfx& g, int x, int y, std::span<const uint8_t> pixels) {
   uint8_t* row = video.Row(y);
   if (mask == 0xFF) {
     if (last > first) std::copy(pixels.begin() + first, pixels.begin() + last, row + x + first);
-  } else {
-    for (int64_t i = first; i < last; ++i) row[x + i] = pixels[i] & mask;
+  } else if (last > first) {
+    // Eight pixels a step: the byte loop is not made vector code at -O2 and
+    // took as long as decoding the picture.
+    const uint8_t* src = pixels.data() + first;
+    uint8_t* dst = row + x + first;
+    const auto n = static_cast<std::size_t>(last - first);
+    const uint64_t wide = 0x0101010101010101ull * mask;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, src + i, 8);
+      w &= wide;
+      std::memcpy(dst + i, &w, 8);
+    }
+    for (; i < n; ++i) dst[i] = src[i] & mask;
   }
   video.Touch();
 }

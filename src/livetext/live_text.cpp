@@ -17,6 +17,8 @@ namespace talpa {
 
 namespace {
 
+constexpr std::size_t kViewerReadAheadBytes = 64 * 1024;
+
 // More rows than any screen can show would only cost time.
 constexpr int kMaxRows = 1024;
 constexpr int kPointerDeadZone = 8;
@@ -139,6 +141,9 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   st.FileName = file_name;
   st.Phrase = search_phrase;
   if (!st.TextFile.Open(s.platform, st.FileName)) return;
+  // A search refills 3000 bytes at a time, each a byte behind the last: one
+  // read serves many refills.
+  st.TextFile.SetReadAhead(kViewerReadAheadBytes);
   TakeMouseWheel(s.platform);  // turns from before the viewer opened are not for it
   st.BackColor = static_cast<uint8_t>(GfxGetPixel(s.gfx, st.X1 + 4, st.Y1 + 4));
   uint8_t head[2] = {0, 0};

@@ -18,7 +18,7 @@ namespace talpa {
 class LinePhraseSearch {
  public:
   static constexpr std::size_t kLineChars = 100;
-  static constexpr std::size_t kPieceBytes = 256 * 1024;
+  static constexpr std::size_t kPieceBytes = 96 * 1024;
 
   explicit LinePhraseSearch(std::string_view upper_phrase);
 

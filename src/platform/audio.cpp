@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -145,8 +147,7 @@ void SetAudioVolume(Platform& p, int volume, bool muted) {
 
 void BeginScreenTrack(Platform& p, const std::string& path) {
   AudioState& a = p.audio;
-  std::string error;
-  a.screen_track = AudioTrack::Create(path, &error);
+  a.screen_track = AudioTrack::CreateOnSound(path);
   a.screen_start_ms = NowMs(p);
   a.screen_sounded = false;
   if (a.screen_track) a.screen_track->mixer().SetVolume(a.volume, a.muted, 0);
@@ -157,10 +158,13 @@ bool EndScreenTrack(Platform& p, const std::string& path) {
   if (!a.screen_track) return false;
   // The speaker is silenced at a screen's end; let its ramp finish.
   const double length = static_cast<double>(NowMs(p) - a.screen_start_ms) + 10.0;
-  const bool ok = a.screen_track->Finish(length);
+  const bool ok = a.screen_track->Finish(length, a.screen_sounded);
   a.screen_track.reset();
   if (!a.screen_sounded || !ok) {
-    std::remove(path.c_str());
+    // What an earlier export left goes too. Looked at first: a removal locks
+    // the folder, which the picture writers are filling meanwhile.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) std::remove(path.c_str());
     return false;
   }
   return true;

@@ -55,7 +55,9 @@ bool DosFile::Seek(int64_t offset) {
 }
 
 void DosFile::SetReadAhead(std::size_t bytes) {
-  if (file_) std::setvbuf(file_.get(), nullptr, _IOFBF, bytes);
+  if (!file_ || bytes == 0) return;
+  auto buffer = std::make_unique<char[]>(bytes);
+  if (std::setvbuf(file_.get(), buffer.get(), _IOFBF, bytes) == 0) read_ahead_ = std::move(buffer);
 }
 
 std::size_t DosFile::Read(uint8_t* out, std::size_t n) {

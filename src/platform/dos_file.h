@@ -23,7 +23,10 @@ class DosFile {
   // The same through a presentation root (none: the current directory), for
   // readers that have no platform (--check).
   bool Open(PresentationRoot* root, std::string_view dos_name);
-  void Close() { file_.reset(); }
+  void Close() {
+    file_.reset();
+    read_ahead_.reset();
+  }
   bool IsOpen() const { return file_ != nullptr; }
   // Size in bytes at the time of the call; 0 when closed.
   int64_t Size() const;
@@ -37,6 +40,9 @@ class DosFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  // The stream's buffer: given by us, as the C library ignores the size of
+  // one it would allocate itself. Outlives the stream.
+  std::unique_ptr<char[]> read_ahead_;
   std::unique_ptr<std::FILE, Closer> file_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "display/video_mode.h"
 #include "platform/bios_keys.h"
+#include "platform/platform.h"
 #include "script/commands.h"
 #include "script/reader.h"
 #include "script/script_session.h"
@@ -112,6 +113,8 @@ void DelayCommand(ScriptSession& s) {
 void WaitCommand(ScriptSession& s) {
   if (s.display.AutoDemo) return;
   FlushInput(s);
+  // Only input ends it: no tick while the screen waits.
+  const UntimedWait untimed(s.platform);
   do {
     PollInput(s);
   } while (s.input.LastKey == key::kNone && !InputExhausted(s));

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "find/line_by_line.h"
 #include "find/reference_scan.h"
 #include "navigation/find.h"
 #include "navigation/line_phrase_search.h"
@@ -16,21 +17,6 @@
 
 namespace talpa {
 namespace {
-
-bool LineByLine(const std::string& text, const std::string& phrase) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    std::string line = text.substr(start, (lf == std::string::npos ? text.size() : lf) - start);
-    if (line.size() > 100) line.resize(100);
-    for (char& c : line) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    if (line.find(phrase) != std::string::npos) return true;
-    if (lf == std::string::npos) return false;
-    start = lf + 1;
-  }
-}
 
 // Bytes that look alike to a careless fold: the neighbours of the letters
 // (@ [ ` {), high bytes whose low bits are letters, CR, NUL.
@@ -103,7 +89,7 @@ TEST(LinePhraseSearch, AgreesWithTheOldReadingOnRandomFiles) {
     const std::size_t max_bytes = i % 100 == 0 ? 700000 : 30000;
     const RandomCase c = MakeCase(rng, max_bytes);
     test::WriteFile(path, c.text);
-    const bool want = LineByLine(c.text, c.phrase);
+    const bool want = test::LineByLineHolds(c.text, c.phrase);
     // The old reading let a phrase with an LF match across lines; a typed
     // phrase never holds one.
     if (c.phrase.find('\n') == std::string::npos) {
@@ -144,7 +130,7 @@ TEST(LinePhraseSearch, LongLinesAcrossPieces) {
   for (const auto& c : cases) {
     LinePhraseSearch search("TAIL");
     EXPECT_EQ(search.SearchText(c.text), c.found) << c.name;
-    EXPECT_EQ(LineByLine(c.text, "TAIL"), c.found) << c.name << " (reference)";
+    EXPECT_EQ(test::LineByLineHolds(c.text, "TAIL"), c.found) << c.name << " (reference)";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "find/line_by_line.h"
 #include "navigation/find.h"
 #include "support/test_session.h"
 
@@ -77,23 +78,6 @@ TEST(ScanLiveTextFile, SixThousandBytesEndingInLfScannedToTheEnd) {
   EXPECT_FALSE(ScanLiveTextFile(dir + "/s.txt", "NOWHERE"));
 }
 
-// The plain reading: split at every LF, keep the first 100 characters of each
-// line, upper-case a to z, look for the phrase.
-bool ScanLineByLine(const std::string& text, const std::string& phrase) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    std::string line = text.substr(start, (lf == std::string::npos ? text.size() : lf) - start);
-    if (line.size() > 100) line.resize(100);
-    for (char& c : line) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    if (line.find(phrase) != std::string::npos) return true;
-    if (lf == std::string::npos) return false;
-    start = lf + 1;
-  }
-}
-
 TEST(ScanLiveTextFile, AgreesWithReadingLineByLine) {
   // Lines of filler with the phrase (in mixed case, or with one character
   // changed, after a few of its own characters) placed once near a 6000-byte
@@ -133,7 +117,7 @@ TEST(ScanLiveTextFile, AgreesWithReadingLineByLine) {
       text.push_back(rng() % 40 == 0 ? '\n' : filler[rng() % 5]);
     }
     test::WriteFile(dir + "/story.txt", text);
-    const bool want = ScanLineByLine(text, phrase);
+    const bool want = test::LineByLineHolds(text, phrase);
     hits += want;
     ASSERT_EQ(ScanLiveTextFile(dir + "/story.txt", phrase), want)
         << "file " << i << ", " << text.size() << " bytes, phrase " << phrase;

@@ -191,6 +191,28 @@ TEST_F(PcxTest, PicturesAreClippedToTheScreen) {
   }
 }
 
+// A picture of more colours than the mode keeps each pixel's low bits, up to
+// the last pixel of a row of any length, wherever the row is cut.
+TEST_F(PcxTest, PixelsBeyondTheModesColoursKeepTheirLowBits) {
+  const struct {
+    int mode, colours, width, x;
+  } cases[] = {{16, 16, 13, 5}, {16, 16, 29, -3}, {6, 2, 17, 0}, {4, 4, 8, -1}};
+  for (const auto& c : cases) {
+    auto s = NewSession(c.mode);
+    ASSERT_EQ(GfxGetMode(s->gfx), c.mode);
+    PcxPicture p;
+    p.width = c.width;
+    p.height = 3;
+    p.pixels = Pattern(p.width, p.height, 256, 3);
+    WriteFile("P.PCX", MakePcx(p));
+    GfxMoveTo(s->gfx, c.x, 2);
+    EXPECT_EQ(GfxShowPcx(s->gfx, "P.PCX", 3), 0);
+    std::vector<uint8_t> want = Expected(*s, p, c.x, 2);
+    for (uint8_t& v : want) v = static_cast<uint8_t>(v % c.colours);
+    EXPECT_EQ(s->platform.video.pixels, want) << "mode " << c.mode << ", width " << c.width;
+  }
+}
+
 TEST_F(PcxTest, BadFilesShowNothing) {
   PcxPicture good;
   good.width = 8;

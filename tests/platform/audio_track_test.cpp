@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,49 @@ TEST(AudioTrack, AFileThatCannotBeMadeIsAnError) {
   std::string error;
   EXPECT_FALSE(AudioTrack::Create("/nonexistent-dir/x.wav", &error));
   EXPECT_FALSE(error.empty());
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A track made once it sounds: the same file as one made at once, and no
+// file at all for a screen that sounded nothing.
+TEST(AudioTrack, MadeOnSoundIsTheSameFileOrNone) {
+  struct Case {
+    const char* name;
+    int tone_at_ms;  // 0: no tone
+    bool keep;
+    bool file;
+  } cases[] = {
+      {"tone after silence longer than a block", 300, true, true},
+      {"tone at once", 1, true, true},
+      {"silent, kept", 0, true, true},
+      {"silent, not kept", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string eager_path = TempPath("eager");
+    const std::string lazy_path = TempPath("lazy");
+    std::string error;
+    auto eager = AudioTrack::Create(eager_path, &error);
+    auto lazy = AudioTrack::CreateOnSound(lazy_path);
+    ASSERT_TRUE(eager && lazy) << error;
+    for (AudioTrack* t : {eager.get(), lazy.get()}) {
+      t->AdvanceTo(c.tone_at_ms);
+      if (c.tone_at_ms > 0) t->mixer().Tone(523, c.tone_at_ms);
+      t->AdvanceTo(c.tone_at_ms + 120);
+      if (c.tone_at_ms > 0) t->mixer().Tone(0, c.tone_at_ms + 120);
+    }
+    ASSERT_TRUE(eager->Finish(700)) << c.name;
+    EXPECT_EQ(lazy->Finish(700, c.keep), c.file) << c.name;
+    EXPECT_EQ(::access(lazy_path.c_str(), F_OK) == 0, c.file) << c.name;
+    if (c.file) {
+      EXPECT_EQ(Bytes(lazy_path), Bytes(eager_path)) << c.name;
+    }
+    std::remove(eager_path.c_str());
+    std::remove(lazy_path.c_str());
+  }
 }
 
 }  // namespace
