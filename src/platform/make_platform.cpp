@@ -62,9 +62,9 @@ std::string PresentationName(const Options& options) {
         options.start_dir.empty() ? fs::current_path(ec) : fs::path(options.start_dir);
     fs::path typed = (base / options.first_as_typed).lexically_normal();
     if (!typed.has_filename()) typed = typed.parent_path();  // a trailing "/"
-    const std::string name = is_default_list(typed)        ? typed.parent_path().filename().string()
-                             : fs::is_directory(typed, ec) ? typed.filename().string()
-                                                           : typed.stem().string();
+    std::string name = is_default_list(typed)        ? typed.parent_path().filename().string()
+                       : fs::is_directory(typed, ec) ? typed.filename().string()
+                                                     : typed.stem().string();
     if (!name.empty()) return name;
   }
   const std::string first = options.params.empty() ? "talpa.cfg" : options.params[0];
