@@ -119,7 +119,12 @@ WindowRun::WindowRun(const XvfbServer& x, const std::vector<std::string>& args,
   }
   std::vector<std::string> argv{TALPA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = Spawn(argv, out_path_, err_target, cwd, x.display(), env);
+  // A sanitizer build's leak checker lists the suppressions it used on
+  // standard error, which the tests read as the player's own words.
+  std::vector<std::pair<std::string, std::string>> all = env;
+  if (const char* lsan = std::getenv("LSAN_OPTIONS"); lsan && *lsan)
+    all.insert(all.begin(), {"LSAN_OPTIONS", std::string(lsan) + ":print_suppressions=0"});
+  pid_ = Spawn(argv, out_path_, err_target, cwd, x.display(), all);
 }
 
 WindowRun::~WindowRun() {
