@@ -4,19 +4,23 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
+# Debian's emscripten finds its acorn here.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 20
 RUN_BUILD ?= build-run
 CMAKE_FLAGS ?=
 # make's "Entering directory" chatter off; CMake's progress stays.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build run test test-normal test-asan fuzz bench format check-format \
-        tidy golden clean
+.PHONY: all bootstrap build web run test test-normal test-asan fuzz test-web bench format \
+        check-format tidy golden clean
 
 all: build
 
+# What building and the tests need; `scripts/bootstrap` alone installs every list.
 bootstrap:
-	@scripts/bootstrap
+	@scripts/bootstrap debian
 
 build: bootstrap
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -30,7 +34,18 @@ run:
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talpa
 	@cd demo && ../$(RUN_BUILD)/talpa $(ARGS)
 
-test: check-format tidy test-normal test-asan fuzz
+# The browser player (WebAssembly) in $(WEB_BUILD)/runtime, and the bundled
+# demo packed as a page in $(WEB_BUILD)/demo.
+web: build
+	@scripts/bootstrap web
+	@scripts/build-web-libs $(WEB_BUILD)/deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTALPA_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@$(WEB_ENV) bash -o pipefail -c 'cmake --build $(WEB_BUILD) -j $(JOBS) 2>&1 | \
+	  grep -v "removelist contained a non-existing function"'
+	@$(BUILD)/tools/talpa-web --runtime $(WEB_BUILD)/runtime demo $(WEB_BUILD)/demo
+
+test: check-format tidy test-normal test-asan fuzz test-web
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -45,6 +60,17 @@ test-asan: bootstrap
 # Each fuzzer runs briefly on a copy of its committed seed corpus.
 fuzz: test-asan
 	@scripts/run-fuzzers $(ASAN_BUILD) $(FUZZ_SECONDS)
+
+# The browser player end to end in headless Chromium, where this machine has
+# emscripten and chromium (scripts/bootstrap installs both).
+test-web: build
+	@scripts/bootstrap web || true
+	@if command -v emcc >/dev/null && command -v chromium >/dev/null && command -v npm >/dev/null; then \
+	  $(MAKE) --no-print-directory web JOBS=$(JOBS) && cd tests/web && \
+	  npm ci --no-audit --no-fund --loglevel=error && \
+	  TALPA_BUILD=$(CURDIR)/$(BUILD) TALPA_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+	  node --test --test-concurrency=1 e2e/; \
+	else echo "test-web: skipped: emscripten, chromium or npm is not installed (scripts/bootstrap installs the first two)"; fi
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
@@ -68,4 +94,4 @@ golden: build
 	cd $(BUILD) && TALPA_UPDATE_GOLDEN=1 ctest -R '^golden\.' -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(WEB_BUILD)

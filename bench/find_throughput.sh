@@ -7,6 +7,9 @@
 # files on every core; "find1" is Find held to one core (taskset), measured
 # against rg -j1 held to the same core.
 #   bench/find_throughput.sh [path/to/talpa] [total MB] [rounds]
+# TALPA_BENCH_LOAD=N keeps N other processes busy meanwhile (busy loops; "auto":
+# two cores fewer than the benchmark may use), as on a machine that does other
+# work: a search that waits for its slowest thread shows it there.
 # The text is generated once into $TALPA_BENCH_CACHE (default
 # ~/.cache/talpa-bench) by the find_text_gen tool of the benchmark build.
 set -eu
@@ -73,10 +76,27 @@ talpa_run() {  # keys [cpu]
   fi
 }
 
-printf '%-5s %-14s %-6s %8s %8s %8s %8s %8s   %6s %6s %6s %7s\n' lines phrase stat "grep ms" \
-  "rg ms" "rg1 ms" "find ms" "find1 ms" "F/grep" "F/rg" "F/rg1" "F1/rg1"
 CPUS=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '{ if (NF == 2) for (c = $1; c <= $2; c++) print c; else print $1 }')
 NCPUS=$(echo "$CPUS" | wc -l)
+LOAD=${TALPA_BENCH_LOAD:-0}
+[ "$LOAD" = auto ] && LOAD=$(( NCPUS > 2 ? NCPUS - 2 : 0 ))
+LOAD_PIDS=
+stop_load() {
+  [ -n "$LOAD_PIDS" ] && kill $LOAD_PIDS 2>/dev/null || true
+  LOAD_PIDS=
+}
+trap stop_load EXIT INT TERM
+start_load() {
+  i=0
+  while [ $i -lt "$LOAD" ]; do
+    sh -c 'while :; do :; done' &
+    LOAD_PIDS="$LOAD_PIDS $!"
+    i=$((i + 1))
+  done
+}
+[ "$LOAD" -gt 0 ] && echo "with $LOAD busy loops running"
+printf '%-5s %-14s %-6s %8s %8s %8s %8s %8s   %6s %6s %6s %7s\n' lines phrase stat "grep ms" \
+  "rg ms" "rg1 ms" "find ms" "find1 ms" "F/grep" "F/rg" "F/rg1" "F1/rg1"
 for kind in short long; do
   dir="$CACHE/find-$kind-$TOTAL_MB"
   make_set "$dir" "$kind"
@@ -84,6 +104,7 @@ for kind in short long; do
   files=$(ls T*.TXT)
   # Warm the cache and check what each phrase is.
   cat $files > /dev/null
+  start_load
   echo "$CLASSES" | while IFS='|' read -r name phrase present; do
     # shellcheck disable=SC2086
     hits=$(grep -c -i -F -- "$phrase" $files | grep -vc ':0$' || true)
@@ -134,6 +155,7 @@ for kind in short long; do
           G[i] / f, R[i] / f, R1[i] / f, R1[i] / f1
       } }'
   done
+  stop_load
   rm -f /tmp/talpa-find-$$.*
   cd - > /dev/null
 done

@@ -1,7 +1,8 @@
 // Find's single-pass search of a Live Text file against the plain reading of
 // its lines, on arbitrary bytes: the first byte gives the phrase length (up
 // to 30), the phrase follows (upper-cased), the rest is the text, fed in
-// pieces whose sizes come from the text itself. Any disagreement aborts.
+// pieces whose sizes come from the text itself, and in parts searched one by
+// one. Any disagreement aborts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -33,5 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     found = search.Searched(n);
   }
   if (found != want) std::abort();
+  // Parts of one size, each searched on its own, as threads share a file.
+  if (!text.empty()) {
+    const std::size_t part = 1 + static_cast<uint8_t>(text.back());
+    found = false;
+    for (std::size_t begin = 0; begin < text.size() && !found; begin += part)
+      found = search.SearchTextPart(text, begin, begin + part);
+    if (found != want) std::abort();
+  }
   return 0;
 }

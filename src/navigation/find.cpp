@@ -160,7 +160,7 @@ void FindPhrase(NavigationSession& s) {
   NavigationState& nav = s.nav;
   // The helpers read while this thread mostly waits for their answers.
   const unsigned cores = UsableCores();
-  ReadAheadPlan plan(phrase, cores > 1 && !InsideArchive(s) ? cores : 0);
+  ReadAheadPlan plan(phrase, cores > 1 && ThreadsAvailable() && !InsideArchive(s) ? cores : 0);
   // CurrentScreen is the loop index and is left where the search stopped.
   for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
     const auto& entry = nav.ScreenList[nav.CurrentScreen];

@@ -1,10 +1,12 @@
 #include "navigation/find_scan_ahead.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "navigation/find.h"
 #include "navigation/line_phrase_search.h"
 #include "platform/bulk_file.h"
+#include "platform/platform.h"
 
 namespace talpa {
 
@@ -13,33 +15,73 @@ namespace {
 // How far the search looks among the expected files for the one it asks for:
 // a screen whose lines were guessed wrongly skips a few.
 constexpr std::size_t kMatchWindow = 8;
+constexpr uint64_t kToTheEnd = std::numeric_limits<uint64_t>::max();
 
 }  // namespace
 
+struct LiveTextScanAhead::FileJob {
+  explicit FileJob(std::string dos_name) : name(std::move(dos_name)) {}
+  const std::string name;
+  // Under the lock. Until the first part is opened the file is one part.
+  bool sized = false;
+  std::string path;
+  uint64_t part_bytes = 0;
+  uint32_t parts = 1;
+  uint32_t next_part = 0;  // the first part nobody took
+  uint32_t parts_done = 0;
+  bool found = false;
+  // Written under the lock, read without it by the readers: they give up once
+  // the file's answer is known (or nobody wants it), a reading again once its
+  // part is done.
+  std::atomic<bool> settled{false};
+  std::array<std::atomic<bool>, kMaxParts> part_done{};
+  // Bytes read so far by a part's first reader: the search's thread reads
+  // again the part that is furthest from done.
+  std::array<std::atomic<uint64_t>, kMaxParts> progress{};
+};
+
+// The file a thread read last, kept open for its next part.
+struct LiveTextScanAhead::PartFile {
+  std::shared_ptr<FileJob> job;
+  BulkFile file;
+};
+
+LiveTextScanAhead::LiveTextScanAhead(std::string upper_phrase, ScanAheadOptions options)
+    : phrase_(std::move(upper_phrase)),
+      options_(std::move(options)),
+      own_search_(std::make_unique<LinePhraseSearch>(phrase_)),
+      own_file_(std::make_unique<PartFile>()) {
+  possible_ = own_search_->Possible();
+}
+
 LiveTextScanAhead::LiveTextScanAhead(std::string upper_phrase, unsigned helpers)
-    : phrase_(std::move(upper_phrase)), helper_count_(helpers) {}
+    : LiveTextScanAhead(std::move(upper_phrase), [helpers] {
+        ScanAheadOptions o;
+        o.helpers = helpers;
+        return o;
+      }()) {}
 
 LiveTextScanAhead::~LiveTextScanAhead() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
-    live_generation_.store(++generation_);
+    DropJobs(jobs_.size());
   }
   work_.notify_all();
   for (auto& t : helpers_) t.join();
 }
 
 void LiveTextScanAhead::StartHelpers() {
-  helpers_.reserve(helper_count_);
-  for (unsigned i = 0; i < helper_count_; ++i) helpers_.emplace_back([this] { Helper(); });
+  helpers_.reserve(options_.helpers);
+  for (unsigned i = 0; i < options_.helpers; ++i) helpers_.emplace_back([this] { Helper(); });
 }
 
 void LiveTextScanAhead::Expect(std::string dos_name) {
-  if (helper_count_ == 0) return;
+  if (options_.helpers == 0 || !possible_) return;
   if (helpers_.empty()) StartHelpers();
   {
     const std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{std::move(dos_name)});
+    jobs_.push_back(std::make_shared<FileJob>(std::move(dos_name)));
   }
   work_.notify_one();
 }
@@ -49,81 +91,155 @@ std::size_t LiveTextScanAhead::Expected() {
   return jobs_.size();
 }
 
+void LiveTextScanAhead::DropJobs(std::size_t count) {
+  for (; count > 0; --count) {
+    jobs_.front()->settled.store(true, std::memory_order_relaxed);
+    jobs_.pop_front();
+  }
+}
+
 bool LiveTextScanAhead::Scan(std::string_view dos_name) {
+  if (!possible_) return false;
   std::unique_lock lock(mutex_);
   const std::size_t window = std::min(jobs_.size(), kMatchWindow);
   std::size_t at = 0;
-  while (at < window && jobs_[at].name != dos_name) ++at;
+  while (at < window && jobs_[at]->name != dos_name) ++at;
   if (at < window) {
     // Files expected before it were not asked for: their answers are of no use.
-    for (; at > 0; --at) {
-      jobs_.pop_front();
-      ++front_id_;
-    }
-    next_free_id_ = std::max(next_free_id_, front_id_);
-    if (jobs_.front().state != JobState::kWaiting) {
-      done_.wait(lock, [&] { return jobs_.front().state == JobState::kDone; });
-      const bool found = jobs_.front().found;
-      jobs_.pop_front();
-      ++front_id_;
-      return found;
-    }
-    // Nobody has taken it yet: it is read here.
-    jobs_.pop_front();
-    ++front_id_;
-    next_free_id_ = std::max(next_free_id_, front_id_);
+    DropJobs(at);
+    const bool found = AnswerFront(lock);
+    DropJobs(1);
+    return found;
   }
   lock.unlock();
-  if (!own_search_) own_search_ = std::make_unique<LinePhraseSearch>(phrase_);
   return ScanLiveTextFile(dos_name, *own_search_);
 }
 
 void LiveTextScanAhead::Forget() {
   const std::lock_guard lock(mutex_);
-  live_generation_.store(++generation_);
-  front_id_ += jobs_.size();
-  next_free_id_ = front_id_;
-  jobs_.clear();
+  DropJobs(jobs_.size());
+}
+
+bool LiveTextScanAhead::AnswerFront(std::unique_lock<std::mutex>& lock) {
+  // Only this thread adds or removes jobs: the front stays the same.
+  const std::shared_ptr<FileJob> job = jobs_.front();
+  uint64_t read_again = 0;  // parts this thread read again, a bit each
+  for (;;) {
+    if (job->found) return true;
+    if (job->sized && job->parts_done == job->parts) return false;
+    Claim claim{job};
+    if (job->next_part < job->parts) {
+      claim.part = job->next_part++;
+    } else {
+      // Every part is being read: read again the one furthest from done.
+      uint64_t least = kToTheEnd;
+      bool any = false;
+      for (uint32_t k = 0; k < job->parts; ++k) {
+        if (job->part_done[k].load(std::memory_order_relaxed) || (read_again >> k & 1u)) continue;
+        const uint64_t read = job->progress[k].load(std::memory_order_relaxed);
+        if (!any || read < least) {
+          least = read;
+          claim.part = k;
+          any = true;
+        }
+      }
+      if (!any) {
+        // Not reached: every part read again here is done. Kept as a plain
+        // wait rather than a spin should that ever change.
+        done_.wait(lock);
+        continue;
+      }
+      claim.again = true;
+      read_again |= uint64_t{1} << claim.part;
+    }
+    lock.unlock();
+    const PartRead read = ReadPart(claim, *own_search_, *own_file_);
+    lock.lock();
+    if (!read.cancelled) Record(*job, claim.part, read.found);
+  }
 }
 
 void LiveTextScanAhead::Helper() {
   LinePhraseSearch search(phrase_);
+  PartFile file;
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return stopping_ || next_free_id_ < front_id_ + jobs_.size(); });
+    Claim claim;
+    work_.wait(lock, [&] { return stopping_ || TakePart(claim); });
     if (stopping_) return;
-    const uint64_t id = next_free_id_++;
-    Job& job = jobs_[static_cast<std::size_t>(id - front_id_)];
-    job.state = JobState::kRunning;
-    const std::string name = job.name;
-    const uint64_t generation = generation_;
     lock.unlock();
-    bool cancelled = false;
-    const bool found = ScanFile(name, search, generation, cancelled);
+    if (options_.before_part) options_.before_part(claim.job->name);
+    const PartRead read = ReadPart(claim, search, file);
     lock.lock();
-    if (cancelled || generation != generation_ || id < front_id_) continue;
-    Job& finished = jobs_[static_cast<std::size_t>(id - front_id_)];
-    finished.state = JobState::kDone;
-    finished.found = found;
-    done_.notify_all();
+    if (!read.cancelled) Record(*claim.job, claim.part, read.found);
   }
 }
 
-bool LiveTextScanAhead::ScanFile(const std::string& name, LinePhraseSearch& search,
-                                 uint64_t generation, bool& cancelled) {
-  if (!search.Possible()) return false;
-  BulkFile file;
-  if (!file.Open(name)) return false;
-  search.Restart();
-  for (;;) {
-    if (live_generation_.load(std::memory_order_relaxed) != generation) {
-      cancelled = true;
-      return false;
+bool LiveTextScanAhead::TakePart(Claim& claim) {
+  for (const auto& job : jobs_) {
+    if (job->next_part < job->parts) {
+      claim = Claim{job, job->next_part++};
+      return true;
     }
+  }
+  return false;
+}
+
+void LiveTextScanAhead::Record(FileJob& job, uint32_t part, bool found) {
+  // A part read twice counts once, by the reading that ended first.
+  if (job.part_done[part].load(std::memory_order_relaxed)) return;
+  job.part_done[part].store(true, std::memory_order_relaxed);
+  ++job.parts_done;
+  if (found) job.found = true;
+  if (found || job.parts_done == job.parts) job.settled.store(true, std::memory_order_relaxed);
+  done_.notify_all();
+}
+
+LiveTextScanAhead::PartRead LiveTextScanAhead::ReadPart(const Claim& claim,
+                                                        LinePhraseSearch& search, PartFile& file) {
+  FileJob& job = *claim.job;
+  std::unique_lock lock(mutex_);
+  if (file.job != claim.job) {
+    std::string path = job.path;
+    lock.unlock();
+    file.job = claim.job;
+    file.file.Close();
+    if (path.empty()) path = ResolveDosPath(job.name);
+    const bool opened = file.file.OpenPath(path);
+    lock.lock();
+    if (!job.sized) {
+      // The first to open the file cuts it in parts for the others.
+      job.sized = true;
+      job.path = path;
+      const uint64_t size = opened ? file.file.Size() : 0;
+      job.part_bytes = std::max<uint64_t>(
+          {options_.part_bytes, (size + kMaxParts - 1) / kMaxParts, uint64_t{1}});
+      job.parts = static_cast<uint32_t>(
+          std::max<uint64_t>(1, (size + job.part_bytes - 1) / job.part_bytes));
+      if (job.parts > 1) work_.notify_all();
+    }
+  }
+  // The part holds the matches that start in [begin, end); the last part
+  // reads on to the end of the file, however long it has grown.
+  const uint64_t part_bytes = job.part_bytes;
+  const uint64_t begin = claim.part * part_bytes;
+  const bool last = claim.part + 1 >= job.parts;
+  lock.unlock();
+  std::atomic<uint64_t>& progress = job.progress[claim.part];
+  const uint64_t limit = last ? kToTheEnd : begin + part_bytes + (phrase_.size() - 1);
+  uint64_t at = begin - search.RestartAt(begin);
+  for (;;) {
+    if (job.settled.load(std::memory_order_relaxed) ||
+        (claim.again && job.part_done[claim.part].load(std::memory_order_relaxed)))
+      return {false, true};
     const std::span<uint8_t> space = search.Space();
-    const std::size_t n = file.Read(space.data(), space.size());
-    if (n == 0) return false;
-    if (search.Searched(n)) return true;
+    const auto want = static_cast<std::size_t>(std::min<uint64_t>(space.size(), limit - at));
+    const std::size_t n = file.file.ReadAt(space.data(), want, at);
+    if (n == 0) return {};
+    at += n;
+    if (!claim.again) progress.store(at - begin, std::memory_order_relaxed);
+    if (search.Searched(n)) return {true, false};
+    if (at >= limit) return {};
   }
 }
 

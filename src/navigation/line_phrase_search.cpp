@@ -7,9 +7,8 @@ namespace talpa {
 
 namespace {
 
-// Carried from one piece to the next: the 100 characters before a match
-// decide whether it lies in the first 100 of its line.
-constexpr std::size_t kContextBytes = 128;
+// Carried from one piece to the next.
+constexpr std::size_t kContextBytes = LinePhraseSearch::kLeadBytes;
 constexpr std::size_t kNone = FoldedPhraseFinder::kNone;
 
 }  // namespace
@@ -27,6 +26,14 @@ void LinePhraseSearch::Restart() {
   base_ = 0;
   allowed_ = 0;
   line_dead_ = false;
+}
+
+std::size_t LinePhraseSearch::RestartAt(uint64_t offset) {
+  Restart();
+  const auto lead = static_cast<std::size_t>(std::min<uint64_t>(offset, kContextBytes));
+  base_ = static_cast<int64_t>(offset - lead);
+  allowed_ = static_cast<int64_t>(offset);
+  return lead;
 }
 
 bool LinePhraseSearch::InFirstCharsOfLine(std::size_t at) const {
@@ -85,6 +92,20 @@ bool LinePhraseSearch::SearchText(std::string_view text) {
     const std::size_t n = std::min(text.size(), kPieceBytes);
     std::memcpy(Space().data(), text.data(), n);
     text.remove_prefix(n);
+    if (Searched(n)) return true;
+  }
+  return false;
+}
+
+bool LinePhraseSearch::SearchTextPart(std::string_view text, std::size_t begin, std::size_t end) {
+  if (!possible_ || begin >= text.size()) return false;
+  std::size_t at = begin - RestartAt(begin);
+  // A match starting before `end` ends before this.
+  const std::size_t limit = std::min(text.size(), end + phrase_.size() - 1);
+  while (at < limit) {
+    const std::size_t n = std::min(limit - at, kPieceBytes);
+    std::memcpy(Space().data(), text.data() + at, n);
+    at += n;
     if (Searched(n)) return true;
   }
   return false;

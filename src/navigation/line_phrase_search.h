@@ -19,6 +19,9 @@ class LinePhraseSearch {
  public:
   static constexpr std::size_t kLineChars = 100;
   static constexpr std::size_t kPieceBytes = 96 * 1024;
+  // The bytes before a match that decide whether it lies in the first 100
+  // characters of its line.
+  static constexpr std::size_t kLeadBytes = 128;
 
   explicit LinePhraseSearch(std::string_view upper_phrase);
 
@@ -32,8 +35,15 @@ class LinePhraseSearch {
   bool Searched(std::size_t n);
   // Starts again on a new text.
   void Restart();
+  // Starts again in the middle of a text, for the matches that start at
+  // `offset` or later. The first piece must begin the returned number of
+  // bytes earlier: those tell where the first match's line began.
+  std::size_t RestartAt(uint64_t offset);
   // The whole of a text in one call (copied through the pieces).
   bool SearchText(std::string_view text);
+  // The matches of a text that start in [begin, end), read as a part of a
+  // file is read when several threads share it.
+  bool SearchTextPart(std::string_view text, std::size_t begin, std::size_t end);
 
  private:
   // Whether a match at buffer index `at` lies within its line's first 100

@@ -1,12 +1,8 @@
 #include "platform/archive_index.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <tuple>
 
-#include "platform/archive_reader.h"
 #include "platform/dos_case.h"
 
 namespace talpa {
@@ -15,7 +11,6 @@ namespace {
 
 // Links resolving to links: past this many steps a chain is taken as a loop.
 constexpr int kMaxLinkDepth = 16;
-constexpr std::size_t kMaxNameBytes = 4096;
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -46,11 +41,6 @@ std::string BuildKey(int32_t dir, std::string_view name) {
   return key;
 }
 
-const char* EntryName(archive_entry* e) {
-  const char* name = archive_entry_pathname(e);
-  return name ? name : archive_entry_pathname_utf8(e);
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string_view>> ArchiveNameParts(std::string_view raw) {
@@ -64,48 +54,6 @@ std::optional<std::vector<std::string_view>> ArchiveNameParts(std::string_view r
 
 ArchiveIndex::ArchiveIndex() {
   nodes_.push_back(Node{});
-}
-
-std::optional<ArchiveIndex> ArchiveIndex::Read(const ArchiveSource& source, std::string& error) {
-  ArchiveReader reader = OpenArchiveReader(source, error);
-  if (!reader) return std::nullopt;
-  ArchiveIndex index;
-  archive_entry* e = nullptr;
-  for (uint32_t ordinal = 0; index.entries_.size() < kMaxEntries; ++ordinal) {
-    const int status = archive_read_next_header(reader.get(), &e);
-    if (status == ARCHIVE_EOF) break;
-    // A damaged header ends the table; what came before stays readable.
-    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
-      if (ordinal > 0) break;
-      const char* why = archive_error_string(reader.get());
-      error = why ? why : "damaged archive";
-      return std::nullopt;
-    }
-    const char* name = EntryName(e);
-    if (!name) continue;
-    const std::string_view path(name);
-    if (path.size() > kMaxNameBytes) continue;
-    ArchiveEntry entry;
-    entry.ordinal = ordinal;
-    if (archive_entry_size_is_set(e)) entry.size = archive_entry_size(e);
-    const char* hardlink = archive_entry_hardlink(e);
-    const auto type = archive_entry_filetype(e);
-    if (hardlink) {
-      index.Add(path, NodeKind::kHardLink, entry, hardlink);
-    } else if (type == AE_IFDIR) {
-      index.Add(path, NodeKind::kDirectory, entry, {});
-    } else if (type == AE_IFLNK) {
-      const char* target = archive_entry_symlink(e);
-      index.Add(path, NodeKind::kSymlink, entry, target ? target : "");
-    } else {
-      // Devices, pipes and encrypted data are files that cannot be read.
-      const bool readable = type == AE_IFREG && !archive_entry_is_encrypted(e);
-      entry.kind = readable ? ArchiveEntry::Kind::kFile : ArchiveEntry::Kind::kOther;
-      index.Add(path, NodeKind::kFile, entry, {});
-    }
-  }
-  index.Finish();
-  return index;
 }
 
 ArchiveIndex::NodeId ArchiveIndex::ChildNamed(NodeId dir, std::string_view name) const {

@@ -1,6 +1,12 @@
 #include "platform/archive_reader.h"
 
+#include <archive.h>
+
 namespace talpa {
+
+void ArchiveReaderCloser::operator()(archive* a) const {
+  archive_read_free(a);
+}
 
 namespace {
 

@@ -3,17 +3,19 @@
 // filters that decode in-process: nothing that reads other host files or
 // starts an outside decompressor.
 
-#include <archive.h>
-
 #include <memory>
 #include <string>
 
 #include "platform/archive_index.h"
 
+// libarchive's reader, by name only: the headers above the readers need not
+// have the library (the browser build has none).
+struct archive;
+
 namespace talpa {
 
 struct ArchiveReaderCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const;
 };
 using ArchiveReader = std::unique_ptr<archive, ArchiveReaderCloser>;
 

@@ -10,6 +10,7 @@
 #include "platform/audio_track.h"
 #include "platform/platform.h"
 #include "platform/scripted_delivery.h"
+#include "platform/sound_sources.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
 
@@ -75,22 +76,14 @@ std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name) {
   // A file past the limit plays as far as the limit, like a cut-off one.
   const auto bytes = ReadDosFile(dos_name, sound::kMaxFileBytes);
   if (!bytes) return nullptr;
-  auto decoded = sound::LoadSound(
+  auto decoded = DecodeSoundFile(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!decoded) return nullptr;
   return std::make_shared<const sound::Sound>(std::move(*decoded));
 }
 
 std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text) {
-  AudioState& a = p.audio;
-  if (!a.speech && !a.speech_tried) {
-    a.speech_tried = true;
-    std::string error;
-    a.speech = sound::Speech::Open(p.options.voice, &error);
-    if (!a.speech) std::fprintf(stderr, "talpa: no speech: %s\n", error.c_str());
-  }
-  if (!a.speech) return nullptr;
-  return std::make_shared<const sound::Sound>(a.speech->Say(sound::Cp437ToUtf8(text)));
+  return SpokenText(p, sound::Cp437ToUtf8(text));
 }
 
 bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& s) {

@@ -13,6 +13,8 @@
 
 namespace talpa {
 
+struct Platform;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -64,6 +66,10 @@ class Backend {
 
   // Called once before the process ends.
   virtual void Close() = 0;
+
+  // Called once the platform around the backend is complete, for backends
+  // that report on the run (the browser's test hooks).
+  virtual void Attach(const Platform&) {}
 };
 
 }  // namespace talpa

@@ -25,9 +25,15 @@ class BulkFile {
   // Reads up to `n` bytes; fewer only at the end of the file or on an error
   // (0 then).
   std::size_t Read(uint8_t* out, std::size_t n);
+  // The same from `offset` on (threads that share a file read their parts
+  // each through a BulkFile of its own).
+  std::size_t ReadAt(uint8_t* out, std::size_t n, uint64_t offset);
+  // The size the file had when it was opened.
+  uint64_t Size() const { return size_; }
 
  private:
   int fd_ = -1;
+  uint64_t size_ = 0;
 };
 
 }  // namespace talpa

@@ -19,4 +19,8 @@ unsigned UsableCores() {
   return n > 0 ? n : 1;
 }
 
+bool ThreadsAvailable() {
+  return true;
+}
+
 }  // namespace talpa

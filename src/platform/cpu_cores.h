@@ -1,9 +1,13 @@
 #pragma once
-// How many processor cores this process may run on.
+// How many processor cores this process may run on, and whether it may
+// start threads on them.
 
 namespace talpa {
 
 // At least 1.
 unsigned UsableCores();
+// Whether this build can start threads at all (the browser build cannot):
+// pools then do their work on the caller's thread.
+bool ThreadsAvailable();
 
 }  // namespace talpa

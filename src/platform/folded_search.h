@@ -34,7 +34,7 @@ class FoldedPhraseFinder {
   std::string phrase_;
   Probes probes_{};
   bool third_probe_ = false;
-  bool use_avx2_ = false;
+  [[maybe_unused]] bool use_avx2_ = false;  // x86-64 only
 };
 
 }  // namespace talpa

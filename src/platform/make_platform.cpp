@@ -34,6 +34,7 @@ std::unique_ptr<Platform> MakeWith(const Options& options, std::unique_ptr<Backe
   p->audio.volume = options.volume;
   p->audio.muted = options.muted;
   p->backend->SetVolume(options.volume, options.muted, 0);
+  p->backend->Attach(*p);
   return p;
 }
 

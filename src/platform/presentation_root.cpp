@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
 #include "platform/dos_path.h"
 #include "platform/platform.h"
 
@@ -18,6 +23,12 @@ PresentationRoot::Found KindOf(const std::string& path) {
 
 bool IsAbsoluteDosName(std::string_view name) {
   return !name.empty() && (name.front() == '/' || name.front() == '\\');
+}
+
+// The one name of an existing path, links and ".." resolved; "" when none.
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
 }
 
 }  // namespace
@@ -60,6 +71,19 @@ std::string FolderRoot::Identity(std::string_view list_name) const {
   return folder_abs_ + "/" + ResolveDosPath(list_name);
 }
 
+std::optional<std::string> FolderRoot::PlacePath(std::string_view dos_name) const {
+  if (dos_name.empty()) return std::nullopt;
+  const std::string path = ResolveDosPath(dos_name);
+  if (KindOf(path) != Found::kFile) return std::nullopt;
+  const std::string real = RealPath(path.front() == '/' ? path : folder_abs_ + "/" + path);
+  const std::string top = RealPath(folder_abs_);
+  if (real.empty() || top.empty() || real.size() <= top.size() + 1 ||
+      real.compare(0, top.size(), top) != 0 || (top != "/" && real[top.size()] != '/')) {
+    return std::nullopt;
+  }
+  return real.substr(top == "/" ? 1 : top.size() + 1);
+}
+
 ArchiveRoot::ArchiveRoot(const std::string& archive_abs, ArchiveIndex index,
                          ArchiveIndex::NodeId current, uint64_t cap_bytes)
     : archive_abs_(archive_abs),
@@ -93,6 +117,45 @@ std::optional<std::string> ArchiveRoot::Extract(ArchiveIndex::NodeId id) {
   const ArchiveEntry* entry = index_.EntryOf(id);
   if (!entry) return std::nullopt;
   return extractor_.Extract(*entry, index_.PathOf(id));
+}
+
+std::vector<std::string> FolderRoot::PlaceFiles() const {
+  std::vector<std::string> files;
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  // Links are followed only where they stay inside (PlacePath says).
+  for (auto it = fs::recursive_directory_iterator(folder_abs_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string rel = it->path().lexically_relative(folder_abs_).generic_string();
+    const std::string real = RealPath(it->path().string());
+    const std::string top = RealPath(folder_abs_);
+    if (!real.empty() && real.compare(0, top.size() + 1, top + "/") == 0) files.push_back(rel);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> ArchiveRoot::PlaceFiles() const {
+  std::vector<std::string> files;
+  std::vector<ArchiveIndex::NodeId> todo{ArchiveIndex::kRoot};
+  while (!todo.empty()) {
+    const ArchiveIndex::NodeId id = todo.back();
+    todo.pop_back();
+    if (index_.IsDirectory(id)) {
+      for (const ArchiveIndex::NodeId child : index_.Children(id)) todo.push_back(child);
+    } else if (index_.EntryOf(id)) {
+      files.push_back(index_.PathOf(id));
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::optional<std::string> ArchiveRoot::PlacePath(std::string_view dos_name) const {
+  const ArchiveIndex::NodeId id = Find(dos_name);
+  if (!index_.EntryOf(id)) return std::nullopt;
+  return index_.PathOf(id);
 }
 
 std::string ArchiveRoot::Identity(std::string_view list_name) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/archive_extract.h"
 #include "platform/archive_index.h"
@@ -40,6 +41,18 @@ class PresentationRoot {
   // Names the presentation of `list_name` among all others, for its resume
   // file in the state folder.
   virtual std::string Identity(std::string_view list_name) const = 0;
+
+  // Where the file a DOS name names lies within the presentation's place
+  // (the folder, or the whole archive): its path from there, '/' between
+  // names. Nothing when there is no such file or it lies outside the place
+  // (found from where the user started, or through a link out of it).
+  virtual std::optional<std::string> PlacePath(std::string_view dos_name) const = 0;
+  // The folder names are resolved from, as a PlacePath ("": the top).
+  virtual std::string PlaceFolder() const { return {}; }
+  // The host path to read a file by its PlacePath.
+  virtual std::optional<std::string> PathToReadPlaced(const std::string& place_path) = 0;
+  // Every file of the place, as PlacePaths.
+  virtual std::vector<std::string> PlaceFiles() const = 0;
 };
 
 // A host folder that is the current directory. A name not found there is
@@ -56,6 +69,11 @@ class FolderRoot : public PresentationRoot {
   std::string SecondProgramFolder() const override { return fallback_dir_; }
   bool ResumeInStateFolder() const override { return !writable_; }
   std::string Identity(std::string_view list_name) const override;
+  std::optional<std::string> PlacePath(std::string_view dos_name) const override;
+  std::optional<std::string> PathToReadPlaced(const std::string& place_path) override {
+    return folder_abs_ + "/" + place_path;
+  }
+  std::vector<std::string> PlaceFiles() const override;
   const std::string& fallback_dir() const { return fallback_dir_; }
 
  private:
@@ -79,6 +97,13 @@ class ArchiveRoot : public PresentationRoot {
   bool ProgramsAllowed() const override { return false; }
   bool ResumeInStateFolder() const override { return true; }
   std::string Identity(std::string_view list_name) const override;
+  std::optional<std::string> PlacePath(std::string_view dos_name) const override;
+  std::string PlaceFolder() const override { return index_.PathOf(current_); }
+  std::optional<std::string> PathToReadPlaced(const std::string& place_path) override {
+    return Extract(index_.Lookup(ArchiveIndex::kRoot, place_path));
+  }
+  std::vector<std::string> PlaceFiles() const override;
+  const std::string& archive_path() const { return archive_abs_; }
   const ArchiveExtractor& extractor() const { return extractor_; }
 
  private:

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/cpu_cores.h"
+
 namespace talpa {
 
-SnapshotWriters::SnapshotWriters(unsigned threads) : max_queued_(2 * std::max(threads, 1u)) {
-  threads_.reserve(std::max(threads, 1u));
-  for (unsigned i = 0; i < std::max(threads, 1u); ++i) threads_.emplace_back([this] { Worker(); });
+SnapshotWriters::SnapshotWriters(unsigned threads)
+    : max_queued_(2 * std::max(threads, 1u)), in_line_(threads == 0 || !ThreadsAvailable()) {
+  if (in_line_) return;
+  threads_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Worker(); });
 }
 
 SnapshotWriters::~SnapshotWriters() {
@@ -23,6 +27,10 @@ void SnapshotWriters::Write(const VideoMemory& video, std::string path) {
   std::unique_lock lock(mutex_);
   if (!image) {
     failed_.push_back(std::move(path));
+    return;
+  }
+  if (in_line_) {
+    if (!WriteSnapshotImage(*image, path)) failed_.push_back(std::move(path));
     return;
   }
   // Bounded, so that a slow disk does not pile frames up in memory.

@@ -15,6 +15,7 @@ namespace talpa {
 
 class SnapshotWriters {
  public:
+  // No threads (or a build without them): each file is written in Write.
   explicit SnapshotWriters(unsigned threads);
   SnapshotWriters(const SnapshotWriters&) = delete;
   SnapshotWriters& operator=(const SnapshotWriters&) = delete;
@@ -36,6 +37,7 @@ class SnapshotWriters {
   void Worker();
 
   const std::size_t max_queued_;
+  const bool in_line_;
   std::mutex mutex_;
   std::condition_variable work_;      // a job queued, or the end
   std::condition_variable progress_;  // a job taken or finished

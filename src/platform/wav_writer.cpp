@@ -11,9 +11,18 @@
 
 namespace talpa {
 
-void WavWriter::Closer::operator()(SNDFILE* f) const {
-  sf_close(f);
-}
+struct WavWriter::File {
+  explicit File(SNDFILE* f) : sf(f) {}
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File() {
+    if (sf) sf_close(sf);
+  }
+  SNDFILE* sf;
+};
+
+WavWriter::WavWriter(std::unique_ptr<File> file, std::string path, std::string temp)
+    : file_(std::move(file)), path_(std::move(path)), temp_(std::move(temp)) {}
 
 std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_hz,
                                              std::string* error) {
@@ -39,7 +48,8 @@ std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_h
   }
   // Floats past full scale clip instead of wrapping round.
   sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  return std::unique_ptr<WavWriter>(new WavWriter(f, path, std::move(temp)));
+  return std::unique_ptr<WavWriter>(
+      new WavWriter(std::make_unique<File>(f), path, std::move(temp)));
 }
 
 WavWriter::~WavWriter() {
@@ -49,13 +59,15 @@ WavWriter::~WavWriter() {
 bool WavWriter::Write(const float* samples, std::size_t frames) {
   if (file_ == nullptr) return false;
   const auto n = static_cast<sf_count_t>(frames);
-  if (sf_writef_float(file_.get(), samples, n) != n) failed_ = true;
+  if (sf_writef_float(file_->sf, samples, n) != n) failed_ = true;
   return !failed_;
 }
 
 bool WavWriter::Close() {
   if (file_ == nullptr) return !failed_;
-  if (sf_close(file_.release()) != 0) failed_ = true;
+  const std::unique_ptr<File> file = std::move(file_);
+  if (sf_close(file->sf) != 0) failed_ = true;
+  file->sf = nullptr;
   if (!failed_ && std::rename(temp_.c_str(), path_.c_str()) != 0) failed_ = true;
   if (failed_) std::remove(temp_.c_str());
   return !failed_;

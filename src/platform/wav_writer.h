@@ -1,11 +1,10 @@
 #pragma once
 // The run's audio track: 48 kHz 16-bit mono WAV, written as it is mixed
-// (libsndfile fills in the sizes when it closes).
+// (libsndfile fills in the sizes when it closes; the browser build, which has
+// no libsndfile, writes the few header fields itself: web/web_wav_writer.cpp).
 
 #include <memory>
 #include <string>
-
-typedef struct sf_private_tag SNDFILE;
 
 namespace talpa {
 
@@ -25,12 +24,9 @@ class WavWriter {
   bool Close();
 
  private:
-  struct Closer {
-    void operator()(SNDFILE* f) const;
-  };
-  WavWriter(SNDFILE* file, std::string path, std::string temp)
-      : file_(file), path_(std::move(path)), temp_(std::move(temp)) {}
-  std::unique_ptr<SNDFILE, Closer> file_;
+  struct File;  // the open file, as the build writes it (closed when destroyed)
+  WavWriter(std::unique_ptr<File> file, std::string path, std::string temp);
+  std::unique_ptr<File> file_;
   std::string path_;  // the name the file gets once whole
   std::string temp_;  // the name it is written under
   bool failed_ = false;

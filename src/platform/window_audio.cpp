@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace talpa {
@@ -91,10 +92,16 @@ void WindowAudio::Wake() {
 }
 
 void WindowAudio::Tone(uint32_t hz, uint64_t at_ms) {
+  const bool closed = device_ == 0;
+  const auto asked = trace_ ? std::chrono::steady_clock::now() : start_;
   if (hz != 0) Wake();
   if (device_ == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
   mixer_.Tone(hz, static_cast<double>(at_ms));
+  if (trace_ && hz != 0 && !tone_asked_) {
+    tone_asked_ = asked;
+    tone_opened_device_ = closed;
+  }
 }
 
 void WindowAudio::Play(std::shared_ptr<const sound::Sound> sound, uint64_t at_ms) {
@@ -136,12 +143,22 @@ uint64_t WindowAudio::NowMs() const {
                                    .count());
 }
 
+void WindowAudio::TraceToneStart(const float* samples, int frames) {
+  if (std::none_of(samples, samples + frames, [](float v) { return v != 0.0f; })) return;
+  const std::chrono::duration<double, std::milli> after =
+      std::chrono::steady_clock::now() - *tone_asked_;
+  std::fprintf(stderr, "talpa: tone heard %.2f ms after its command (%s)\n", after.count(),
+               tone_opened_device_ ? "device opened for it" : "device open");
+  tone_asked_.reset();
+}
+
 void WindowAudio::Callback(void* self, Uint8* stream, int len) {
   auto& audio = *static_cast<WindowAudio*>(self);
   const int frames = len / static_cast<int>(sizeof(float));
   std::lock_guard<std::mutex> lock(audio.mutex_);
   const double start_ms = audio.clock_.BufferStart(frames, static_cast<double>(audio.NowMs()));
   audio.mixer_.Render(reinterpret_cast<float*>(stream), frames, start_ms);
+  if (audio.tone_asked_) audio.TraceToneStart(reinterpret_cast<const float*>(stream), frames);
   audio.quiet_frames_ = audio.mixer_.Quiet() ? audio.quiet_frames_ + frames : 0;
   if (audio.quiet_frames_ >= kQuietFramesBeforeClose && !audio.quiet_posted_ &&
       audio.quiet_event_ != 0) {

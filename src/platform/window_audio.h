@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "sound/mixer.h"
 
@@ -24,6 +25,9 @@ class WindowAudio {
   WindowAudio& operator=(const WindowAudio&) = delete;
   ~WindowAudio() { Close(); }
 
+  // Each tone's start is written to standard error: how long after its
+  // command the first sounding samples reached the device (bench/tone_latency.sh).
+  void TraceToneStarts() { trace_ = true; }
   // Opens the device; false (and silence) when there is none.
   bool Open();
   void Close();
@@ -46,6 +50,8 @@ class WindowAudio {
   static void Callback(void* self, Uint8* stream, int len);
   // Opens or resumes the device for a sound.
   void Wake();
+  // Traced, on the audio thread: the first sounding buffer after a tone's command.
+  void TraceToneStart(const float* samples, int frames);
   uint64_t NowMs() const;
 
   std::chrono::steady_clock::time_point start_;
@@ -58,6 +64,11 @@ class WindowAudio {
   sound::LiveClock clock_;
   bool quiet_posted_ = false;
   int quiet_frames_ = 0;
+  bool trace_ = false;
+  // Traced: when the tone not yet heard was commanded, and whether the device
+  // had to be opened for it.
+  std::optional<std::chrono::steady_clock::time_point> tone_asked_;
+  bool tone_opened_device_ = false;
 };
 
 }  // namespace talpa

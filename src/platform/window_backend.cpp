@@ -45,6 +45,7 @@ class WindowBackend final : public Backend {
   explicit WindowBackend(const Options& options)
       : options_(options), start_(Clock::now()), audio_(start_) {
     trace_first_frame_ = std::getenv("TALPA_TRACE_FIRST_FRAME") != nullptr;
+    if (std::getenv("TALPA_TRACE_TONES") != nullptr) audio_.TraceToneStarts();
   }
   ~WindowBackend() override { Close(); }
 

@@ -1,8 +1,5 @@
 #include "platform/window_keys.h"
 #include "platform/bios_keys.h"
-#include "sound/cp437.h"
-
-#include <array>
 
 namespace talpa {
 namespace {
@@ -12,19 +9,6 @@ KeyAction Char(uint8_t ch) {
 }
 KeyAction Ext(uint8_t code) {
   return {KeyAction::Kind::kExtended, code};
-}
-
-// The PC's scan codes of the letters, for Alt+letter (0 then the code).
-constexpr std::array<uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                 36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                 31, 20, 22, 47, 17, 45, 21, 44};
-
-int Cp437FromUnicode(uint32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  for (std::size_t i = 0; i < kCp437UpperHalf.size(); ++i) {
-    if (kCp437UpperHalf[i] == cp) return static_cast<int>(0x80 + i);
-  }
-  return -1;
 }
 
 // The keypad's navigation meaning (NumLock off), by the digit it carries.
@@ -129,42 +113,6 @@ KeyAction TranslateKeyDown(SDL_Scancode sc, uint16_t mod) {
     if (ctrl) return Char(static_cast<uint8_t>(1 + i));
   }
   return {};
-}
-
-void PushTextInput(std::string_view utf8, KeyboardBuffer& keyboard) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<uint8_t>(utf8[i]);
-    uint32_t cp = 0;
-    int extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      extra = 3;
-    } else {
-      ++i;  // a stray continuation byte
-      continue;
-    }
-    ++i;
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++i) {
-      if (i >= utf8.size() || (static_cast<uint8_t>(utf8[i]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
-    }
-    if (!ok) continue;
-    const int ch = Cp437FromUnicode(cp);
-    if (ch > 0) keyboard.PushChar(static_cast<uint8_t>(ch));
-  }
 }
 
 }  // namespace talpa

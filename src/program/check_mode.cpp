@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "program/check_numbers.h"
 #include "script/language.h"
 #include "script/line_source.h"
+#include "script/run_file.h"
 #include "sound/sound_file.h"
 
 namespace talpa {
@@ -60,7 +63,20 @@ std::string AfterNumbers(const std::string& line, std::size_t from, int count) {
 class Checker {
  public:
   Checker(std::ostream& out, const CheckSettings& settings)
-      : out_(out), settings_(settings), root_(settings.root) {}
+      : out_(out), settings_(settings), root_(settings.root), reach_(settings.reach) {}
+
+  // With settings.reach, notes where a file the walk finds lies.
+  // Returns where it lies.
+  std::optional<std::string> Reached(std::string_view dos_name) {
+    if (!reach_ || !root_ || !Exists(root_, dos_name)) return std::nullopt;
+    auto at = root_->PlacePath(dos_name);
+    if (at) {
+      reach_->files.insert(*at);
+    } else {
+      reach_->outside.insert(std::string(dos_name));
+    }
+    return at;
+  }
 
   void Report(const std::string& where, const std::string& what) {
     out_ << TerminalSafe(where + ": " + what) << '\n';
@@ -105,6 +121,7 @@ class Checker {
       Report(where, kind + " " + name + " not found");
       return;
     }
+    Reached(name);
     std::string problem;
     if (kind == "picture") {
       const picture::Verdict v = picture::CheckPictureFile(root_, name);
@@ -121,6 +138,7 @@ class Checker {
       Report(where, "sound file " + name + " not found");
       return;
     }
+    if (auto at = Reached(name)) reach_->sounds.insert(std::move(*at));
     // The head of the file tells the format.
     const auto head = ReadDosFile(root_, name, kSoundHeadBytes);
     const std::string bytes = head.value_or(std::string());
@@ -129,10 +147,14 @@ class Checker {
     if (sound::IdentifySound(view) == sound::SoundFormat::kUnknown)
       Report(where, "sound file " + name + " is of no format TALPA plays");
   }
+  // What an included script names is reachable too (the collecting walk only).
+  void WalkInclude(const std::string& name);
 
   std::ostream& out_;
   const CheckSettings settings_;
   PresentationRoot* root_;  // not owned; none: the current directory
+  Reach* reach_;            // not owned; none: nothing is collected
+  std::set<std::string> included_;
   int findings_ = 0;
   static constexpr std::size_t kMaxCheckedScreens = 65536;
   bool capped_ = false;
@@ -171,6 +193,7 @@ void Checker::CheckScreen(const std::string& name, const std::string& origin) {
     Report(origin.empty() ? name : origin + ": " + name, "screen not found");
     return;
   }
+  Reached(name);
   numbers_ = NumberCheck{settings_.adapter, 0};
   int hot_spots = 0;
   while (lines.Peek()) {
@@ -204,6 +227,7 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
   switch (c) {
     case 'I':
       if (!rest.empty()) NeedFile(where, "included script", rest);
+      if (!rest.empty() && reach_) WalkInclude(rest);
       break;
     case 'J':
       if (!rest.empty()) Enqueue(rest, where);
@@ -232,6 +256,9 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
     case 't':
       CheckText(where, lines);
       break;
+    case 'i':
+      if (reach_) reach_->spoken.insert(SpokenTextOf(rest));
+      break;
     case 'v': {
       const std::size_t from = std::min(rest.find_first_not_of(' '), rest.size());
       CheckSoundFile(where, rest.substr(from, rest.find(' ', from) - from));
@@ -239,6 +266,17 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
     }
     default:
       break;
+  }
+}
+
+void Checker::WalkInclude(const std::string& name) {
+  if (!included_.insert(UpperCased(name)).second) return;
+  ScriptLineSource lines;
+  if (!lines.Open(root_, name)) return;
+  int hot_spots = 0;
+  while (lines.Peek()) {
+    CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
+    lines.SkipCommand();
   }
 }
 
@@ -288,6 +326,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out,
     checker.Report(list_file, "screen list not found");
     return checker.findings();
   }
+  checker.Reached(list_file);
   const ScreenListReading& reading = *read;
   if (reading.count == 0) checker.Report(list_file, "screen list holds no names");
   if (reading.total > kMaxScreens) {
@@ -303,6 +342,16 @@ int CheckPresentation(const std::string& list_file, std::ostream& out,
   if (Exists(settings.root, "goto")) checker.Enqueue("goto", "");
   checker.Run();
   return checker.findings();
+}
+
+Reach ReachableFiles(const std::string& param, PresentationRoot& root) {
+  Reach reach;
+  std::ostringstream ignored;
+  CheckSettings settings;
+  settings.root = &root;
+  settings.reach = &reach;
+  CheckParameter(param, ignored, settings);
+  return reach;
 }
 
 }  // namespace talpa

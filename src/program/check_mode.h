@@ -3,7 +3,9 @@
 // silently fail when it plays.
 
 #include <iosfwd>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/options.h"
 
@@ -11,10 +13,20 @@ namespace talpa {
 
 class PresentationRoot;
 
+// What a walk reaches: the list, screens, included scripts and what they
+// name, pictures, fonts, Live Text and sound files, the goto screen.
+struct Reach {
+  std::set<std::string> files;    // where they lie (PresentationRoot::PlacePath)
+  std::set<std::string> sounds;   // those of them v plays
+  std::set<std::string> outside;  // DOS names found outside the presentation's place
+  std::set<std::string> spoken;   // what i says (DOS code page), as the player says it
+};
+
 struct CheckSettings {
   Adapter adapter = Adapter::kSvga;  // whose modes the screens' switches need
   std::string start;                 // --start: the list entry to check from
   PresentationRoot* root = nullptr;  // names are read through it (none: the current directory)
+  Reach* reach = nullptr;            // also collects what the walk reaches, included scripts' too
 };
 
 // Checks the screen list `list_file` and every screen it reaches. Writes one
@@ -23,5 +35,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out,
                       const CheckSettings& settings = {});
 // As the program's first parameter: a screen list or a single screen.
 int CheckParameter(const std::string& param, std::ostream& out, const CheckSettings& settings = {});
+// The files the walk from `param` (as the program's first parameter) reaches.
+Reach ReachableFiles(const std::string& param, PresentationRoot& root);
 
 }  // namespace talpa

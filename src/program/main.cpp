@@ -6,13 +6,13 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/sound_sources.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
 #include "program/export_mode.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "program/where_it_lies.h"
-#include "sound/speech.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int Run(int argc, char** argv) {
   if (!options.voice.empty()) {
     // A voice that does not exist is a mistake on the command line.
     std::string error;
-    if (!talpa::sound::Speech::Open(options.voice, &error)) {
+    if (!talpa::VoiceAvailable(options.voice, &error)) {
       std::cerr << "talpa: " << error << "\n";
       return 2;
     }

@@ -132,13 +132,9 @@ namespace {
 // v and i played and spoken by ourselves: the same command tail as the
 // programs got, the same clean-up after them, and the script waits as long.
 void BuiltInSoundCommand(ScriptSession& s, char letter, const std::string& tail) {
-  const std::string program = letter == 'v' ? "VPLAY.EXE" : "PC-TALK.EXE";
-  const std::string options = letter == 'v' ? "/q " : "";
-  // What the program would have received, after the 80-character limit.
-  const CappedString<80> command(program + " " + options + tail);
-  const std::string_view full = command.view();
-  const std::string_view args = full.substr(std::min(full.size(), program.size() + 1));
+  const std::string args = SoundProgramArguments(letter, tail);
   s.status.TextBuffer = args;
+  const std::string options = letter == 'v' ? "/q " : "";
   const std::string received(args.substr(std::min(args.size(), options.size())));
   ReleaseScriptBuffer(s);
   if (letter == 'v') {
@@ -156,6 +152,19 @@ void BuiltInSoundCommand(ScriptSession& s, char letter, const std::string& tail)
 }
 
 }  // namespace
+
+std::string SoundProgramArguments(char letter, std::string_view tail) {
+  const std::string program = letter == 'v' ? "VPLAY.EXE" : "PC-TALK.EXE";
+  const std::string options = letter == 'v' ? "/q " : "";
+  // What the program would have received, after the 80-character limit.
+  const CappedString<80> command(program + " " + options + std::string(tail));
+  const std::string_view full = command.view();
+  return std::string(full.substr(std::min(full.size(), program.size() + 1)));
+}
+
+std::string SpokenTextOf(std::string_view tail) {
+  return SoundProgramArguments('i', tail);
+}
 
 void ProgramCommand(ScriptSession& s, char letter) {
   std::string text = LineFrom(s, 3);

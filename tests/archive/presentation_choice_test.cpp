@@ -166,6 +166,15 @@ TEST_F(Choice, NamesNotFoundInTheFolderComeFromWhereTheUserStarted) {
   EXPECT_EQ(c.root->PathToRead("MISSING.SCR"), "MISSING.SCR");
   EXPECT_EQ(c.root->PathToWrite("pres\\s1.scr"), "pres/s1.scr");  // never written back there
   EXPECT_FALSE(c.root->ResumeInStateFolder());
+  // Where the files lie in the presentation's place (what talpa-web packs):
+  // a name found from where the user started lies outside it.
+  ::symlink((start_ + "/intro.scr").c_str(), (start_ + "/PRES/OUT.SCR").c_str());
+  EXPECT_EQ(c.root->PlacePath("local.scr"), "LOCAL.SCR");
+  EXPECT_EQ(c.root->PlacePath("PRES\\S1.SCR"), std::nullopt);
+  EXPECT_EQ(c.root->PlacePath("OUT.SCR"), std::nullopt) << "a link out of the folder";
+  EXPECT_EQ(c.root->PlacePath("MISSING.SCR"), std::nullopt);
+  EXPECT_EQ(c.root->PlaceFolder(), "");
+  EXPECT_EQ(c.root->PlaceFiles(), (std::vector<std::string>{"LIST.CFG", "LOCAL.SCR", "S1.SCR"}));
   ASSERT_EQ(::chdir(old), 0);
 }
 
@@ -184,6 +193,13 @@ TEST_F(Choice, AnArchiveReadsInsideAndFromItsRoot) {
   EXPECT_EQ(root.PathToWrite("resume"), std::nullopt);
   EXPECT_TRUE(root.ResumeInStateFolder());
   EXPECT_EQ(root.Identity("SALES.CFG"), start_ + "/disc.bin//SHOWS/SALES.CFG");
+  // Place paths count from the archive's root, wherever the list lies.
+  EXPECT_EQ(root.PlacePath("s1.scr"), "SHOWS/S1.SCR");
+  EXPECT_EQ(root.PlacePath("\\SHOWS"), std::nullopt) << "a folder";
+  EXPECT_EQ(root.PlaceFolder(), "SHOWS");
+  const auto placed = root.PathToReadPlaced("SHOWS/SALES.CFG");
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(test::ReadFile(*placed), "S1.SCR\r\n");
 }
 
 TEST(StateFolder, XdgStateHomeOrTheHome) {

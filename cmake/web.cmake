@@ -1,0 +1,122 @@
+# The browser build (emcmake, from `make web`): the same player with the
+# browser backend in place of the window, linked into talpa.js + talpa.wasm.
+# TALPA_NATIVE_BUILD is a native build dir whose generated/ sources (the
+# character ROM, the stroke font) are used as they are: the converters are
+# native programs. TALPA_WEB_DEPS holds the libraries from scripts/build-web-libs.
+set(TALPA_NATIVE_BUILD "" CACHE PATH "native build dir with generated/ sources")
+set(TALPA_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "scripts/build-web-libs prefix")
+if(NOT EXISTS ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
+  message(FATAL_ERROR "TALPA_NATIVE_BUILD must name a built native build dir (make build)")
+endif()
+foreach(lib gif samplerate)
+  if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/lib${lib}.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
+  endif()
+  add_library(web_${lib} STATIC IMPORTED)
+  set_target_properties(web_${lib} PROPERTIES IMPORTED_LOCATION ${TALPA_WEB_DEPS}/lib/lib${lib}.a
+                                              INTERFACE_INCLUDE_DIRECTORIES ${TALPA_WEB_DEPS}/include)
+endforeach()
+
+# -O2: with Asyncify it gives both the smaller and the faster runtime. The end
+# of a run is an exception caught in main (ARCHITECTURE.md).
+add_compile_options(-O2 -fexceptions)
+
+set(TALPA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/talpa_version.h @ONLY)
+
+function(talpa_web_library name)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARGN})
+  list(FILTER srcs EXCLUDE REGEX "/src/program/main\\.cpp$")
+  # What the page does its own way (platform/web/, sound/web/): the window
+  # (SDL, X11) and its audio device, PNG files, archives (talpa-web unpacks
+  # them), threads, and the sound libraries (talpa-web decodes the sound files
+  # and speaks the texts when it packs the page; ARCHITECTURE.md).
+  list(FILTER srcs EXCLUDE REGEX
+       "/src/platform/(window_backend|window_audio|window_keys|window_manager|snapshot|archive_read|archive_reader|archive_extract|cpu_cores|sound_sources|wav_writer)\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/src/sound/(speech|sndfile_decode)\\.cpp$")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
+  # As clean as the native build (clang: sign conversions aside, and the
+  # narrowing to wasm32's 32-bit size_t, which the 64-bit native build never sees).
+  target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion
+                         -Wno-shorten-64-to-32)
+endfunction()
+
+# Beneath the platform, as in the native build: sound as computation.
+talpa_web_library(talpa_sound src/sound/*.cpp)
+target_link_libraries(talpa_sound PUBLIC web_samplerate)
+talpa_web_library(talpa_platform src/platform/*.cpp)
+target_link_libraries(talpa_platform PUBLIC talpa_sound)
+target_sources(talpa_platform PRIVATE ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
+talpa_web_library(talpa_gfx src/gfx/*.cpp)
+target_link_libraries(talpa_gfx PUBLIC talpa_platform web_gif)
+target_sources(talpa_gfx PRIVATE ${TALPA_NATIVE_BUILD}/generated/stroke_font_data.cpp)
+# The floors above the kit, as in the native build (ARCHITECTURE.md).
+talpa_web_library(talpa_display src/display/*.cpp)
+target_link_libraries(talpa_display PUBLIC talpa_gfx)
+talpa_web_library(talpa_ui src/ui/*.cpp)
+target_link_libraries(talpa_ui PUBLIC talpa_display)
+talpa_web_library(talpa_script src/script/*.cpp)
+target_link_libraries(talpa_script PUBLIC talpa_ui)
+talpa_web_library(talpa_livetext src/livetext/*.cpp)
+target_link_libraries(talpa_livetext PUBLIC talpa_script)
+talpa_web_library(talpa_puzzle src/puzzle/*.cpp)
+target_link_libraries(talpa_puzzle PUBLIC talpa_script)
+talpa_web_library(talpa_navigation src/navigation/*.cpp)
+target_link_libraries(talpa_navigation PUBLIC talpa_script)
+talpa_web_library(talpa_program src/program/*.cpp)
+target_link_libraries(talpa_program PUBLIC talpa_navigation talpa_livetext talpa_puzzle)
+add_library(talpa_player INTERFACE)
+target_link_libraries(talpa_player INTERFACE talpa_program)
+
+set(web_dir ${CMAKE_SOURCE_DIR}/web)
+add_executable(talpa src/program/main.cpp)
+target_link_libraries(talpa PRIVATE talpa_player)
+# The C libraries never wait, but Asyncify takes every call through a
+# function pointer (giflib's reader, the resampler's converters) for one that
+# might and instruments it: their functions are named to it as never unwinding.
+# It matches by name, so the link keeps the names and the wasm is stripped of
+# them after.
+find_program(TALPA_EMNM emnm REQUIRED)
+find_program(TALPA_OBJCOPY NAMES llvm-objcopy-14 llvm-objcopy REQUIRED)
+set(asyncify_remove ${CMAKE_BINARY_DIR}/asyncify-remove.json)
+add_custom_command(
+  OUTPUT ${asyncify_remove}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.sh ${TALPA_EMNM} ${asyncify_remove}
+          ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsamplerate.a
+  DEPENDS ${TALPA_WEB_DEPS}/lib/libgif.a ${TALPA_WEB_DEPS}/lib/libsamplerate.a
+  VERBATIM)
+add_custom_target(web_asyncify_remove DEPENDS ${asyncify_remove})
+add_dependencies(talpa web_asyncify_remove)
+# Blocking waits unwind to the browser's event loop (Asyncify) and resume
+# from the timer or the input event that ends them.
+target_link_options(talpa PRIVATE
+  -O2 -fexceptions --profiling-funcs
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait] -sASYNCIFY_REMOVE=@${asyncify_remove}
+  -sMODULARIZE -sEXPORT_NAME=createTalpa
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM
+  -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
+  -sINVOKE_RUN=0
+  --js-library ${web_dir}/library_talpa.js)
+set_target_properties(talpa PROPERTIES SUFFIX ".js"
+                      LINK_DEPENDS "${web_dir}/library_talpa.js;${asyncify_remove}")
+
+# build-web/runtime: what talpa-web copies into every page. Over HTTP the
+# page compiles talpa.wasm as it streams in; a file:// page cannot fetch it,
+# so talpa-wasm.js holds it once more as a script.
+set(runtime_dir ${CMAKE_BINARY_DIR}/runtime)
+add_custom_command(
+  OUTPUT ${runtime_dir}/talpa.js ${runtime_dir}/talpa.wasm ${runtime_dir}/talpa-wasm.js
+         ${runtime_dir}/talpa-page.js ${runtime_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${runtime_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:talpa> ${web_dir}/talpa-page.js
+          ${web_dir}/index.html ${runtime_dir}/
+  COMMAND ${TALPA_OBJCOPY} --remove-section=name ${CMAKE_BINARY_DIR}/talpa.wasm
+          ${runtime_dir}/talpa.wasm
+  COMMAND sh -c "{ printf 'talpaWasmBinary(\"'; base64 -w0 ${runtime_dir}/talpa.wasm; printf '\");\\n'; } > ${runtime_dir}/talpa-wasm.js"
+  DEPENDS talpa ${web_dir}/talpa-page.js ${web_dir}/index.html
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)
+add_custom_target(web_runtime ALL DEPENDS ${runtime_dir}/talpa.js ${runtime_dir}/talpa-page.js)

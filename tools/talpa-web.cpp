@@ -1,0 +1,295 @@
+// talpa-web: packs a presentation and the browser player into a folder of
+// static files that any web server (or a file:// URL, when small) plays.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lib/tool_io.h"
+#include "lib/web_pack.h"
+#include "platform/platform.h"
+#include "platform/presentation_choice.h"
+#include "platform/presentation_root.h"
+#include "program/check_mode.h"
+#include "sound/packed_sound.h"
+#include "sound/sound_file.h"
+#include "sound/speech.h"
+
+#ifndef TALPA_WEB_RUNTIME_DIR
+#define TALPA_WEB_RUNTIME_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using talpa::tools::Fail;
+
+constexpr const char* kTool = "talpa-web";
+constexpr const char* kDefaultList = "talpa.cfg";
+// What the page needs besides the data: the player and the page itself.
+constexpr const char* kRuntimeFiles[] = {"talpa.js", "talpa.wasm", "talpa-wasm.js",
+                                         "talpa-page.js"};
+constexpr const char* kPageTemplate = "index.html";
+// Where the page's player finds its sounds decoded ahead (platform/web/web_sound_sources.cpp).
+constexpr const char* kPackedSounds = "/talpa-sounds/";
+
+void Usage() {
+  std::printf(
+      "Usage: talpa-web [--all] [--runtime DIR] PRESENTATION OUTDIR\n"
+      "\n"
+      "Writes OUTDIR/index.html, the browser player and the presentation's\n"
+      "files, so that OUTDIR plays the presentation in a web browser: serve it\n"
+      "with any web server (python3 -m http.server -d OUTDIR) or, for a\n"
+      "presentation under %llu MB, open OUTDIR/index.html as a file.\n"
+      "\n"
+      "PRESENTATION  a folder (its talpa.cfg is played), a screen list or a screen,\n"
+      "              an archive or a path through one, as the player's first\n"
+      "              parameter takes them (an archive's files are unpacked)\n"
+      "--all         pack every file of the folder or archive, not only those\n"
+      "              the presentation reaches (as talpa --check walks it)\n"
+      "--runtime DIR where the built player is (default: beside this program,\n"
+      "              else the source tree's build-web/runtime from `make web`)\n"
+      "\n"
+      "Files outside the presentation's folder are never packed. The page has\n"
+      "no sound decoders or synthesiser of its own: the sound files the\n"
+      "presentation plays are decoded here, and what it says (its i commands)\n"
+      "is spoken here with espeak-ng, and packed as sound.\n",
+      static_cast<unsigned long long>(talpa::tools::kWebEmbedLimitBytes >> 20));
+}
+
+std::string RuntimeDir(const std::string& asked) {
+  if (!asked.empty()) return asked;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = exe.parent_path().parent_path() / "share" / "talpa" / "web";
+    if (fs::exists(installed / kPageTemplate, ec)) return installed.string();
+  }
+  return TALPA_WEB_RUNTIME_DIR;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string HtmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Inside a <script>, "</" would end it early.
+std::string ScriptSafe(std::string json) {
+  for (std::size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2)) {
+    json.replace(at, 2, "<\\/");
+  }
+  return json;
+}
+
+void Replace(std::string& text, const std::string& what, const std::string& with) {
+  const std::size_t at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+}
+
+// The page mounts the presentation's place at /MOUNT and starts in "/", so
+// that the player finds (and titles) it as it does here: a folder by its name,
+// a list or screen by its path through the folder.
+std::string MountName(const talpa::PresentationChoice& choice, const std::string& start_dir) {
+  std::string name;
+  if (const auto* archive = dynamic_cast<const talpa::ArchiveRoot*>(choice.root.get())) {
+    name = fs::path(archive->archive_path()).stem().string();
+  } else {
+    name = fs::path(choice.folder.empty() ? start_dir : choice.folder).filename().string();
+  }
+  // Nothing a page's path could trip on.
+  if (name.empty() || name == "." || name == ".." || name == "tmp" || name == "dev" ||
+      name == "proc" || name == "home") {
+    name = "presentation";
+  }
+  return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool all = false;
+  std::string runtime_arg;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    }
+    if (a == "--all") {
+      all = true;
+    } else if (a == "--runtime") {
+      if (++i >= argc) return Fail(kTool, "--runtime needs a folder");
+      runtime_arg = argv[i];
+    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+      return Fail(kTool, "unknown option " + a + " (see --help)");
+    } else if (a != "--") {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() != 2) return Fail(kTool, "expected: PRESENTATION OUTDIR (see --help)");
+  std::error_code ec;
+  const fs::path out_dir = fs::absolute(positional[1], ec);
+
+  const fs::path runtime = fs::absolute(RuntimeDir(runtime_arg), ec);
+  for (const char* f : kRuntimeFiles) {
+    if (!fs::exists(runtime / f, ec)) {
+      return Fail(kTool, "no browser player in '" + runtime.string() +
+                             "' (build it with `make web`, or name it with --runtime)");
+    }
+  }
+  if (!fs::exists(runtime / kPageTemplate, ec)) {
+    return Fail(kTool, "no page template in '" + runtime.string() + "'");
+  }
+
+  // Where the presentation lies, as the player finds it: a folder, a list or
+  // a screen in one, an archive or a path through one.
+  std::string error;
+  const std::string start_dir = talpa::CurrentDirectory(error);
+  if (start_dir.empty()) return Fail(kTool, "the current directory cannot be found: " + error);
+  talpa::PresentationChoice choice = talpa::ChoosePresentation(positional[0], start_dir);
+  if (!choice.error.empty()) return Fail(kTool, choice.error);
+  // The page is titled as the window would be.
+  talpa::Options shown_options;
+  shown_options.first_as_typed = positional[0];
+  const std::string shown = talpa::PresentationName(shown_options);
+  const bool typed_folder_or_archive =
+      fs::is_directory(positional[0], ec) ||
+      (dynamic_cast<const talpa::ArchiveRoot*>(choice.root.get()) &&
+       fs::is_regular_file(positional[0], ec));
+  const std::string mount = MountName(choice, start_dir);
+  if (!choice.folder.empty() && !talpa::EnterFolder(choice.folder, error)) {
+    return Fail(kTool, choice.folder + ": " + error);
+  }
+  talpa::PresentationRoot& root = *choice.root;
+  const std::string first = choice.first.value_or(kDefaultList);
+  const std::optional<std::string> first_place = root.PlacePath(first);
+
+  // The walk, also for --all: what the presentation plays and says.
+  const talpa::Reach reach = talpa::ReachableFiles(first, root);
+  std::set<std::string> names = reach.files;
+  if (all) {
+    for (auto& n : root.PlaceFiles()) names.insert(std::move(n));
+  } else {
+    for (const auto& o : reach.outside) {
+      std::fprintf(stderr, "%s: %s is outside the presentation's folder: not packed\n", kTool,
+                   o.c_str());
+    }
+  }
+  if (names.empty() || !first_place) {
+    return Fail(kTool,
+                "nothing to pack: " + positional[0] + " reaches no file (try talpa --check)");
+  }
+
+  fs::create_directories(out_dir, ec);
+  if (!fs::is_directory(out_dir, ec)) return Fail(kTool, "cannot make " + out_dir.string());
+  std::vector<talpa::tools::WebPackFile> files;
+  for (const auto& n : names) {
+    const auto source = root.PathToReadPlaced(n);
+    if (!source) return Fail(kTool, "cannot read " + n);
+    files.push_back({n, *source});
+  }
+  // The page has no sound decoders and no synthesiser: what the presentation
+  // plays is decoded here, and what it says spoken, as the player would.
+  const fs::path decoded_dir = out_dir / "talpa-sounds.tmp";
+  fs::remove_all(decoded_dir, ec);
+  fs::create_directories(decoded_dir, ec);
+  auto add_decoded = [&](const std::string& name, const talpa::sound::Sound& sound) {
+    const fs::path at = decoded_dir / name;
+    if (!talpa::tools::WriteBytes(at.string(), talpa::sound::EncodePackedSound(sound)))
+      return false;
+    files.push_back({std::string(kPackedSounds) + name, at.string()});
+    return true;
+  };
+  for (const std::string& place : reach.sounds) {
+    const auto source = root.PathToReadPlaced(place);
+    const auto bytes = source ? talpa::tools::ReadBytes(*source) : std::nullopt;
+    if (!bytes) continue;
+    const auto sound = talpa::sound::LoadSound(*bytes);
+    if (sound && !add_decoded(talpa::sound::DecodedSoundName(*bytes), *sound)) {
+      return Fail(kTool, "cannot write in " + decoded_dir.string());
+    }
+  }
+  if (!reach.spoken.empty()) {
+    std::string speech_error;
+    auto speech = talpa::sound::Speech::Open("", &speech_error);
+    if (!speech) {
+      std::fprintf(stderr, "%s: no speech in the page: %s\n", kTool, speech_error.c_str());
+    } else {
+      for (const std::string& text : reach.spoken) {
+        const std::string utf8 = talpa::sound::Cp437ToUtf8(text);
+        if (!add_decoded(talpa::sound::SpokenSoundName("", utf8), speech->Say(utf8))) {
+          return Fail(kTool, "cannot write in " + decoded_dir.string());
+        }
+      }
+    }
+  }
+  const talpa::tools::WebPackResult pack = talpa::tools::WriteWebPack(files, out_dir.string());
+  fs::remove_all(decoded_dir, ec);
+  if (!pack.ok) return Fail(kTool, pack.error);
+
+  for (const char* f : kRuntimeFiles) {
+    fs::copy_file(runtime / f, out_dir / f, fs::copy_options::overwrite_existing, ec);
+    if (ec) return Fail(kTool, "cannot write " + (out_dir / f).string());
+  }
+  // A folder or an archive with its list on top is named as typed; anything
+  // else by its path from the top. Res keeps its screen per presentation.
+  const std::string folder_in_place = root.PlaceFolder();
+  const std::string arg =
+      typed_folder_or_archive && folder_in_place.empty() ? mount : mount + "/" + *first_place;
+  const std::string home = "/" + mount + (folder_in_place.empty() ? "" : "/" + folder_in_place);
+  std::string id_json, arg_json, mount_json, home_json;
+  if (!talpa::tools::JsonString(shown + "/" + *first_place, id_json) ||
+      !talpa::tools::JsonString(arg, arg_json) ||
+      !talpa::tools::JsonString("/" + mount, mount_json) ||
+      !talpa::tools::JsonString(home, home_json)) {
+    return Fail(kTool, "the name " + arg + " is not UTF-8");
+  }
+  const std::string manifest =
+      std::string("{\"data\":\"") + talpa::tools::kWebDataName + "\",\"embed\":\"" +
+      (pack.embedded ? talpa::tools::kWebEmbedName : "") + "\",\"id\":" + id_json +
+      ",\"mount\":" + mount_json + ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]}";
+  std::string page = ReadText(runtime / kPageTemplate);
+  Replace(page, "@TITLE@", HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA"));
+  Replace(page, "@MANIFEST@", ScriptSafe(manifest));
+  if (!talpa::tools::WriteBytes((out_dir / "index.html").string(),
+                                std::vector<uint8_t>(page.begin(), page.end()))) {
+    return Fail(kTool, "cannot write " + (out_dir / "index.html").string());
+  }
+  std::printf("%s: %zu files, %.1f MB, in %s%s\n", kTool, names.size(),
+              static_cast<double>(pack.head_bytes + pack.tail_bytes) / 1e6, out_dir.c_str(),
+              pack.embedded ? "" : " (serve it: too large to open as a file)");
+  return 0;
+}
