@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -39,6 +40,11 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 void WriteScript(const std::string& path, const std::string& body) {
   test::WriteFile(path, "#!/bin/sh\n" + body);
   ::chmod(path.c_str(), 0755);
@@ -56,12 +62,15 @@ class MakeRun : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   // The package query: what it lists is installed, the rest is missing.
+  // Asked for every package (no name), it lists them, none providing others.
   void Installed(const std::vector<std::string>& packages) {
-    std::string cases;
-    for (const std::string& p : packages)
+    std::string cases, all = "echo 'ii  '\n";
+    for (const std::string& p : packages) {
       cases += "  " + p + ") echo 'install ok installed'; exit 0;;\n";
-    WriteScript(bin_ + "/dpkg-query",
-                "for last; do :; done\ncase \"$last\" in\n" + cases + "esac\nexit 1\n");
+      all += "echo 'ii  '\n";
+    }
+    WriteScript(bin_ + "/dpkg-query", "for last; do :; done\ncase \"$last\" in\n  -f=*) " + all +
+                                          "    exit 0;;\n" + cases + "esac\nexit 1\n");
   }
   void User(int uid) { WriteScript(bin_ + "/id", "echo " + std::to_string(uid) + "\n"); }
   test::RunResult Run(const std::string& program, const std::vector<std::string>& args) {
@@ -102,7 +111,7 @@ TEST_F(MakeRun, BootstrapAsksOnlyForWhatPlayingNeeds) {
     ASSERT_EQ(std::count(user.err.begin(), user.err.end(), '\n'), 1) << c.what << ": " << user.err;
     const std::string prefix = "bootstrap: first install: sudo apt-get install ";
     ASSERT_EQ(user.err.rfind(prefix, 0), 0u) << user.err;
-    EXPECT_EQ(Words(user.err.substr(prefix.size())), c.missing) << c.what;
+    EXPECT_EQ(Sorted(Words(user.err.substr(prefix.size()))), Sorted(c.missing)) << c.what;
     for (const std::string& p : tests)
       EXPECT_EQ(user.err.find(" " + p + " "), std::string::npos) << c.what << ": asks for " << p;
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/apt-get.log")) << c.what;
@@ -117,7 +126,7 @@ TEST_F(MakeRun, BootstrapAsksOnlyForWhatPlayingNeeds) {
     std::vector<std::string> packages;
     for (auto a = install + 1; a != asked.end(); ++a)
       if ((*a)[0] != '-') packages.push_back(*a);
-    EXPECT_EQ(packages, c.missing) << c.what;
+    EXPECT_EQ(Sorted(packages), Sorted(c.missing)) << c.what;
     std::filesystem::remove(dir_ + "/apt-get.log");
   }
   // Everything there: silent.
