@@ -152,8 +152,11 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   st.Closed = false;
   HidePointer(s);
   st.Speed = SpeedOf(mode_byte, st.ShowHints);
+  // An export pictures the window as it opens: not a line scrolled.
+  const bool exporting = !s.platform.options.export_dir.empty();
+  if (exporting) st.Speed = 0;
   // The auto demonstration never waits for the viewer: the text scrolls.
-  if (s.display.AutoDemo && (st.Speed < 1 || st.Speed > 9)) st.Speed = 2;
+  if (s.display.AutoDemo && !exporting && (st.Speed < 1 || st.Speed > 9)) st.Speed = 2;
   ShowHint(s);
   if (st.Phrase.empty()) LoadStart(s);
 
@@ -176,6 +179,10 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
     // No hit, or none left after the last: show where the scan ended, which
     // otherwise only the first key would draw.
     DrawWindow(s, "");
+  }
+  if (exporting) {
+    CloseViewer(s);
+    return;
   }
 
   InputState& in = s.input;

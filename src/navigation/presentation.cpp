@@ -28,10 +28,16 @@ void RunPresentation(NavigationSession& s, std::string_view list_file_name) {
   } catch (const RunEnd&) {
     // A closed window or a stop signal ends the run as Quit does: the place
     // is kept for Res. The program's own exit keeps the file as it was.
-    if (EndRequestedFromOutside(s.platform)) WriteResumeFile(s);
+    if (EndRequestedFromOutside(s.platform)) {
+      CloseWindowNow(s.platform);
+      WriteResumeFile(s);
+    }
     throw;
   }
-  // A resume file that cannot be written is skipped without a message.
+  // Quit: the window goes at once; the resume file (its sync may wait on a
+  // busy disk) is written behind it. One that cannot be written is skipped
+  // without a message.
+  CloseWindowNow(s.platform);
   WriteResumeFile(s);
 }
 

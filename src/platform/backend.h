@@ -60,6 +60,10 @@ class Backend {
   // nothing where the backend has no screen of its own.
   virtual void ShowMessage(const std::string& /*title*/, const std::string& /*text*/) {}
 
+  // The run is ending: the window goes now, before the last writes (the
+  // resume file) that may wait on a busy disk. Nothing is shown after it.
+  virtual void CloseWindow() {}
+
   // Called once before the process ends.
   virtual void Close() = 0;
 

@@ -51,11 +51,21 @@ std::string PresentationName(const Options& options) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A folder or an archive given as FIRST names the presentation.
+  // A folder's default list names the folder, wherever it was typed from.
+  auto is_default_list = [](const fs::path& p) {
+    std::string upper = p.filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == "TALPA.CFG";
+  };
   if (!options.first_as_typed.empty()) {
-    const fs::path typed = fs::absolute(options.first_as_typed, ec);
-    std::string name =
-        fs::is_directory(typed, ec) ? typed.filename().string() : typed.stem().string();
-    if (name.empty()) name = typed.parent_path().filename().string();  // a trailing "/"
+    // Typed where the user started: the run stands in the presentation's folder by now.
+    const fs::path base =
+        options.start_dir.empty() ? fs::current_path(ec) : fs::path(options.start_dir);
+    fs::path typed = (base / options.first_as_typed).lexically_normal();
+    if (!typed.has_filename()) typed = typed.parent_path();  // a trailing "/"
+    std::string name = is_default_list(typed)        ? typed.parent_path().filename().string()
+                       : fs::is_directory(typed, ec) ? typed.filename().string()
+                                                     : typed.stem().string();
     if (!name.empty()) return name;
   }
   const std::string first = options.params.empty() ? "talpa.cfg" : options.params[0];
@@ -63,8 +73,8 @@ std::string PresentationName(const Options& options) {
   std::string upper = path.filename().string();
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string name;
-  if (!ec && (upper == "TALPA.CFG" || fs::is_directory(path, ec))) {
-    const fs::path folder = upper == "TALPA.CFG" ? path.parent_path() : path;
+  if (!ec && (is_default_list(path) || fs::is_directory(path, ec))) {
+    const fs::path folder = is_default_list(path) ? path.parent_path() : path;
     name = folder.filename().string();
     if (name.empty()) name = folder.parent_path().filename().string();  // a trailing "/"
   } else if (upper.find(".CFG") != std::string::npos) {

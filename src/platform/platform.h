@@ -142,6 +142,10 @@ void PrintWarning(std::string_view line);
 // first) and, when standard error is no terminal (a desktop launcher) and a
 // window is open, in a message box too.
 void TellUser(Platform& p, std::string_view line);
+// The run is ending: the window closes at once, whatever is left to write.
+inline void CloseWindowNow(Platform& p) {
+  p.backend->CloseWindow();
+}
 
 // --- files: DOS names on a Unix file system ---
 // The existing path a DOS name refers to (case-insensitive, `\` as `/`), or

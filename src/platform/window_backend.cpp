@@ -87,6 +87,7 @@ class WindowBackend final : public Backend {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                              window_.get());
   }
+  void CloseWindow() override;
   void Close() override;
 
  private:
@@ -178,6 +179,9 @@ bool WindowBackend::Open(const std::string& title) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Before SDL's X11 driver starts: it keeps the handler it finds and puts it
+  // back when it closes its connections, which is when such answers are read.
+  DropWakeupsOfClosedWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_subsystem_ = true;
   // Without a display SDL falls back to drivers that show nothing; a window
@@ -229,13 +233,17 @@ bool WindowBackend::Open(const std::string& title) {
   return true;
 }
 
-void WindowBackend::Close() {
-  // The window goes first: it is what the viewer waits to see gone. The audio
-  // shutdown may wait for SDL's device-watching thread.
+void WindowBackend::CloseWindow() {
   prescaled_.reset();
   texture_.reset();
   renderer_.reset();
   window_.reset();
+}
+
+void WindowBackend::Close() {
+  // The window goes first: it is what the viewer waits to see gone. The audio
+  // shutdown may wait for SDL's device-watching thread.
+  CloseWindow();
   if (video_subsystem_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_subsystem_ = false;

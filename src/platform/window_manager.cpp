@@ -3,7 +3,32 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace talpa {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
+
+int OnXError(Display* display, XErrorEvent* e) {
+  if (e->error_code == BadWindow && e->request_code == kSendEventRequest) return 0;
+  char text[160] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "talpa: X error: %s (request %d)\n", text, e->request_code);
+  std::exit(1);
+}
+
+}  // namespace
+#endif
+
+void DropWakeupsOfClosedWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetErrorHandler(OnXError);
+#endif
+}
 
 bool WindowManagerRuns(SDL_Window* window) {
   SDL_SysWMinfo info;

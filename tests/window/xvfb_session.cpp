@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,11 +21,6 @@ namespace {
 
 void SleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Waits for `pid` at most `timeout_ms`; kills it after that.
@@ -67,28 +62,37 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& out, const 
 }  // namespace
 
 XvfbServer::XvfbServer(int width, int height) : width_(width), height_(height) {
-  // A free display number near one derived from our pid.
-  int n = 100 + static_cast<int>(::getpid() % 700);
-  for (int tries = 0; tries < 50; ++tries, ++n) {
-    if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !Exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      break;
-  }
-  display_ = ":" + std::to_string(n);
+  // The server picks a free display itself and names it once it takes
+  // connections: tests running side by side never share one.
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  pid_ = Spawn({"Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp"}, "", "", "", "");
-  for (int waited = 0; waited < 5000; waited += 20) {
-    if (Exists("/tmp/.X11-unix/X" + std::to_string(n))) {
-      ok_ = true;
-      break;
-    }
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // not installed, or failed
-      pid_ = -1;
-      break;
-    }
-    SleepMs(20);
+  pid_ = Spawn(
+      {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+      "", "", "", "");
+  ::close(fds[1]);
+  std::string number;
+  for (int waited = 0; waited < 30000 && number.find('\n') == std::string::npos;) {
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, 100);
+    waited += 100;
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    char buf[16];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;  // the server ended (not installed, or failed)
+    number.append(buf, static_cast<std::size_t>(n));
   }
+  ::close(fds[0]);
+  if (number.find('\n') == std::string::npos || number.size() < 2) {
+    if (pid_ > 0) WaitOrKill(pid_, 0);
+    pid_ = -1;
+    return;
+  }
+  number.erase(number.find('\n'));
+  display_ = ":" + number;
+  ok_ = true;
 }
 
 XvfbServer::~XvfbServer() {
@@ -100,26 +104,77 @@ XvfbServer::~XvfbServer() {
 
 WindowRun::WindowRun(const XvfbServer& x, const std::vector<std::string>& args,
                      const std::string& cwd,
-                     const std::vector<std::pair<std::string, std::string>>& env) {
-  err_path_ = MakeTempDir("window-err") + "/err";
+                     const std::vector<std::pair<std::string, std::string>>& env,
+                     bool err_to_terminal) {
+  const std::string dir = MakeTempDir("window-err");
+  err_path_ = dir + "/err";
+  out_path_ = dir + "/out";
+  std::string err_target = err_path_;
+  if (err_to_terminal) {
+    terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal_ >= 0 && ::grantpt(terminal_) == 0 && ::unlockpt(terminal_) == 0 &&
+        ::ptsname(terminal_) != nullptr) {
+      err_target = ::ptsname(terminal_);
+    }
+  }
   std::vector<std::string> argv{TALPA_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  pid_ = Spawn(argv, "", err_path_, cwd, x.display(), env);
+  // A sanitizer build's leak checker lists the suppressions it used on
+  // standard error, which the tests read as the player's own words.
+  std::vector<std::pair<std::string, std::string>> all = env;
+  if (const char* lsan = std::getenv("LSAN_OPTIONS"); lsan && *lsan)
+    all.insert(all.begin(), {"LSAN_OPTIONS", std::string(lsan) + ":print_suppressions=0"});
+  pid_ = Spawn(argv, out_path_, err_target, cwd, x.display(), all);
 }
 
 WindowRun::~WindowRun() {
-  if (pid_ > 0) WaitOrKill(pid_, 0);
+  if (pid_ > 0 && status_ == -2) WaitOrKill(pid_, 0);
+  if (terminal_ >= 0) ::close(terminal_);
+}
+
+bool WindowRun::Ended() {
+  if (pid_ <= 0) return true;
+  if (status_ != -2) return true;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return true;
 }
 
 int WindowRun::Wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
-  const int rc = WaitOrKill(pid_, timeout_ms);
-  pid_ = -1;
-  return rc;
+  if (status_ == -2) status_ = WaitOrKill(pid_, timeout_ms);
+  return status_;
+}
+
+void WindowRun::DrainTerminal() const {
+  if (terminal_ < 0) return;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(terminal_, buf, sizeof buf);
+    if (n <= 0) break;
+    terminal_text_.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 std::string WindowRun::err() const {
-  return ReadFile(err_path_);
+  if (terminal_ < 0) return ReadFile(err_path_);
+  DrainTerminal();
+  return terminal_text_;
+}
+
+std::string WindowRun::out() const {
+  return ReadFile(out_path_);
+}
+
+pid_t StartProgram(const std::vector<std::string>& argv, const XvfbServer& x,
+                   const std::vector<std::pair<std::string, std::string>>& env) {
+  return Spawn(argv, "", "", "", x.display(), env);
+}
+
+void StopProgram(pid_t pid, int timeout_ms) {
+  ::kill(pid, SIGTERM);
+  WaitOrKill(pid, timeout_ms);
 }
 
 int RunTool(const std::vector<std::string>& argv, const std::string& out_path) {

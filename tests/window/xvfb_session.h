@@ -34,17 +34,35 @@ class XvfbServer {
 class WindowRun {
  public:
   // `env`: variables set for the player on top of the defaults (the dummy audio driver).
+  // With `err_to_terminal` its standard error is a terminal (a pseudo-terminal
+  // read back into err()), as when started from a shell.
   WindowRun(const XvfbServer& x, const std::vector<std::string>& args, const std::string& cwd,
-            const std::vector<std::pair<std::string, std::string>>& env = {});
+            const std::vector<std::pair<std::string, std::string>>& env = {},
+            bool err_to_terminal = false);
   ~WindowRun();
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
   // Waits for the end; -1 when it had to be killed.
   int Wait(int timeout_ms);
+  // True once the run has ended (its status is then kept for Wait).
+  bool Ended();
+  pid_t pid() const { return pid_; }
   std::string err() const;
+  std::string out() const;
 
  private:
   pid_t pid_ = -1;
-  std::string err_path_;
+  int status_ = -2;  // -2: still running
+  int terminal_ = -1;
+  std::string err_path_, out_path_;
+  mutable std::string terminal_text_;  // what came through the terminal so far
+  void DrainTerminal() const;
 };
+
+// A helper program on the server (a window manager), stopped by StopProgram.
+pid_t StartProgram(const std::vector<std::string>& argv, const XvfbServer& x,
+                   const std::vector<std::pair<std::string, std::string>>& env = {});
+void StopProgram(pid_t pid, int timeout_ms);
 
 struct RgbImage {
   int width = 0;
