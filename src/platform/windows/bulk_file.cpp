@@ -54,7 +54,8 @@ std::size_t BulkFile::ReadAt(uint8_t* out, std::size_t n, uint64_t offset) {
   // As pread: the position Read goes on from stays where it was.
   const int64_t before = _telli64(fd_);
   std::size_t got = 0;
-  if (before >= 0 && _lseeki64(fd_, static_cast<int64_t>(offset), SEEK_SET) >= 0) got = Read(out, n);
+  if (before >= 0 && _lseeki64(fd_, static_cast<int64_t>(offset), SEEK_SET) >= 0)
+    got = Read(out, n);
   if (before >= 0) _lseeki64(fd_, before, SEEK_SET);
   return got;
 }
