@@ -18,6 +18,7 @@
 #include "platform/presentation_choice.h"
 #include "platform/presentation_root.h"
 #include "program/check_mode.h"
+#include "program/html_text.h"
 #include "sound/packed_sound.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
@@ -80,29 +81,6 @@ std::string ReadText(const fs::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-std::string HtmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // Inside a <script>, "</" would end it early.
@@ -282,7 +260,7 @@ int main(int argc, char** argv) {
       (pack.embedded ? talpa::tools::kWebEmbedName : "") + "\",\"id\":" + id_json +
       ",\"mount\":" + mount_json + ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]}";
   std::string page = ReadText(runtime / kPageTemplate);
-  Replace(page, "@TITLE@", HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA"));
+  Replace(page, "@TITLE@", talpa::HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA"));
   Replace(page, "@MANIFEST@", ScriptSafe(manifest));
   if (!talpa::tools::WriteBytes((out_dir / "index.html").string(),
                                 std::vector<uint8_t>(page.begin(), page.end()))) {

@@ -12,6 +12,7 @@
 #include "platform/scripted_input.h"
 #include "platform/snapshot_writers.h"
 #include "platform/terminal_text.h"
+#include "program/html_text.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
@@ -39,30 +40,6 @@ void AnswerEveryWait(Session& s, bool first) {
   in.pending_wait_ms = 0;
   in.active = true;
   in.last_delivery_ms = NowMs(s.platform);
-}
-
-std::string HtmlEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
-  return out;
 }
 
 struct Page {
