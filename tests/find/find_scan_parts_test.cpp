@@ -26,7 +26,13 @@ class Gate {
   void Pass() {
     std::unique_lock lock(mutex_);
     ++held_;
+    arrived_.notify_all();
     opened_.wait(lock, [&] { return open_; });
+  }
+  // True once `count` threads wait at the gate (false after a minute).
+  bool WaitHeld(int count) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return held_ >= count; });
   }
   void Open() {
     {
@@ -43,6 +49,7 @@ class Gate {
  private:
   std::mutex mutex_;
   std::condition_variable opened_;
+  std::condition_variable arrived_;
   bool open_ = false;
   int held_ = 0;
 };
@@ -163,6 +170,11 @@ TEST(LiveTextScanAhead, HeldUpHelpersDoNotHoldUpTheSearch) {
   {
     LiveTextScanAhead ahead("TREASURE", options);
     for (const auto& n : names) ahead.Expect(n);
+    // Every helper holds a part before the search begins: on a loaded machine
+    // a helper's thread may otherwise start only after the search has ended.
+    const bool all_held = gate.WaitHeld(3);
+    if (!all_held) gate.Open();  // the helpers go on, so that the test ends
+    ASSERT_TRUE(all_held) << "a helper took no part";
     auto answers = std::async(std::launch::async, [&] {
       std::vector<bool> found;
       for (const auto& n : names) found.push_back(ahead.Scan(n));
