@@ -8,12 +8,8 @@
 namespace talpa {
 namespace {
 
-KeyAction Char(uint8_t ch) {
-  return {KeyAction::Kind::kChar, ch};
-}
-KeyAction Ext(uint8_t code) {
-  return {KeyAction::Kind::kExtended, code};
-}
+constexpr auto Char = KeyAction::Char;
+constexpr auto Ext = KeyAction::Ext;
 
 // Named keys by `key`: the keypad's navigation keys (NumLock off) carry the
 // same names as the grey ones.

@@ -25,6 +25,9 @@ struct KeyAction {
   Kind kind = Kind::kNone;
   uint8_t code = 0;  // the character or the scan code
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
+
+  static constexpr KeyAction Char(uint8_t ch) { return {Kind::kChar, ch}; }
+  static constexpr KeyAction Ext(uint8_t code) { return {Kind::kExtended, code}; }
 };
 
 // Text input (UTF-8) as CP437 characters; characters CP437 lacks are dropped.

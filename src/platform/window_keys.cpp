@@ -4,12 +4,8 @@
 namespace talpa {
 namespace {
 
-KeyAction Char(uint8_t ch) {
-  return {KeyAction::Kind::kChar, ch};
-}
-KeyAction Ext(uint8_t code) {
-  return {KeyAction::Kind::kExtended, code};
-}
+constexpr auto Char = KeyAction::Char;
+constexpr auto Ext = KeyAction::Ext;
 
 // The keypad's navigation meaning (NumLock off), by the digit it carries.
 KeyAction KeypadNavigation(SDL_Scancode sc) {
