@@ -9,12 +9,13 @@ WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 20
 RUN_BUILD ?= build-run
+RELEASE_BUILD ?= build-release
 WINDOWS_BUILD ?= build-windows
 CMAKE_FLAGS ?=
 # make's "Entering directory" chatter off; CMake's progress stays.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all bootstrap build web windows run test test-normal test-asan fuzz test-web test-windows \
+.PHONY: all bootstrap build web windows run test test-normal test-release test-asan fuzz test-web test-windows \
         bench format \
         check-format tidy golden clean
 
@@ -25,7 +26,7 @@ bootstrap:
 	@scripts/bootstrap debian
 
 build: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALPA_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Only the player: the packages it needs, no tests, no tools, no benchmarks.
@@ -41,20 +42,28 @@ run:
 web: build
 	@scripts/bootstrap web
 	@scripts/build-web-libs $(WEB_BUILD)/deps
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTALPA_WERROR=ON \
 	  -DTALPA_NATIVE_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@$(WEB_ENV) bash -o pipefail -c 'cmake --build $(WEB_BUILD) -j $(JOBS) 2>&1 | \
 	  grep -v "removelist contained a non-existing function"'
 	@$(BUILD)/tools/talpa-web --runtime $(WEB_BUILD)/runtime demo $(WEB_BUILD)/demo
 
-test: check-format tidy test-normal test-windows test-asan fuzz test-web
+test: check-format tidy test-normal test-release test-windows test-asan fuzz test-web
+
+# What a packager builds: Release with the compiler's defaults, warnings not
+# errors, only the player (its warnings are still shown).
+test-release: bootstrap
+	@cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTALPA_TESTS=OFF \
+	  -DTALPA_BENCH=OFF -DTALPA_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target talpa
+	@$(RELEASE_BUILD)/talpa --version
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: bootstrap
 	@CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
-	  -DTALPA_SANITIZE=ON -DTALPA_FUZZ=ON -DTALPA_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DTALPA_SANITIZE=ON -DTALPA_FUZZ=ON -DTALPA_BENCH=OFF -DTALPA_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest --output-on-failure -j $(JOBS)
@@ -75,7 +84,7 @@ windows:
 	@scripts/bootstrap windows
 	@deps=$$(JOBS=$(JOBS) scripts/build-windows-deps) && \
 	  cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTALPA_WINDOWS_DEPS=$$deps >/dev/null
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTALPA_WINDOWS_DEPS=$$deps -DTALPA_WERROR=ON >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cmake --build $(WINDOWS_BUILD) --target windows_zip
 

@@ -24,51 +24,28 @@ add_compile_options(-O2 -fexceptions)
 set(TALPA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${TALPA_GENERATED_DIR}/talpa_version.h @ONLY)
 
+include(${CMAKE_SOURCE_DIR}/cmake/floors.cmake)
+# The same floors as the native build, with the page's rooms (cmake/floors.cmake):
+# its backend, the POSIX half and the page's own ways with archives, PNG
+# files, threads and sound (ARCHITECTURE.md).
 function(talpa_web_library name)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARGN})
-  list(FILTER srcs EXCLUDE REGEX "/src/program/main\\.cpp$")
-  # What the page does its own way (platform/web/, sound/web/): the window
-  # (SDL, X11) and its audio device, PNG files, archives (talpa-web unpacks
-  # them), threads, and the sound libraries (talpa-web decodes the sound files
-  # and speaks the texts when it packs the page; ARCHITECTURE.md).
-  # The platform's POSIX half serves the page too; its Windows half and the
-  # speechless sound floor are the Windows build's.
-  list(FILTER srcs EXCLUDE REGEX
-       "/src/platform/(posix/)?(window_backend|window_audio|window_keys|window_manager|snapshot|archive_read|archive_reader|archive_open|archive_extract|cpu_cores|sound_sources|wav_writer)\\.cpp$")
-  list(FILTER srcs EXCLUDE REGEX "/src/platform/windows/|/src/sound/speechless/")
-  list(FILTER srcs EXCLUDE REGEX "/src/sound/(speech|sndfile_decode)\\.cpp$")
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
+  talpa_floor_sources(srcs ${name} WEB)
+  add_library(talpa_${name} STATIC ${srcs})
+  target_include_directories(talpa_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
   # As clean as the native build (clang: sign conversions aside, and the
   # narrowing to wasm32's 32-bit size_t, which the 64-bit native build never sees).
-  target_compile_options(${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion
+  target_compile_options(talpa_${name} PRIVATE -Wshadow -Wconversion -Wno-sign-conversion
                          -Wno-shorten-64-to-32)
+  talpa_floor_below(below ${name})
+  target_link_libraries(talpa_${name} PUBLIC ${below})
 endfunction()
-
-# Beneath the platform, as in the native build: sound as computation.
-talpa_web_library(talpa_sound src/sound/*.cpp)
+foreach(floor ${TALPA_FLOORS})
+  talpa_web_library(${floor})
+endforeach()
 target_link_libraries(talpa_sound PUBLIC web_samplerate)
-talpa_web_library(talpa_platform src/platform/*.cpp)
-target_link_libraries(talpa_platform PUBLIC talpa_sound)
 target_sources(talpa_platform PRIVATE ${TALPA_NATIVE_BUILD}/generated/rom_font_data.cpp)
-talpa_web_library(talpa_gfx src/gfx/*.cpp)
-target_link_libraries(talpa_gfx PUBLIC talpa_platform web_gif)
+target_link_libraries(talpa_gfx PUBLIC web_gif)
 target_sources(talpa_gfx PRIVATE ${TALPA_NATIVE_BUILD}/generated/stroke_font_data.cpp)
-# The floors above the kit, as in the native build (ARCHITECTURE.md).
-talpa_web_library(talpa_display src/display/*.cpp)
-target_link_libraries(talpa_display PUBLIC talpa_gfx)
-talpa_web_library(talpa_ui src/ui/*.cpp)
-target_link_libraries(talpa_ui PUBLIC talpa_display)
-talpa_web_library(talpa_script src/script/*.cpp)
-target_link_libraries(talpa_script PUBLIC talpa_ui)
-talpa_web_library(talpa_livetext src/livetext/*.cpp)
-target_link_libraries(talpa_livetext PUBLIC talpa_script)
-talpa_web_library(talpa_puzzle src/puzzle/*.cpp)
-target_link_libraries(talpa_puzzle PUBLIC talpa_script)
-talpa_web_library(talpa_navigation src/navigation/*.cpp)
-target_link_libraries(talpa_navigation PUBLIC talpa_script)
-talpa_web_library(talpa_program src/program/*.cpp)
-target_link_libraries(talpa_program PUBLIC talpa_navigation talpa_livetext talpa_puzzle)
 add_library(talpa_player INTERFACE)
 target_link_libraries(talpa_player INTERFACE talpa_program)
 

@@ -12,12 +12,12 @@ set_property(TARGET LibArchive::LibArchive APPEND PROPERTY INTERFACE_LINK_LIBRAR
 
 set(TALPA_MANIFEST_RC ${CMAKE_BINARY_DIR}/generated/manifest.rc)
 file(WRITE ${TALPA_MANIFEST_RC}
-     "1 24 \"${CMAKE_SOURCE_DIR}/src/platform/windows/talpa.manifest\"\n")
+     "1 24 \"${CMAKE_SOURCE_DIR}/src/platform/os/windows/talpa.manifest\"\n")
 get_property(talpa_tool_targets GLOBAL PROPERTY TALPA_TOOL_TARGETS)
 foreach(program talpa ${talpa_tool_targets})
   target_sources(${program} PRIVATE ${TALPA_MANIFEST_RC})
   set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS
-               ${CMAKE_SOURCE_DIR}/src/platform/windows/talpa.manifest)
+               ${CMAKE_SOURCE_DIR}/src/platform/os/windows/talpa.manifest)
 endforeach()
 # No console window when started from the desktop; a console it was started
 # from is attached at start-up. The tools stay console programs.

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/archive_extract.h"
-#include "platform/archive_index.h"
+#include "platform/presentation/archive_extract.h"
+#include "platform/presentation/archive_index.h"
 
 namespace {
 

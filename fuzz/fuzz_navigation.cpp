@@ -12,7 +12,7 @@
 
 #include "fuzz_presentation.h"
 #include "platform/platform.h"
-#include "platform/scripted_input.h"
+#include "platform/input/scripted_input.h"
 #include "program/session.h"
 #include "program/startup.h"
 

@@ -9,7 +9,7 @@
 #include "display/mode_plan.h"
 #include "display/pointer.h"
 #include "gfx/gfx.h"
-#include "platform/dos_errors.h"
+#include "platform/presentation/dos_errors.h"
 
 namespace talpa {
 

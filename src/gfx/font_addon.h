@@ -7,7 +7,7 @@
 
 #include <string_view>
 #include <vector>
-#include "platform/presentation_root.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 

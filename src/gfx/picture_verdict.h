@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_colors.h"
+#include "platform/output/text_colors.h"
 
 namespace talpa::picture {
 

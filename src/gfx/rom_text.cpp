@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "gfx/gfx_internal.h"
-#include "platform/rom_font.h"
+#include "platform/text/rom_font.h"
 
 namespace talpa {
 

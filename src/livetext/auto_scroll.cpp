@@ -3,7 +3,7 @@
 
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/messages.h"

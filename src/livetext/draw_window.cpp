@@ -6,7 +6,7 @@
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
-#include "platform/dos_case.h"
+#include "platform/presentation/dos_case.h"
 #include "script/text.h"
 #include "ui/input.h"
 #include "ui/messages.h"

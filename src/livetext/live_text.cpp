@@ -1,6 +1,6 @@
 // The Live Text viewer: opening, and the key loop that scrolls the window.
 #include "livetext/live_text.h"
-#include "platform/dos_case.h"
+#include "platform/presentation/dos_case.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/capped_string.h"
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 
 namespace talpa {
 

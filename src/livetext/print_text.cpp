@@ -5,7 +5,7 @@
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/messages.h"

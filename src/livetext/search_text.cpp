@@ -6,9 +6,9 @@
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
-#include "platform/bios_keys.h"
-#include "platform/dos_case.h"
-#include "platform/folded_search.h"
+#include "platform/input/bios_keys.h"
+#include "platform/presentation/dos_case.h"
+#include "platform/text/folded_search.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 

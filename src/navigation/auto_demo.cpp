@@ -7,7 +7,7 @@
 #include "navigation/menu_commands.h"
 #include "navigation/navigation_session.h"
 #include "navigation/resume.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "platform/platform.h"
 #include "script/play_screen.h"
 #include "ui/input.h"

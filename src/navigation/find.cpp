@@ -1,5 +1,5 @@
 #include "navigation/find.h"
-#include "platform/dos_case.h"
+#include "platform/presentation/dos_case.h"
 
 #include <cmath>
 #include <string>
@@ -7,8 +7,8 @@
 #include "gfx/gfx.h"
 #include "navigation/find_scan_ahead.h"
 #include "navigation/navigation_session.h"
-#include "platform/bios_keys.h"
-#include "platform/cpu_cores.h"
+#include "platform/input/bios_keys.h"
+#include "platform/os/cpu_cores.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "ui/input.h"

@@ -5,7 +5,7 @@
 
 #include "navigation/find.h"
 #include "navigation/line_phrase_search.h"
-#include "platform/bulk_file.h"
+#include "platform/os/bulk_file.h"
 #include "platform/platform.h"
 
 namespace talpa {

@@ -5,7 +5,7 @@
 #include "navigation/menu_commands.h"
 #include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 #include "platform/platform.h"
 #include "script/play_screen.h"
 #include "ui/input.h"

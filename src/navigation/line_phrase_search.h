@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/folded_search.h"
+#include "platform/text/folded_search.h"
 
 namespace talpa {
 

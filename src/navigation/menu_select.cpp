@@ -2,8 +2,8 @@
 #include "gfx/gfx.h"
 #include "navigation/menu_box.h"
 #include "navigation/navigation_session.h"
-#include "platform/bios_keys.h"
-#include "platform/dos_case.h"
+#include "platform/input/bios_keys.h"
+#include "platform/presentation/dos_case.h"
 #include "ui/input.h"
 
 namespace talpa {

@@ -6,7 +6,7 @@
 #include "navigation/menu_commands.h"
 #include "navigation/navigation_session.h"
 #include "navigation/resume.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "script/play_screen.h"
 
 namespace talpa {

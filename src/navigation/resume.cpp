@@ -5,10 +5,10 @@
 
 #include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
-#include "platform/dos_file.h"
-#include "platform/file_system.h"
+#include "platform/presentation/dos_file.h"
+#include "platform/os/file_system.h"
 #include "platform/platform.h"
-#include "platform/state_folder.h"
+#include "platform/presentation/state_folder.h"
 #include "script/numbers.h"
 
 namespace talpa {

@@ -10,8 +10,8 @@
 
 #include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
-#include "platform/dos_case.h"
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_case.h"
+#include "platform/presentation/dos_file.h"
 
 namespace talpa {
 

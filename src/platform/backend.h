@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/input_devices.h"
+#include "platform/input/input_devices.h"
 #include "platform/video_memory.h"
 #include "sound/sound.h"
 

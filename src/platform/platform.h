@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/backend.h"
-#include "platform/input_devices.h"
-#include "platform/log_file.h"
+#include "platform/input/input_devices.h"
+#include "platform/output/log_file.h"
 #include "platform/options.h"
-#include "platform/presentation_root.h"
-#include "platform/scripted_input.h"
+#include "platform/presentation/presentation_root.h"
+#include "platform/input/scripted_input.h"
 #include "platform/video_memory.h"
 
 namespace talpa {

@@ -1,5 +1,5 @@
 #include "program/check_mode.h"
-#include "platform/dos_case.h"
+#include "platform/presentation/dos_case.h"
 
 #include <algorithm>
 #include <deque>
@@ -14,10 +14,10 @@
 #include "gfx/font_addon.h"
 #include "gfx/picture_show.h"
 #include "navigation/screen_list.h"
-#include "platform/dos_path.h"
-#include "platform/file_system.h"
+#include "platform/presentation/dos_path.h"
+#include "platform/os/file_system.h"
 #include "platform/platform.h"
-#include "platform/terminal_text.h"
+#include "platform/output/terminal_text.h"
 #include "program/check_numbers.h"
 #include "script/language.h"
 #include "script/line_source.h"

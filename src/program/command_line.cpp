@@ -1,5 +1,5 @@
 #include "program/command_line.h"
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 
 #include <array>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scripted_input.h"
+#include "platform/input/scripted_input.h"
 
 namespace talpa {
 namespace {

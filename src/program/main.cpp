@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
-#include "platform/sound_sources.h"
+#include "platform/audio/sound_sources.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
 #include "program/export_mode.h"

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <system_error>
-#include "platform/dos_case.h"
+#include "platform/presentation/dos_case.h"
 
 #include "display/video_mode.h"
 #include "navigation/presentation.h"
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 #include "platform/platform.h"
 #include "program/session.h"
 #include "script/play_screen.h"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "platform/presentation_choice.h"
+#include "platform/presentation/presentation_choice.h"
 
 namespace talpa {
 

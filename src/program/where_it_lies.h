@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/options.h"
-#include "platform/presentation_root.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 

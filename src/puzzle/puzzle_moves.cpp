@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "gfx/gfx.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "puzzle/puzzle_session.h"
 #include "puzzle/tile_puzzle.h"
 #include "puzzle/tiles.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "display/video_mode.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/reader.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "display/video_mode.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "script/commands.h"
 #include "script/reader.h"
 #include "script/run_file.h"

@@ -9,7 +9,7 @@
 #include <deque>
 #include <string_view>
 
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 #include "script/language.h"
 
 namespace talpa {

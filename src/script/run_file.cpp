@@ -7,7 +7,7 @@
 
 #include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "platform/capped_string.h"
 #include "platform/platform.h"
 #include "script/reader.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/capped_string.h"
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 #include "script/language.h"
 
 namespace talpa {

@@ -3,7 +3,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/mode_numbers.h"
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "platform/platform.h"
 #include "ui/ui_session.h"
 

@@ -1,8 +1,8 @@
 // Prompts built on the message box: accept or abandon, any key, one line of text.
 
 #include "gfx/gfx.h"
-#include "platform/bios_keys.h"
-#include "platform/dos_case.h"
+#include "platform/input/bios_keys.h"
+#include "platform/presentation/dos_case.h"
 #include "ui/input.h"
 #include "ui/messages.h"
 #include "ui/ui_session.h"

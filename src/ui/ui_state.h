@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bios_keys.h"
+#include "platform/input/bios_keys.h"
 #include "platform/capped_string.h"
 
 namespace talpa {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "archive/archive_maker.h"
-#include "platform/archive_extract.h"
-#include "platform/archive_index.h"
-#include "platform/private_temp_dir.h"
+#include "platform/presentation/archive_extract.h"
+#include "platform/presentation/archive_index.h"
+#include "platform/os/private_temp_dir.h"
 #include "support/test_session.h"
 
 namespace talpa {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/archive_maker.h"
-#include "platform/archive_index.h"
+#include "platform/presentation/archive_index.h"
 #include "support/test_session.h"
 
 namespace talpa {

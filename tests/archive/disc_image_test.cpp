@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/archive_extract.h"
-#include "platform/archive_index.h"
+#include "platform/presentation/archive_extract.h"
+#include "platform/presentation/archive_index.h"
 #include "support/test_session.h"
 
 namespace talpa {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "archive/archive_maker.h"
-#include "platform/presentation_choice.h"
-#include "platform/state_folder.h"
+#include "platform/presentation/presentation_choice.h"
+#include "platform/presentation/state_folder.h"
 #include "support/test_session.h"
 
 namespace talpa {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file.h"
+#include "platform/presentation/dos_file.h"
 
 namespace talpa::test {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kit_fixture.h"
-#include "platform/rom_font.h"
+#include "platform/text/rom_font.h"
 
 namespace talpa::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_track.h"
+#include "platform/output/audio_track.h"
 
 namespace talpa {
 namespace {

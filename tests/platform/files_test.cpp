@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 #include "platform/platform.h"
 #include "support/test_session.h"
 

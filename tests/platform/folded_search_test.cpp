@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "platform/dos_case.h"
-#include "platform/folded_search.h"
+#include "platform/presentation/dos_case.h"
+#include "platform/text/folded_search.h"
 
 namespace talpa {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_path.h"
+#include "platform/presentation/dos_path.h"
 #include "platform/platform.h"
 #include "support/test_session.h"
 

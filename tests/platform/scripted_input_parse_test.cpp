@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_input.h"
+#include "platform/input/scripted_input.h"
 
 namespace talpa {
 namespace {

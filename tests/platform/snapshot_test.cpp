@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/rom_font.h"
+#include "platform/text/rom_font.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/terminal_text.h"
+#include "platform/output/terminal_text.h"
 #include "support/test_session.h"
 
 namespace talpa::test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/scripted_input.h"
+#include "platform/input/scripted_input.h"
 
 namespace talpa::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/browser_keys.h"
+#include "platform/input/browser_keys.h"
 
 namespace talpa {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/window_viewport.h"
+#include "platform/frame/window_viewport.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
 #include "xvfb_session.h"

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/window_viewport.h"
+#include "platform/frame/window_viewport.h"
 #include "support/png_reader.h"
 #include "x_client.h"
 #include "xvfb_session.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/window_backend.h"
+#include "platform/window/window_backend.h"
 #include "support/test_session.h"
 
 namespace talpa {

@@ -1,7 +1,7 @@
 // The window's geometry: where the frame goes and how the pointer maps back.
 #include <gtest/gtest.h>
 
-#include "platform/window_viewport.h"
+#include "platform/frame/window_viewport.h"
 
 namespace talpa {
 namespace {

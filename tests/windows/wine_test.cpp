@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window_viewport.h"
+#include "platform/frame/window_viewport.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
 #include "window/xvfb_session.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/file_system.h"
+#include "platform/os/file_system.h"
 
 namespace talpa::tools {
 

@@ -1,0 +1,164 @@
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <span>
+
+#include "platform/output/audio_track.h"
+#include "platform/os/os.h"
+#include "platform/platform.h"
+#include "platform/input/scripted_delivery.h"
+#include "platform/audio/sound_sources.h"
+#include "sound/sound_file.h"
+#include "sound/speech.h"
+
+namespace talpa {
+namespace {
+
+// How often a wait looks for input while a sound plays.
+constexpr uint64_t kPollMs = 10;
+
+template <typename Fn>
+void ForEachTrack(Platform& p, uint64_t at_ms, Fn&& fn) {
+  AudioState& a = p.audio;
+  if (a.track) {
+    a.track->AdvanceTo(static_cast<double>(at_ms));
+    fn(*a.track, static_cast<double>(at_ms));
+  }
+  if (a.screen_track) {
+    const double t = static_cast<double>(at_ms - std::min(at_ms, a.screen_start_ms));
+    a.screen_track->AdvanceTo(t);
+    fn(*a.screen_track, t);
+  }
+}
+
+void StartSound(Platform& p, const std::shared_ptr<const sound::Sound>& s, uint64_t now) {
+  p.backend->PlaySound(s, now);
+  p.audio.screen_sounded = true;
+  ForEachTrack(p, now, [&](AudioTrack& t, double at) { t.mixer().Play(s, at); });
+}
+
+void StopSounds(Platform& p, uint64_t now) {
+  p.backend->StopSounds(now);
+  ForEachTrack(p, now, [](AudioTrack& t, double at) { t.mixer().StopSounds(at); });
+}
+
+}  // namespace
+
+AudioState::AudioState() = default;
+AudioState::~AudioState() = default;
+
+bool OpenAudioTrack(Platform& p, std::string* error) {
+  if (p.options.audio_out_path.empty()) return true;
+  p.audio.track = AudioTrack::Create(p.options.audio_out_path, error);
+  if (!p.audio.track) return false;
+  p.audio.track->mixer().SetVolume(p.audio.volume, p.audio.muted, 0);
+  return true;
+}
+
+void FinishAudio(Platform& p) {
+  if (p.audio.track) {
+    if (!p.audio.track->Finish(static_cast<double>(NowMs(p))))
+      std::fprintf(stderr, "talpa: %s could not be written whole\n",
+                   p.options.audio_out_path.c_str());
+    p.audio.track.reset();
+  }
+}
+
+void TrackTone(Platform& p, uint32_t hz, uint64_t at_ms) {
+  if (hz != 0) p.audio.screen_sounded = true;
+  ForEachTrack(p, at_ms, [&](AudioTrack& t, double at) { t.mixer().Tone(hz, at); });
+}
+
+std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name) {
+  // A file past the limit plays as far as the limit, like a cut-off one.
+  const auto bytes = ReadDosFile(dos_name, sound::kMaxFileBytes);
+  if (!bytes) return nullptr;
+  auto decoded = DecodeSoundFile(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  if (!decoded) return nullptr;
+  return std::make_shared<const sound::Sound>(std::move(*decoded));
+}
+
+std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text) {
+  return SpokenText(p, sound::Cp437ToUtf8(text));
+}
+
+bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& s) {
+  if (!s || s->Empty()) return false;
+  const uint64_t start = NowMs(p);
+  StartSound(p, s, start);
+  const bool interruptible = !p.audio.uninterruptible;
+  // Without input to end it, an endless loop plays once round.
+  const bool endless = s->Endless() && interruptible;
+  const uint64_t end = start + static_cast<uint64_t>(std::ceil(s->DurationMs()));
+  uint8_t held = p.devices.mouse.buttons;
+  bool stopped = false;
+  for (;;) {
+    if (interruptible) {
+      if (KeyWaiting(p)) {
+        DiscardKeys(p);
+        stopped = true;
+        break;
+      }
+      if (MousePresent(p)) {
+        const uint8_t buttons = ReadMouse(p).buttons;
+        if (buttons & ~held) {
+          stopped = true;
+          break;
+        }
+        held = buttons;
+      }
+    }
+    const uint64_t now = NowMs(p);
+    if (!endless && now >= end) break;
+    if (endless) CheckLinger(p);
+    uint64_t step = endless ? kPollMs : std::min(kPollMs, end - now);
+    if (const uint64_t due = NextScriptedDueMs(p); interruptible && due > now)
+      step = std::min(step, due - now);
+    PauseMs(p, static_cast<uint32_t>(std::max<uint64_t>(step, 1)));
+  }
+  if (stopped || endless || s->Endless()) StopSounds(p, NowMs(p));
+  return stopped;
+}
+
+std::string VolumeNote(int volume, bool muted) {
+  return muted ? "muted" : "volume " + std::to_string(volume) + "%";
+}
+
+void SetAudioVolume(Platform& p, int volume, bool muted) {
+  AudioState& a = p.audio;
+  a.volume = std::clamp(volume, 0, 100);
+  a.muted = muted;
+  const uint64_t now = NowMs(p);
+  p.backend->SetVolume(a.volume, a.muted, now);
+  ForEachTrack(p, now,
+               [&](AudioTrack& t, double at) { t.mixer().SetVolume(a.volume, a.muted, at); });
+}
+
+void BeginScreenTrack(Platform& p, const std::string& path) {
+  AudioState& a = p.audio;
+  a.screen_track = AudioTrack::CreateOnSound(path);
+  a.screen_start_ms = NowMs(p);
+  a.screen_sounded = false;
+  if (a.screen_track) a.screen_track->mixer().SetVolume(a.volume, a.muted, 0);
+}
+
+bool EndScreenTrack(Platform& p, const std::string& path) {
+  AudioState& a = p.audio;
+  if (!a.screen_track) return false;
+  // The speaker is silenced at a screen's end; let its ramp finish.
+  const double length = static_cast<double>(NowMs(p) - a.screen_start_ms) + 10.0;
+  const bool ok = a.screen_track->Finish(length, a.screen_sounded);
+  a.screen_track.reset();
+  if (!a.screen_sounded || !ok) {
+    // What an earlier export left goes too. Looked at first: a removal locks
+    // the folder, which the picture writers are filling meanwhile.
+    if (os::NameTaken(path)) os::RemoveFile(path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace talpa

@@ -1,0 +1,20 @@
+// A page writes no picture files: its frames are taken through the page's
+// frame() hook, and a screenshot is the canvas's download. So <snap> in
+// ?keys= is a delivered slot and nothing else.
+#include "platform/platform.h"
+#include "platform/output/snapshot_image.h"
+
+namespace talpa {
+
+bool WriteSnapshotImage(const SnapshotImage&, const std::string&, PixelAspect) {
+  return false;
+}
+bool WriteSnapshot(const VideoMemory&, const std::string&) {
+  return false;
+}
+bool WriteScreenshot(const VideoMemory&, const std::string&, int) {
+  return false;
+}
+void WriteRequestedSnapshot(Platform&, const VideoMemory&, const std::string&) {}
+
+}  // namespace talpa

@@ -1,0 +1,200 @@
+// Files and paths on a POSIX system.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/os/file_system.h"
+#include "platform/os/os.h"
+
+namespace talpa::os {
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsPathSeparator(char c) {
+  return c == '/';
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  return !path.empty() && path.front() == '/';
+}
+
+std::size_t RootLength(std::string_view path) {
+  // A DOS name's leading backslash is the root as well.
+  return !path.empty() && (path.front() == '/' || path.front() == '\\') ? 1 : 0;
+}
+
+std::optional<std::string> CanonicalPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+bool IsInsideFolder(const std::string& outer, const std::string& inner) {
+  return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+         (outer == "/" || inner[outer.size()] == '/');
+}
+
+std::optional<std::string> CurrentDirectory(std::string& error) {
+  std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+  if (!cwd) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  return std::string(cwd.get());
+}
+
+bool ChangeDirectory(const std::string& folder, std::string& error) {
+  if (::chdir(folder.c_str()) == 0) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
+File OpenFile(const std::string& path, const char* mode) {
+  return File(std::fopen(path.c_str(), mode));
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool NameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::optional<std::vector<std::string>> ListDirectory(const std::string& dir) {
+  struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
+  if (!d) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view entry = e->d_name;
+    if (entry != "." && entry != "..") names.emplace_back(entry);
+  }
+  return names;
+}
+
+int64_t FileSize(std::FILE* file) {
+  struct stat st {};
+  if (!file || ::fstat(fileno(file), &st) != 0) return 0;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool SeekFile(std::FILE* file, int64_t offset) {
+  return file && offset >= 0 && ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool CanWriteFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+  if (errno != ENOENT) return false;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool CanWriteFolder(const std::string& folder) {
+  // Read-only media and folders of another user say so here; root passes
+  // the modes but not a read-only mount.
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool IsTerminal(std::FILE* stream) {
+  return stream && ::isatty(fileno(stream)) == 1;
+}
+
+int CreateFileBeside(const std::string& path, std::string& temp) {
+  temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd >= 0) ::fchmod(fd, 0644);
+  return fd;
+}
+
+bool RenameReplacing(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return IsDirectory(path);
+}
+
+int SilenceStandardError() {
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null_fd >= 0) ::dup2(null_fd, STDERR_FILENO);
+  if (null_fd >= 0) ::close(null_fd);
+  return saved;
+}
+
+void RestoreStandardError(int saved) {
+  if (saved < 0) return;
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+}
+
+}  // namespace talpa::os
+
+namespace talpa {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string temp;
+  const int fd = os::CreateFileBeside(path, temp);
+  if (fd < 0) return false;
+  const bool written = os::WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool MakeDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace talpa

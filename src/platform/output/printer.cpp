@@ -1,0 +1,46 @@
+// The first parallel port: --printer FILE takes the raw bytes, otherwise the
+// system's printer does; the status comes from that target or
+// from --printer-status.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/os/os.h"
+#include "platform/platform.h"
+
+namespace talpa {
+
+PrinterStatus PrinterPortStatus(Platform& p) {
+  switch (p.options.printer_status) {
+    case PrinterStatusOverride::kReady:
+      return PrinterStatus::kReady;
+    case PrinterStatusOverride::kPaper:
+      return PrinterStatus::kOutOfPaper;
+    case PrinterStatusOverride::kProblem:
+      return PrinterStatus::kProblem;
+    case PrinterStatusOverride::kNone:
+      break;
+  }
+  if (!p.options.printer_path.empty()) {
+    return os::CanWriteFile(p.options.printer_path) ? PrinterStatus::kReady
+                                                    : PrinterStatus::kProblem;
+  }
+  if (os::SystemPrinterReady()) return PrinterStatus::kReady;
+  return PrinterStatus::kProblem;
+}
+
+bool PrinterWrite(Platform& p, std::string_view bytes) {
+  if (!p.options.printer_path.empty()) {
+    if (os::AppendWholly(p.options.printer_path, bytes)) return true;
+    if (!p.printer_failure_told) {
+      std::fprintf(stderr, "talpa: cannot write the printer file %s\n",
+                   p.options.printer_path.c_str());
+      p.printer_failure_told = true;
+    }
+    return false;
+  }
+  if (bytes.empty()) return true;
+  return os::PrintRawJob(bytes);
+}
+
+}  // namespace talpa

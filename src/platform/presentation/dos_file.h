@@ -1,0 +1,48 @@
+#pragma once
+// A file opened by its DOS name, read as bytes (the script reader, the Live
+// Text viewer and the word search read through it).
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/os/os.h"
+
+namespace talpa {
+
+struct Platform;
+class PresentationRoot;
+
+class DosFile {
+ public:
+  // Opens for reading; false (and closed) when the name cannot be opened as a
+  // regular file.
+  bool Open(Platform& p, std::string_view dos_name);
+  // The same in the current directory alone (the tools, tests).
+  bool Open(std::string_view dos_name);
+  // The same through a presentation root (none: the current directory), for
+  // readers that have no platform (--check).
+  bool Open(PresentationRoot* root, std::string_view dos_name);
+  void Close() {
+    file_.reset();
+    read_ahead_.reset();
+  }
+  bool IsOpen() const { return file_ != nullptr; }
+  // Size in bytes at the time of the call; 0 when closed.
+  int64_t Size() const;
+  bool Seek(int64_t offset);
+  // Reads ahead `bytes` at a time behind small reads (call right after Open).
+  void SetReadAhead(std::size_t bytes);
+  // Reads up to `n` bytes; returns how many were read (0 at the end or on error).
+  std::size_t Read(uint8_t* out, std::size_t n);
+
+ private:
+  // The stream's buffer: given by us, as the C library ignores the size of
+  // one it would allocate itself. Outlives the stream.
+  std::unique_ptr<char[]> read_ahead_;
+  os::File file_;
+};
+
+}  // namespace talpa
