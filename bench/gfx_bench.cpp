@@ -6,6 +6,7 @@
 
 #include "gfx/gfx.h"
 #include "platform/platform.h"
+#include "program/options.h"
 
 namespace {
 

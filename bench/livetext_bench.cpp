@@ -48,7 +48,7 @@ double PeakRssMb() {
 std::unique_ptr<talpa::Session> NewSession() {
   talpa::Options o;
   o.headless = true;
-  auto s = std::make_unique<talpa::Session>(talpa::MakePlatform(o));
+  auto s = std::make_unique<talpa::Session>(talpa::MakePlatform(o), o);
   talpa::SetVideoMode(*s, 16);
   return s;
 }

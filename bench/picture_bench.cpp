@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
   const std::vector<Case> cases = MakeFiles(dir);
   talpa::Options options;
   options.headless = true;
-  talpa::Session s(talpa::MakePlatform(options));
+  talpa::Session s(talpa::MakePlatform(options), options);
 
   // Per kind: each round's sums, ours and Pillow's.
   std::map<std::string, std::vector<std::pair<double, double>>> per_round;

@@ -69,7 +69,7 @@ void BM_PlayDrawingScript(benchmark::State& state) {
   }
   talpa::Options options;
   options.headless = true;
-  auto session = std::make_unique<talpa::Session>(talpa::MakePlatform(options));
+  auto session = std::make_unique<talpa::Session>(talpa::MakePlatform(options), options);
   talpa::Session& s = *session;
   talpa::SetVideoMode(s, 16);
   for (auto _ : state) {

@@ -7,7 +7,11 @@
 # A room's sources are the .cpp files directly in it (not its sub-folders,
 # which are rooms of their own). Rooms before the first build keyword are in
 # every build; the others only in the builds named. Floors of one rank (5)
-# may not include each other. A floor links only the floors below it.
+# may not include each other. A floor links only the floors below it; a floor
+# of headers alone is an interface library.
+
+# In script mode (-P) too, with the policies of the project.
+cmake_policy(VERSION 3.25)
 
 set(TALPA_FLOORS "")
 
@@ -36,6 +40,8 @@ macro(talpa_floor name rank)
   set(TALPA_FLOOR_${name}_ROOMS_WEB ${_rooms_web})
 endmacro()
 
+# What every floor may use: the result type (headers only).
+talpa_floor(base -2 base)
 # Sound as computation on bytes and samples, beneath the platform.
 talpa_floor(sound -1
   sound
@@ -94,13 +100,28 @@ function(talpa_floor_below out name)
   set(${out} ${below} PARENT_SCOPE)
 endfunction()
 
-# scripts/check-layers asks for the list with `cmake -DTALPA_PRINT_FLOORS=ON -P`.
+# scripts/check-layers asks for the list with `cmake -DTALPA_PRINT_FLOORS=ON -P`:
+# a line a floor, "NAME RANK ROOM...", a room of some builds only as
+# ROOM=BUILD,BUILD.
 if(TALPA_PRINT_FLOORS)
   foreach(name ${TALPA_FLOORS})
-    set(rooms ${TALPA_FLOOR_${name}_ROOMS} ${TALPA_FLOOR_${name}_ROOMS_LINUX}
-              ${TALPA_FLOOR_${name}_ROOMS_WINDOWS} ${TALPA_FLOOR_${name}_ROOMS_WEB})
-    list(REMOVE_DUPLICATES rooms)
-    string(REPLACE ";" " " rooms "${rooms}")
-    message(NOTICE "${name} ${TALPA_FLOOR_${name}_RANK} ${rooms}")
+    set(line "${name} ${TALPA_FLOOR_${name}_RANK}")
+    foreach(room ${TALPA_FLOOR_${name}_ROOMS})
+      string(APPEND line " ${room}")
+    endforeach()
+    set(special ${TALPA_FLOOR_${name}_ROOMS_LINUX} ${TALPA_FLOOR_${name}_ROOMS_WINDOWS}
+                ${TALPA_FLOOR_${name}_ROOMS_WEB})
+    list(REMOVE_DUPLICATES special)
+    foreach(room ${special})
+      set(builds "")
+      foreach(build LINUX WINDOWS WEB)
+        if(room IN_LIST TALPA_FLOOR_${name}_ROOMS_${build})
+          list(APPEND builds ${build})
+        endif()
+      endforeach()
+      string(REPLACE ";" "," builds "${builds}")
+      string(APPEND line " ${room}=${builds}")
+    endforeach()
+    message(NOTICE "${line}")
   endforeach()
 endif()

@@ -30,6 +30,11 @@ include(${CMAKE_SOURCE_DIR}/cmake/floors.cmake)
 # files, threads and sound (ARCHITECTURE.md).
 function(talpa_web_library name)
   talpa_floor_sources(srcs ${name} WEB)
+  if(NOT srcs)
+    add_library(talpa_${name} INTERFACE)
+    target_include_directories(talpa_${name} INTERFACE ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
+    return()
+  endif()
   add_library(talpa_${name} STATIC ${srcs})
   target_include_directories(talpa_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR})
   # As clean as the native build (clang: sign conversions aside, and the

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.has_keys = true;
   options.linger_ms = 2000;
   options.printer_path = base + ".prn";
-  talpa::Session s(talpa::MakePlatform(options));
+  talpa::Session s(talpa::MakePlatform(options), options);
   talpa::SetVideoMode(s, 16);
   s.display.AutoDemo = auto_demo;
   try {

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.params = {"talpa.cfg"};
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
-  auto session = std::make_unique<talpa::Session>(std::move(platform));
+  auto session = std::make_unique<talpa::Session>(std::move(platform), options);
   talpa::Session& s = *session;
   s.script.reader.line_budget_on = true;
   s.script.reader.line_budget = kLineBudget;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // outside (the keys used up) still goes through the one exit.
   try {
     talpa::StartSession(s);
-    talpa::RunFromCommandLine(s, s.platform.options.params);
+    talpa::RunFromCommandLine(s, options.params);
   } catch (const talpa::RunEnd&) {
   }
   if (!s.display.Exiting) {

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.seed = 1;
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
-  auto session = std::make_unique<talpa::Session>(std::move(platform));
+  auto session = std::make_unique<talpa::Session>(std::move(platform), options);
   talpa::Session& s = *session;
   try {
     talpa::SetVideoMode(s, 16);

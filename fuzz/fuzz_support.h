@@ -32,7 +32,7 @@ template <typename Fn>
 int WithInputBytes(const uint8_t* data, size_t size, Fn&& fn) {
   Options options;
   options.headless = true;
-  Session s(MakePlatform(options));
+  Session s(MakePlatform(options), options);
   const int modes[] = {16, 18, 25, 4, 6, 11, 14, 20};
   const uint8_t pick = size > 0 ? data[size - 1] : 0;
   GfxSetMode(s.gfx, modes[pick % 8]);
@@ -44,7 +44,7 @@ template <typename Fn>
 int WithInputFile(const uint8_t* data, size_t size, const char* tag, Fn&& fn) {
   Options options;
   options.headless = true;
-  Session s(MakePlatform(options));
+  Session s(MakePlatform(options), options);
   const int modes[] = {16, 18, 25, 4, 6, 11, 14, 20};
   const uint8_t pick = size > 0 ? data[size - 1] : 0;
   const std::string path = std::string("/tmp/talpa-fuzz-") + tag + "-" + std::to_string(::getpid());

@@ -22,6 +22,7 @@
 #include "sound/packed_sound.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
+#include "program/presentation_name.h"
 
 #ifndef TALPA_WEB_RUNTIME_DIR
 #define TALPA_WEB_RUNTIME_DIR ""

@@ -3,7 +3,7 @@
 // fall-backs of lesser adapters, without switching anything, so that the
 // switch itself and --check decide alike.
 
-#include "platform/options.h"
+#include "platform/platform_config.h"
 
 namespace talpa {
 

@@ -21,7 +21,7 @@ constexpr std::array<uint16_t, 16> kEgaPowerOnPalette{0,  1,  2,  3,  4,  5,  20
 // The frame shown just before the display leaves graphics, kept for the
 // exit snapshot when something switches to text before the run ends.
 void KeepGraphicsFrame(DisplaySession& s, int next_mode) {
-  if (s.platform.options.snapshot_path.empty()) return;
+  if (s.platform.config.snapshot_path.empty()) return;
   if (!s.platform.video.graphics || !mode::IsText(next_mode)) return;
   s.display.LastGraphicsFrame = s.platform.video;
 }
@@ -83,7 +83,7 @@ bool SetVideoMode(DisplaySession& s, int mode) {
     return true;
   }
   // The fall-backs of lesser adapters, decided as --check decides them.
-  const ModePlan plan = PlanModeSwitch(pr.VideoMode, mode, s.platform.options.adapter);
+  const ModePlan plan = PlanModeSwitch(pr.VideoMode, mode, s.platform.config.adapter);
   if (plan.fell_back) pr.LastError = dos_error::kInvalidFunction;
   if (!plan.possible) {
     pr.CancelFlag = true;

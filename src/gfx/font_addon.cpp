@@ -9,6 +9,7 @@
 
 #include "gfx/gfx.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 

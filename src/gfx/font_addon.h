@@ -7,9 +7,10 @@
 
 #include <string_view>
 #include <vector>
-#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
+
+class PresentationRoot;
 
 struct Gfx;
 

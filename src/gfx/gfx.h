@@ -12,9 +12,11 @@
 #include "gfx/font_addon.h"
 #include "gfx/mode_numbers.h"
 #include "gfx/stroke_state.h"
-#include "platform/platform.h"
+#include "platform/platform_config.h"
 
 namespace talpa {
+
+struct Platform;
 
 struct GfxClip {
   int min_x = 0, max_x = 0, min_y = 0, max_y = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "gfx/gfx.h"
 
 namespace talpa::gfx_detail {

@@ -83,7 +83,7 @@ bool GfxAdapterHasMode(Adapter adapter, int mode) {
 int GfxTestMode(Gfx& g, int mode, int pages) {
   const ModeInfo* m = FindMode(mode);
   if (!m || pages < 0 || pages > m->pages) return 0;
-  return GfxAdapterHasMode(g.platform->options.adapter, mode) ? 1 : 0;
+  return GfxAdapterHasMode(g.platform->config.adapter, mode) ? 1 : 0;
 }
 
 // A mode the adapter lacks is not set: the kit keeps the mode it had, so the
@@ -130,7 +130,7 @@ int GfxGetMode(const Gfx& g) {
 }
 
 int GfxSvgaInit(Gfx& g, int /*which*/) {
-  return g.platform->options.adapter == Adapter::kSvga ? 1 : 0;
+  return g.platform->config.adapter == Adapter::kSvga ? 1 : 0;
 }
 
 // In the text modes the extent is in character cells: 79 by 24.

@@ -10,6 +10,7 @@
 #include "gfx/picture_output.h"
 #include "gfx/picture_show.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa::picture {
 

@@ -5,6 +5,7 @@
 
 #include "gfx/picture_output.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa::picture {
 

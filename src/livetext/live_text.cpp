@@ -153,7 +153,7 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   HidePointer(s);
   st.Speed = SpeedOf(mode_byte, st.ShowHints);
   // An export pictures the window as it opens: not a line scrolled.
-  const bool exporting = !s.platform.options.export_dir.empty();
+  const bool exporting = s.script.exporting;
   if (exporting) st.Speed = 0;
   // The auto demonstration never waits for the viewer: the text scrolls.
   if (s.display.AutoDemo && !exporting && (st.Speed < 1 || st.Speed > 9)) st.Speed = 2;

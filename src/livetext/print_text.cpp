@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "ui/input.h"
 #include "ui/messages.h"
+#include "platform/output/printer.h"
 
 namespace talpa {
 

@@ -13,6 +13,7 @@
 #include "script/reader.h"
 #include "ui/input.h"
 #include "ui/messages.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 

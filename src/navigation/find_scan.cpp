@@ -8,6 +8,7 @@
 #include "platform/os/bulk_file.h"
 #include "platform/platform.h"
 #include "script/language.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 

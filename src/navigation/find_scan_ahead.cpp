@@ -7,6 +7,7 @@
 #include "navigation/line_phrase_search.h"
 #include "platform/os/bulk_file.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 

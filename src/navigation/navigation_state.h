@@ -38,6 +38,7 @@ inline constexpr int16_t kNoReplay = 100;  // Help and Auto: the screen is not p
 }  // namespace menu_item
 
 struct NavigationState {
+  std::string start;  // --start: a screen number or a list entry's name; empty: the first
   std::array<CappedString<kListEntryChars>, kMaxScreens + 1> ScreenList{};  // 1..132 used
   uint8_t ScreenCount = 0;
   uint8_t CurrentScreen = 1;

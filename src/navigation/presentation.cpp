@@ -15,7 +15,7 @@ void RunPresentation(NavigationSession& s, std::string_view list_file_name) {
   s.nav.list_file = std::string(list_file_name);
   if (!ReadScreenList(s, list_file_name)) return;
   // --start: as if the viewer had gone there with Goto.
-  const std::string& start = s.platform.options.start;
+  const std::string& start = s.nav.start;
   const int first = FindStartScreen(s.nav.ScreenList, s.nav.ScreenCount, start);
   if (first == 0) {
     PrintWarning("--start " + start + ": " + std::string(list_file_name) +

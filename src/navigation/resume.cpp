@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "platform/presentation/state_folder.h"
 #include "script/numbers.h"
+#include "platform/presentation/dos_names.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 

@@ -14,6 +14,7 @@
 namespace talpa {
 
 struct Platform;
+struct PlatformConfig;
 
 class Backend {
  public:
@@ -63,6 +64,9 @@ class Backend {
   // The run is ending: the window goes now, before the last writes (the
   // resume file) that may wait on a busy disk. Nothing is shown after it.
   virtual void CloseWindow() {}
+  // The display failed under the run (an X error): the backend has ended the
+  // run as a closed window does, and the run ends with status 1.
+  virtual bool DisplayError() const { return false; }
 
   // Called once before the process ends.
   virtual void Close() = 0;
@@ -71,5 +75,9 @@ class Backend {
   // that report on the run (the browser's test hooks).
   virtual void Attach(const Platform&) {}
 };
+
+// The build's window: SDL's (platform/window) or the page's canvas
+// (platform/browser); null when it cannot be made.
+std::unique_ptr<Backend> MakeWindowBackend(const PlatformConfig& config);
 
 }  // namespace talpa

@@ -9,19 +9,25 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio/audio.h"
-#include "platform/backend.h"
+#include "platform/audio/audio_state.h"
 #include "platform/input/input_devices.h"
-#include "platform/output/log_file.h"
-#include "platform/options.h"
-#include "platform/presentation/presentation_root.h"
 #include "platform/input/scripted_input.h"
+#include "platform/output/log_file.h"
+#include "platform/platform_config.h"
 #include "platform/video_memory.h"
 
 namespace talpa {
 
+class Backend;
+class PresentationRoot;
+
 struct Platform {
-  Options options;
+  Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+  ~Platform();
+
+  PlatformConfig config;
   std::unique_ptr<Backend> backend;
   VideoMemory video;
   InputDevices devices;
@@ -72,12 +78,8 @@ class UntimedWait {
   Platform& p_;
 };
 
-// What the run plays, for people: a presentation's folder (the default list,
-// a folder or an archive given as FIRST) or list name, a single screen's file
-// name; "TALPA" when there is none. The window is titled by it.
-std::string PresentationName(const Options& options);
-// Makes the platform for the options: the headless or the window backend.
-std::unique_ptr<Platform> MakePlatform(const Options& options);
+// Makes the platform for the configuration: the headless or the window backend.
+std::unique_ptr<Platform> MakePlatform(const PlatformConfig& config);
 // The end of a run (a closed window, scripted input used up with --linger run
 // out, the program's own exit) travels as this exception up to `main`, so
 // every destructor on the way runs. Deliberately not a std::exception: no
@@ -91,7 +93,7 @@ struct RunEnd {
 // viewer would lose (the place to resume at) is to be saved now.
 bool EndRequestedFromOutside(const Platform& p);
 // Makes the platform on the headless backend whatever the options say.
-std::unique_ptr<Platform> MakeHeadlessPlatform(const Options& options);
+std::unique_ptr<Platform> MakeHeadlessPlatform(const PlatformConfig& config);
 
 // --- clock ---
 uint64_t NowMs(Platform& p);
@@ -143,56 +145,10 @@ void PrintWarning(std::string_view line);
 // window is open, in a message box too.
 void TellUser(Platform& p, std::string_view line);
 // The run is ending: the window closes at once, whatever is left to write.
-inline void CloseWindowNow(Platform& p) {
-  p.backend->CloseWindow();
-}
+void CloseWindowNow(Platform& p);
 
-// --- files: DOS names on a Unix file system ---
-// The existing path a DOS name refers to (case-insensitive, `\` as `/`), or
-// the name as written with `\` turned to `/` when nothing matches.
-std::string ResolveDosPath(std::string_view dos_name);
-// The whole file (at most `cap` bytes: ReadWholeFile in file_system.h), or
-// nothing when it cannot be opened or is not a regular file.
-std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap);
-// The same through the presentation's root (none: the current directory): the
-// host path to read a DOS name by (an archive's entry extracted first), and
-// the whole file.
-std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name);
-std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
-                                       std::size_t cap);
-
-// --- programs ---
-// Searches the current directory, then PATH; runs without a shell; returns the
-// DOS error code of the attempt (0 started, 2 not found, 5 refused by --safe,
-// 8 no memory, 11 invalid format or not executable, 31 anything else). Names
-// match as FindProgram (dos_path.h) says; COMMAND.COM is searched like any
-// other program. Every attempt is one line of --exec-log.
-int RunProgram(Platform& p, std::string_view name, std::string_view tail);
-
-// --- printer (first parallel port) ---
-enum class PrinterStatus { kReady, kOutOfPaper, kProblem };
-PrinterStatus PrinterPortStatus(Platform& p);
-// Appends to --printer FILE, else hands the bytes to the spooler (`lp`) as one
-// job per call: give a whole printout at once. False when nothing took them.
-bool PrinterWrite(Platform& p, std::string_view bytes);
-
-// --- snapshots ---
-// Writes the frame as an 8-bit indexed PNG (colour type 3). Graphics: one PNG
-// pixel per kit pixel, PLTE the 256 palette entries. Text: the 80x25 screen
-// drawn with the 8x16 ROM font into 640x400, PLTE the 16 text colours (grey
-// shades on a monochrome screen). False when the file cannot be written.
-// The file appears whole or not at all (a temporary name beside it, then a
-// rename).
-bool WriteSnapshot(const VideoMemory& video, const std::string& path);
-// A screenshot: as WriteSnapshot, with a pHYs chunk giving the mode's pixel
-// aspect so viewers that honour it show the picture undistorted; with `scale`
-// above 0, instead resampled to square pixels at `scale` times the frame's
-// height (nearest: the palette stays). False when it cannot be written.
-bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scale);
-// WriteSnapshot for a file the options asked for: a failure gives one line on
-// stderr and marks the run failed.
-void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path);
 // Presents the frame if it changed.
 void PresentIfChanged(Platform& p);
+
 
 }  // namespace talpa

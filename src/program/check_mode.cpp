@@ -23,6 +23,8 @@
 #include "script/line_source.h"
 #include "script/run_file.h"
 #include "sound/sound_file.h"
+#include "platform/presentation/dos_names.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 

@@ -160,16 +160,22 @@ void CheckLineNumbers(std::string_view line, NumberCheck& state, const Finding& 
   const auto form = FormOf(line, state.mode);
   if (!form) return;
   if (line[0] == 'm' && line.size() >= 5 && line[4] == ' ') {
-    report("\"" + std::string(line) +
-           "\": the blank before the number makes the code 0; write mode" +
-           std::string(line.substr(5)));
+    // Appended piece by piece: GCC 12 at -O3 takes the chain of operator+ for
+    // an overlapping copy (a false -Wrestrict in std::string).
+    std::string message = "\"";
+    message.append(line).append("\": the blank before the number makes the code 0; write mode");
+    message.append(line.substr(5));
+    report(message);
   }
   const std::vector<Token> tokens = ReadTokens(line, form->start, form->numbers.size());
   std::size_t have = 0;
   while (have < tokens.size() && tokens[have].present) ++have;
   if (have < form->numbers.size()) {
     std::string names;
-    for (const char* n : form->numbers) names += (names.empty() ? "" : " ") + std::string(n);
+    for (const char* n : form->numbers) {
+      if (!names.empty()) names += ' ';
+      names += n;
+    }
     report(form->name + " needs " + std::to_string(form->numbers.size()) + " numbers (" + names +
            "), the line has " + std::to_string(have));
   }

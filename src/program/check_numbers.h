@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/options.h"
+#include "platform/platform_config.h"
 
 namespace talpa {
 

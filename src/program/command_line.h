@@ -3,12 +3,13 @@
 //
 //   talpa [OPTIONS] [FIRST [SECOND]]
 //
-// Options start with `--` and may stand anywhere; `--` ends them, and every
-// other argument is one of the system's own parameters (Options::params, in
-// order). A value follows as the next argument or after `=` (`--seed 7`,
-// `--seed=7`). `--keys` and `--keys-file` may be repeated: their texts are
-// joined in order. The scripted input is checked here, so a bad token is a
-// command-line error.
+// The options are those of program/option_table.h. They start with `--` (a
+// few also have a short form, -h and -V) and may stand anywhere; `--` ends
+// them, and every other argument is one of the system's own parameters
+// (Options::params, in order). A value follows as the next argument or after
+// `=` (`--seed 7`, `--seed=7`). `--keys` and `--keys-file` may be repeated:
+// their texts are joined in order. The scripted input is checked here, so a
+// bad token is a command-line error.
 //
 // Typical use in main:
 //
@@ -19,20 +20,21 @@
 
 #include <string>
 
-#include "platform/options.h"
+#include "base/result.h"
+#include "program/options.h"
 #include "talpa_version.h"
 
 namespace talpa {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kError };
+  enum class Action { kRun, kHelp, kVersion };
   Action action = Action::kRun;
   Options options;
-  std::string error;  // kError: one line, without the "talpa: " prefix
 };
 
-// Parses without printing or exiting.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// Parses without printing or exiting. The error is the first mistake on the
+// line, one line without the "talpa: " prefix.
+Result<CommandLine> ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text of --help (ends with a newline).
 std::string UsageText();

@@ -16,6 +16,9 @@
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
+#include "platform/presentation/dos_names.h"
+#include "platform/audio/audio.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 
@@ -153,7 +156,7 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     all_written = false;
     std::erase_if(pages, [&](const Page& page) { return dir + "/" + page.file == path; });
   }
-  if (!WriteIndex(dir, PresentationName(s.platform.options), pages)) {
+  if (!WriteIndex(dir, s.platform.config.title, pages)) {
     std::fprintf(stderr, "talpa: cannot write %s/index.html\n", dir.c_str());
     all_written = false;
   }

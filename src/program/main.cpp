@@ -13,9 +13,11 @@
 #include "program/check_mode.h"
 #include "program/command_line.h"
 #include "program/export_mode.h"
+#include "program/presentation_name.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "program/where_it_lies.h"
+#include "platform/audio/audio.h"
 
 namespace {
 
@@ -61,13 +63,14 @@ int Run(int argc, char** argv) {
     }
   }
 
+  options.title = talpa::PresentationName(options);
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
   if (std::string error; !talpa::OpenAudioTrack(*platform, &error)) {
     std::cerr << "talpa: cannot write " << options.audio_out_path << ": " << error << "\n";
     return 1;
   }
-  auto session = std::make_unique<talpa::Session>(std::move(platform));
+  auto session = std::make_unique<talpa::Session>(std::move(platform), options);
   talpa::Session& s = *session;
   talpa::SettleOnPlatform(s.platform, place);
   int status = 0;
@@ -81,7 +84,7 @@ int Run(int argc, char** argv) {
       talpa::FinishAudio(s.platform);
       return exported;
     }
-    talpa::RunFromCommandLine(s, s.platform.options.params);
+    talpa::RunFromCommandLine(s, options.params);
   } catch (const talpa::RunEnd& end) {
     status = end.status;
   }

@@ -7,13 +7,15 @@
 
 #include "livetext/livetext_session.h"
 #include "navigation/navigation_session.h"
+#include "program/options.h"
 #include "puzzle/puzzle_session.h"
 
 namespace talpa {
 
 struct Session final : LiveTextSession, PuzzleSession, NavigationSession {
   // Registers the handlers of the layers above the script player with it.
-  explicit Session(std::unique_ptr<Platform> p);
+  // The floors' own settings come from the options.
+  Session(std::unique_ptr<Platform> p, const Options& options);
 };
 
 }  // namespace talpa

@@ -14,6 +14,8 @@
 #include "script/play_screen.h"
 #include "talpa_version.h"
 #include "ui/input.h"
+#include "platform/output/snapshot.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 
@@ -24,7 +26,7 @@ constexpr std::string_view kBannerPublisher = "Copyright (c) 2026 The TALPA deve
 constexpr std::string_view kDefaultList = "talpa.cfg";
 
 void WriteExitSnapshot(Session& s) {
-  const std::string& path = s.platform.options.snapshot_path;
+  const std::string& path = s.platform.config.snapshot_path;
   if (path.empty() || !s.display.GraphicsModeSet) return;
   if (s.platform.video.graphics) {
     WriteRequestedSnapshot(s.platform, s.platform.video, path);

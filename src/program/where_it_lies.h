@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/options.h"
+#include "program/options.h"
 #include "platform/presentation/presentation_root.h"
 
 namespace talpa {

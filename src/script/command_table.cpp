@@ -14,75 +14,52 @@ namespace talpa {
 
 namespace {
 
+// Tone lines are played by the next ExecuteLine.
+void ToneCommand(ScriptSession&) {}
+
+void TilePuzzleCommand(ScriptSession& s) {
+  if (s.handlers.tile_puzzle) s.handlers.tile_puzzle();
+}
+
+template <char kLetter>
+void StartProgramCommand(ScriptSession& s) {
+  ProgramCommand(s, kLetter);
+}
+
 // In letter order, for FindCommand's binary search.
 constexpr std::array kCommands{
-    CommandSpec{'C', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { CircleCommand(s); }},
-    CommandSpec{'D', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { DelayCommand(s); }},
-    CommandSpec{'E', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { EllipseCommand(s); }},
-    CommandSpec{'F', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { PaintCommand(s); }},
-    CommandSpec{'H', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { PictureCommand(s); }},
-    CommandSpec{'I', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { IncludeCommand(s); }},
-    CommandSpec{'J', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { JumpCommand(s); }},
-    CommandSpec{'K', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { ImageBlockCommand(s); }},
-    CommandSpec{'L', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { LineCommand(s); }},
-    CommandSpec{'O', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { ColorCommand(s); }},
-    CommandSpec{'P', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { PointCommand(s); }},
-    CommandSpec{'Q', CommandShape::kSkipTwo,
-                [](ScriptSession& s, std::string_view) { SkipCommand(s); }},
-    CommandSpec{'R', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { BoxCommand(s); }},
-    CommandSpec{'S', CommandShape::kNumbers,
-                [](ScriptSession&, std::string_view) {}},  // tones: played by the next ExecuteLine
-    CommandSpec{'T', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { PenWidthCommand(s); }},
-    CommandSpec{'U', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { WaitCommand(s); }},
-    CommandSpec{'V', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) {
-                  if (s.handlers.tile_puzzle) s.handlers.tile_puzzle();
-                }},
-    CommandSpec{'W', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { FadeToBlack(s); }},
-    CommandSpec{'Z', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { RestorePaletteCommand(s); }},
-    CommandSpec{'f', CommandShape::kNumbersText,
-                [](ScriptSession& s, std::string_view) { StrokeCommand(s); }},
-    CommandSpec{'h', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'h'); }},
-    CommandSpec{'i', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'i'); }},
-    CommandSpec{'j', CommandShape::kHotSpot,
-                [](ScriptSession& s, std::string_view) { HotSpotCommand(s); }},
-    CommandSpec{'l', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { LoopCommand(s); }},
-    CommandSpec{'m', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { ModeCommand(s); }},
-    CommandSpec{'n', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { PaletteEntryCommand(s); }},
-    CommandSpec{'s', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 's'); }},
-    CommandSpec{
-        't', CommandShape::kText,
-        [](ScriptSession& s, std::string_view search_phrase) { TextCommand(s, search_phrase); }},
-    CommandSpec{'u', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { NoEndWaitCommand(s); }},
-    CommandSpec{'v', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'v'); }},
-    CommandSpec{'w', CommandShape::kNumbers,
-                [](ScriptSession& s, std::string_view) { ScreenEffect(s); }},
-    CommandSpec{'z', CommandShape::kName,
-                [](ScriptSession& s, std::string_view) { ProgramCommand(s, 'z'); }},
+    CommandSpec{'C', CommandShape::kNumbers, CircleCommand},
+    CommandSpec{'D', CommandShape::kNumbers, DelayCommand},
+    CommandSpec{'E', CommandShape::kNumbers, EllipseCommand},
+    CommandSpec{'F', CommandShape::kNumbers, PaintCommand},
+    CommandSpec{'H', CommandShape::kName, PictureCommand},
+    CommandSpec{'I', CommandShape::kName, IncludeCommand},
+    CommandSpec{'J', CommandShape::kName, JumpCommand},
+    CommandSpec{'K', CommandShape::kNumbers, ImageBlockCommand},
+    CommandSpec{'L', CommandShape::kNumbers, LineCommand},
+    CommandSpec{'O', CommandShape::kNumbers, ColorCommand},
+    CommandSpec{'P', CommandShape::kNumbers, PointCommand},
+    CommandSpec{'Q', CommandShape::kSkipTwo, SkipCommand},
+    CommandSpec{'R', CommandShape::kNumbers, BoxCommand},
+    CommandSpec{'S', CommandShape::kNumbers, ToneCommand},
+    CommandSpec{'T', CommandShape::kNumbers, PenWidthCommand},
+    CommandSpec{'U', CommandShape::kNumbers, WaitCommand},
+    CommandSpec{'V', CommandShape::kNumbers, TilePuzzleCommand},
+    CommandSpec{'W', CommandShape::kNumbers, FadeToBlack},
+    CommandSpec{'Z', CommandShape::kNumbers, RestorePaletteCommand},
+    CommandSpec{'f', CommandShape::kNumbersText, StrokeCommand},
+    CommandSpec{'h', CommandShape::kName, StartProgramCommand<'h'>},
+    CommandSpec{'i', CommandShape::kName, StartProgramCommand<'i'>},
+    CommandSpec{'j', CommandShape::kHotSpot, HotSpotCommand},
+    CommandSpec{'l', CommandShape::kNumbers, LoopCommand},
+    CommandSpec{'m', CommandShape::kNumbers, ModeCommand},
+    CommandSpec{'n', CommandShape::kNumbers, PaletteEntryCommand},
+    CommandSpec{'s', CommandShape::kName, StartProgramCommand<'s'>},
+    CommandSpec{'t', CommandShape::kText, TextCommand},  // the one given the search phrase
+    CommandSpec{'u', CommandShape::kNumbers, NoEndWaitCommand},
+    CommandSpec{'v', CommandShape::kName, StartProgramCommand<'v'>},
+    CommandSpec{'w', CommandShape::kNumbers, ScreenEffect},
+    CommandSpec{'z', CommandShape::kName, StartProgramCommand<'z'>},
 };
 static_assert(std::is_sorted(kCommands.begin(), kCommands.end(),
                              [](const CommandSpec& a, const CommandSpec& b) {

@@ -62,12 +62,39 @@ enum class CommandShape : uint8_t {
   kSkipTwo,      // Q: the next two lines are skipped
 };
 
-using CommandHandler = void (*)(ScriptSession& s, std::string_view search_phrase);
+// A command's handler. Most take the session alone; `t` (whose tv opens the
+// Live Text viewer at it) also the phrase Find reached the screen by, which
+// no other handler is given.
+class CommandHandler {
+ public:
+  using Plain = void (*)(ScriptSession& s);
+  using AtPhrase = void (*)(ScriptSession& s, std::string_view search_phrase);
+
+  constexpr CommandHandler() = default;
+  // Implicit, so that the table names its handlers as they are.
+  constexpr CommandHandler(Plain run) : plain_(run) {}         // NOLINT
+  constexpr CommandHandler(AtPhrase run) : at_phrase_(run) {}  // NOLINT
+
+  void operator()(ScriptSession& s, std::string_view search_phrase) const {
+    if (at_phrase_) {
+      at_phrase_(s, search_phrase);
+    } else if (plain_) {
+      plain_(s);
+    }
+  }
+  friend constexpr bool operator==(const CommandHandler& h, std::nullptr_t) {
+    return h.plain_ == nullptr && h.at_phrase_ == nullptr;
+  }
+
+ private:
+  Plain plain_ = nullptr;
+  AtPhrase at_phrase_ = nullptr;
+};
 
 struct CommandSpec {
   char letter = 0;  // upper and lower case are different commands
   CommandShape shape = CommandShape::kNumbers;
-  CommandHandler run = nullptr;
+  CommandHandler run;
 };
 
 // Every command letter, in letter order.

@@ -13,6 +13,8 @@
 #include "script/reader.h"
 #include "script/script_session.h"
 #include "ui/input.h"
+#include "platform/programs/programs.h"
+#include "platform/audio/audio.h"
 
 namespace talpa {
 
@@ -168,7 +170,7 @@ std::string SpokenTextOf(std::string_view tail) {
 
 void ProgramCommand(ScriptSession& s, char letter) {
   std::string text = LineFrom(s, 3);
-  if ((letter == 'v' || letter == 'i') && !s.platform.options.external_sound) {
+  if ((letter == 'v' || letter == 'i') && !s.script.external_sound) {
     BuiltInSoundCommand(s, letter, text);
     return;
   }

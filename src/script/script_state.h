@@ -49,6 +49,9 @@ struct HotSpot {
 
 struct ScriptState {
   ReaderState reader;
+  // How the command line asked for the screens to be played.
+  bool external_sound = false;  // --external-sound: v and i start the old programs
+  bool exporting = false;       // --export: each screen pictured, not shown to a viewer
   // Drawing.
   uint8_t PenWidth = 1;
   bool KeepScreen = false;

@@ -130,7 +130,7 @@ TEST_F(WheelTest, NotchScrollsThreeLinesEachWay) {
   std::unique_ptr<Platform> p = MakePlatform(o);
   if (!p || p->display_failed) GTEST_SKIP() << "SDL's dummy video driver is not available";
   p->backend = std::make_unique<SteppedBackend>(std::move(p->backend), step);
-  auto s = std::make_unique<Session>(std::move(p));
+  auto s = std::make_unique<Session>(std::move(p), o);
   SetVideoMode(*s, 16);
   GfxSetColor(s->gfx, kBack);
   GfxFillRect(s->gfx, 0, GfxMaxX(s->gfx), 20, GfxMaxY(s->gfx));

@@ -10,11 +10,12 @@
 #include "platform/platform.h"
 #include "support/small_place.h"
 #include "support/test_session.h"
+#include "platform/output/printer.h"
 
 namespace talpa {
 namespace {
 
-std::unique_ptr<Platform> Make(Options o = {}) {
+std::unique_ptr<Platform> Make(PlatformConfig o = {}) {
   o.headless = true;
   o.linger_ms = 100'000'000;
   return MakePlatform(o);
@@ -22,7 +23,7 @@ std::unique_ptr<Platform> Make(Options o = {}) {
 
 TEST(Speaker, SoundLogHasOneLinePerChange) {
   const std::string dir = test::MakeTempDir("sound");
-  Options o;
+  PlatformConfig o;
   o.sound_log_path = dir + "/sound.log";
   auto p = Make(o);
   SpeakerOff(*p);  // already silent: no change
@@ -59,7 +60,7 @@ TEST(Printer, StatusFromTheTargetOrTheOverride) {
       {dir + "/no/such/dir/out.prn", PrinterStatusOverride::kReady, PrinterStatus::kReady},
   };
   for (const auto& c : cases) {
-    Options o;
+    PlatformConfig o;
     o.printer_path = c.file;
     o.printer_status = c.forced;
     auto p = Make(o);
@@ -75,7 +76,7 @@ TEST(Printer, StatusFromTheTargetOrTheOverride) {
 TEST(Printer, WritesRawBytesAppendedToTheFile) {
   const std::string dir = test::MakeTempDir("printer");
   test::WriteFile(dir + "/out.prn", "before|");
-  Options o;
+  PlatformConfig o;
   o.printer_path = dir + "/out.prn";
   auto p = Make(o);
   EXPECT_TRUE(PrinterWrite(*p, std::string("line 1\r\n\x0c\0x", 11)));
@@ -94,7 +95,7 @@ TEST(Printer, AJobThatDoesNotFitLeavesTheFileAsItWas) {
   ASSERT_EQ(::truncate((small.path() + "/filler").c_str(), 0), 0);
   test::WriteFile(small.path() + "/filler", std::string(60 * 1024, 'f'));
   test::WriteFile(small.path() + "/out.prn", "before|");
-  Options o;
+  PlatformConfig o;
   o.printer_path = small.path() + "/out.prn";
   auto p = Make(o);
   EXPECT_FALSE(PrinterWrite(*p, std::string(16 * 1024, 'x')));
@@ -165,7 +166,7 @@ TEST(Console, HeadlessEchoesToStdoutWithoutColourCodesWhenNotATerminal) {
 }
 
 TEST(Clock, PausesAdvanceTheVirtualClockAndTheSeedIsTheOption) {
-  Options o;
+  PlatformConfig o;
   o.seed = 1234;
   auto p = Make(o);
   EXPECT_EQ(NowMs(*p), 0u);
@@ -177,7 +178,7 @@ TEST(Clock, PausesAdvanceTheVirtualClockAndTheSeedIsTheOption) {
 }
 
 TEST(Mouse, RangeAndPosition) {
-  Options o;
+  PlatformConfig o;
   o.no_mouse = true;
   EXPECT_FALSE(MousePresent(*Make(o)));
   auto p = Make();

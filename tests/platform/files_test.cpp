@@ -9,6 +9,7 @@
 #include "platform/os/file_system.h"
 #include "platform/platform.h"
 #include "support/test_session.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "support/test_session.h"
+#include "platform/backend.h"
 
 namespace talpa {
 namespace {
@@ -44,7 +45,7 @@ struct Rig {
 };
 
 Rig Make(const std::string& keys, bool with_keys, uint32_t linger_ms) {
-  Options o;
+  PlatformConfig o;
   o.headless = true;
   o.keys = keys;
   o.has_keys = with_keys;

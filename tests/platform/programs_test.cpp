@@ -12,6 +12,7 @@
 #include "platform/presentation/dos_path.h"
 #include "platform/platform.h"
 #include "support/test_session.h"
+#include "platform/programs/programs.h"
 
 namespace talpa {
 namespace {
@@ -47,7 +48,7 @@ class Programs : public testing::Test {
   }
   // The search along PATH is --programs path; the default keeps to the folder.
   std::unique_ptr<Platform> Make(bool safe = false, ProgramPolicy programs = ProgramPolicy::kPath) {
-    Options o;
+    PlatformConfig o;
     o.headless = true;
     o.safe = safe;
     o.programs = programs;

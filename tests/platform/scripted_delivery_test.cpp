@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kNoLinger = 100'000'000;
 
 std::unique_ptr<Platform> Make(const std::string& keys, uint32_t linger_ms = kNoLinger) {
-  Options o;
+  PlatformConfig o;
   o.headless = true;
   o.keys = keys;
   o.has_keys = true;
@@ -185,7 +185,7 @@ TEST(ScriptedDelivery, LingerEndsTheRunAfterTheLastEvent) {
 }
 
 TEST(ScriptedDelivery, WithoutKeysHeadlessLingersTheDefault) {
-  Options o;
+  PlatformConfig o;
   o.headless = true;
   EXPECT_EQ(PollUntilTheRunEnds(*MakePlatform(o)), 1000u);
 }

@@ -11,6 +11,7 @@
 #include "platform/text/rom_font.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
+#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {

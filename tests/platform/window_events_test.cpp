@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/platform_config.h"
+#include "platform/backend.h"
 
 namespace talpa {
 namespace {
@@ -16,7 +18,7 @@ class WindowEvents : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Options o;
+    PlatformConfig o;
     o.linger_ms = 100'000'000;
     p_ = MakePlatform(o);
     if (!p_ || p_->display_failed) GTEST_SKIP() << "SDL's dummy video driver is not available";

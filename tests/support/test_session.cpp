@@ -30,7 +30,7 @@ std::unique_ptr<Session> MakeTestSession(Options options, const std::string& key
   }
   auto platform = MakePlatform(options);
   if (!platform) throw std::runtime_error("headless platform could not be made");
-  return std::make_unique<Session>(std::move(platform));
+  return std::make_unique<Session>(std::move(platform), options);
 }
 
 RunResult RunTalpa(const std::vector<std::string>& args, const std::string& cwd) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "program/options.h"
 #include "program/session.h"
 
 namespace talpa::test {

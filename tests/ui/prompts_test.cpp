@@ -7,6 +7,7 @@
 #include "support/png_reader.h"
 #include "ui/messages.h"
 #include "ui/ui_fixture.h"
+#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {

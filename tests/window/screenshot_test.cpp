@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
 #include "support/test_session.h"
+#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {

@@ -8,6 +8,7 @@
 #include "lib/colour_reduction.h"
 #include "lib/indexed_image.h"
 #include "platform/platform.h"
+#include "platform/output/snapshot.h"
 
 namespace talpa::tools {
 

@@ -12,6 +12,8 @@
 #include "platform/audio/sound_sources.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
+#include "platform/backend.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 namespace {
@@ -50,8 +52,8 @@ AudioState::AudioState() = default;
 AudioState::~AudioState() = default;
 
 bool OpenAudioTrack(Platform& p, std::string* error) {
-  if (p.options.audio_out_path.empty()) return true;
-  p.audio.track = AudioTrack::Create(p.options.audio_out_path, error);
+  if (p.config.audio_out_path.empty()) return true;
+  p.audio.track = AudioTrack::Create(p.config.audio_out_path, error);
   if (!p.audio.track) return false;
   p.audio.track->mixer().SetVolume(p.audio.volume, p.audio.muted, 0);
   return true;
@@ -61,7 +63,7 @@ void FinishAudio(Platform& p) {
   if (p.audio.track) {
     if (!p.audio.track->Finish(static_cast<double>(NowMs(p))))
       std::fprintf(stderr, "talpa: %s could not be written whole\n",
-                   p.options.audio_out_path.c_str());
+                   p.config.audio_out_path.c_str());
     p.audio.track.reset();
   }
 }

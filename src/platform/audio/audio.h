@@ -8,32 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio_state.h"
 #include "sound/sound.h"
 
 namespace talpa {
 
-namespace sound {
-class Speech;
-}  // namespace sound
-class AudioTrack;
-
 struct Platform;
 
-struct AudioState {
-  AudioState();
-  ~AudioState();
-  int volume = 80;
-  bool muted = false;
-  std::unique_ptr<AudioTrack> track;         // --audio-out
-  std::unique_ptr<AudioTrack> screen_track;  // --export: the screen being exported
-  uint64_t screen_start_ms = 0;
-  bool screen_sounded = false;
-  std::unique_ptr<sound::Speech> speech;
-  bool speech_tried = false;
-  // Sounds play whole, whatever input comes (an export answers every wait
-  // with keys of its own).
-  bool uninterruptible = false;
-};
 
 // Opens --audio-out; false (with `error`) when the file cannot be made.
 bool OpenAudioTrack(Platform& p, std::string* error);

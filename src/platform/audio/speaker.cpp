@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/audio/audio.h"
 
 namespace talpa {
 

@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #include "platform/input/scripted_delivery.h"
 #include "platform/output/snapshot_image.h"
-#include "platform/window/window_backend.h"
+#include "platform/backend.h"
 #include "platform/frame/window_frame.h"
 #include "platform/frame/window_viewport.h"
 #include "sound/mixer.h"
@@ -369,7 +369,7 @@ double WebBackend::NextPlatformDeadline() const {
   const ScriptedInput& s = p.scripted;
   if (s.exhausted) {
     const uint64_t since = std::max(s.exhausted_since_ms, p.last_real_input_ms);
-    at = std::min(at, static_cast<double>(since + p.options.linger_ms));
+    at = std::min(at, static_cast<double>(since + p.config.linger_ms));
   }
   return at;
 }
@@ -383,7 +383,7 @@ bool WebBackend::IsIdle() const {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options&) {
+std::unique_ptr<Backend> MakeWindowBackend(const PlatformConfig&) {
   return std::make_unique<WebBackend>();
 }
 

@@ -29,7 +29,7 @@ std::optional<sound::Sound> DecodeSoundFile(std::span<const uint8_t> bytes) {
 }
 
 std::shared_ptr<const sound::Sound> SpokenText(Platform& p, const std::string& text) {
-  auto sound = ReadPacked(sound::SpokenSoundName(p.options.voice, text));
+  auto sound = ReadPacked(sound::SpokenSoundName(p.config.voice, text));
   if (!sound) {
     if (!p.audio.speech_tried) std::fprintf(stderr, "talpa: no speech: not spoken ahead\n");
     p.audio.speech_tried = true;

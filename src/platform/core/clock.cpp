@@ -3,6 +3,7 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "platform/input/scripted_delivery.h"
+#include "platform/backend.h"
 
 namespace talpa {
 
@@ -17,7 +18,7 @@ void PauseMs(Platform& p, uint32_t ms) {
 }
 
 uint32_t TimeOfDaySeed(Platform& p) {
-  if (p.options.seed) return *p.options.seed;
+  if (p.config.seed) return *p.config.seed;
   // Milliseconds since local midnight, as the BIOS tick count would give.
   return os::MsSinceLocalMidnight();
 }

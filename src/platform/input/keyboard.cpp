@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/input/scripted_delivery.h"
+#include "platform/backend.h"
 
 namespace talpa {
 
@@ -70,7 +71,7 @@ void JumpPoll(Platform& p, uint32_t chain_length) {
   // thousands; the first jumps of a chain keep the timing scripted runs know.
   constexpr uint32_t kDiskReadMs = 55;
   constexpr uint32_t kShortChain = 64;
-  if (p.options.headless && chain_length > kShortChain) {
+  if (p.config.headless && chain_length > kShortChain) {
     p.backend->Sleep(kDiskReadMs, p.devices, p.video);
   }
   IdlePoll(p);

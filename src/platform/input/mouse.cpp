@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/input/scripted_delivery.h"
+#include "platform/backend.h"
 
 namespace talpa {
 

@@ -3,6 +3,9 @@
 
 #include "platform/input/scripted_delivery.h"
 #include "platform/os/stop_signals.h"
+#include "platform/output/snapshot.h"
+#include "platform/backend.h"
+#include "platform/audio/audio.h"
 
 #include <algorithm>
 
@@ -110,7 +113,7 @@ void CheckLinger(Platform& p) {
   SkipWaits(s);
   if (!s.exhausted) return;
   const uint64_t since = std::max(s.exhausted_since_ms, p.last_real_input_ms);
-  if (NowMs(p) >= since + p.options.linger_ms) {
+  if (NowMs(p) >= since + p.config.linger_ms) {
     p.linger_expired = true;
     EndRun(p);
   }
@@ -119,7 +122,7 @@ void CheckLinger(Platform& p) {
 uint64_t LingerDueMs(const Platform& p) {
   const ScriptedInput& s = p.scripted;
   if (!s.active || !s.exhausted) return 0;
-  return std::max(s.exhausted_since_ms, p.last_real_input_ms) + p.options.linger_ms;
+  return std::max(s.exhausted_since_ms, p.last_real_input_ms) + p.config.linger_ms;
 }
 
 void PumpBackend(Platform& p) {
@@ -139,10 +142,10 @@ void CheckClose(Platform& p) {
   if (StopSignalReceived()) p.stop_requested = true;
   if (p.devices.close_requested || p.stop_requested) EndRun(p);
   // A scripted run whose events are never read still ends.
-  if (p.scripted.active && NowMs(p) >= p.options.max_time_ms) {
+  if (p.scripted.active && NowMs(p) >= p.config.max_time_ms) {
     if (!p.max_time_told) {
       p.max_time_told = true;
-      PrintWarning("the run reached --max-time (" + std::to_string(p.options.max_time_ms) +
+      PrintWarning("the run reached --max-time (" + std::to_string(p.config.max_time_ms) +
                    " ms) and ends");
     }
     EndRun(p);

@@ -7,11 +7,12 @@
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/output/printer.h"
 
 namespace talpa {
 
 PrinterStatus PrinterPortStatus(Platform& p) {
-  switch (p.options.printer_status) {
+  switch (p.config.printer_status) {
     case PrinterStatusOverride::kReady:
       return PrinterStatus::kReady;
     case PrinterStatusOverride::kPaper:
@@ -21,8 +22,8 @@ PrinterStatus PrinterPortStatus(Platform& p) {
     case PrinterStatusOverride::kNone:
       break;
   }
-  if (!p.options.printer_path.empty()) {
-    return os::CanWriteFile(p.options.printer_path) ? PrinterStatus::kReady
+  if (!p.config.printer_path.empty()) {
+    return os::CanWriteFile(p.config.printer_path) ? PrinterStatus::kReady
                                                     : PrinterStatus::kProblem;
   }
   if (os::SystemPrinterReady()) return PrinterStatus::kReady;
@@ -30,11 +31,11 @@ PrinterStatus PrinterPortStatus(Platform& p) {
 }
 
 bool PrinterWrite(Platform& p, std::string_view bytes) {
-  if (!p.options.printer_path.empty()) {
-    if (os::AppendWholly(p.options.printer_path, bytes)) return true;
+  if (!p.config.printer_path.empty()) {
+    if (os::AppendWholly(p.config.printer_path, bytes)) return true;
     if (!p.printer_failure_told) {
       std::fprintf(stderr, "talpa: cannot write the printer file %s\n",
-                   p.options.printer_path.c_str());
+                   p.config.printer_path.c_str());
       p.printer_failure_told = true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/text/rom_font.h"
 #include "platform/output/text_colors.h"
+#include "platform/backend.h"
 
 namespace talpa {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace talpa {
 
@@ -12,7 +13,7 @@ void TellUser(Platform& p, std::string_view line) {
   std::fprintf(stderr, "talpa: %.*s\n", static_cast<int>(line.size()), line.data());
   std::fflush(stderr);
   // Started from a launcher, standard error goes nowhere anyone looks.
-  if (!os::IsTerminal(stderr) && !p.options.headless && !p.display_failed)
+  if (!os::IsTerminal(stderr) && !p.config.headless && !p.display_failed)
     p.backend->ShowMessage("TALPA", std::string(line));
 }
 

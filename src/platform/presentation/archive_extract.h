@@ -11,7 +11,7 @@
 
 #include "platform/presentation/archive_index.h"
 #include "platform/presentation/archive_reader.h"
-#include "platform/options.h"
+#include "platform/presentation/archive_limits.h"
 #include "platform/os/private_temp_dir.h"
 
 namespace talpa {

@@ -4,6 +4,7 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "platform/presentation/presentation_root.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 

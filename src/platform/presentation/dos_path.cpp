@@ -12,6 +12,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 

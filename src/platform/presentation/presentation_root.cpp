@@ -6,6 +6,7 @@
 #include "platform/presentation/dos_path.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 

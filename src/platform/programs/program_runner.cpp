@@ -10,6 +10,8 @@
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 namespace {
@@ -171,7 +173,7 @@ std::optional<std::string> FindProgramInFolder(std::string_view name) {
 }
 
 int RunProgram(Platform& p, std::string_view name, std::string_view tail) {
-  const ProgramPolicy policy = p.options.safe ? ProgramPolicy::kNone : p.options.programs;
+  const ProgramPolicy policy = p.config.safe ? ProgramPolicy::kNone : p.config.programs;
   int code = kDosAccessDenied;
   // Nothing is started from inside an archive: refused as under --safe.
   const bool in_archive = p.root && !p.root->ProgramsAllowed();

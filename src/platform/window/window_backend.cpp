@@ -13,12 +13,15 @@
 
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
+#include "platform/os/window_system.h"
 #include "platform/platform.h"
 #include "platform/window/window_audio.h"
 #include "platform/frame/window_frame.h"
 #include "platform/window/window_keys.h"
-#include "platform/window/window_manager.h"
 #include "platform/frame/window_viewport.h"
+#include "platform/backend.h"
+#include "platform/audio/audio.h"
+#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {
@@ -42,7 +45,7 @@ constexpr int kVolumeStep = 10;
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const Options& options)
+  explicit WindowBackend(const PlatformConfig& options)
       : options_(options), start_(Clock::now()), audio_(start_) {
     trace_first_frame_ = os::GetEnv("TALPA_TRACE_FIRST_FRAME").has_value();
     if (os::GetEnv("TALPA_TRACE_TONES")) audio_.TraceToneStarts();
@@ -88,10 +91,16 @@ class WindowBackend final : public Backend {
                              window_.get());
   }
   void CloseWindow() override;
+  bool DisplayError() const override { return WindowSystemFailed(); }
   void Close() override;
 
  private:
   void Handle(const SDL_Event& e, InputDevices& devices);
+  // An X error has arrived (platform/os/window_system.h): the run ends as
+  // when the window closed.
+  static void CheckWindowSystem(InputDevices& devices) {
+    if (WindowSystemFailed()) devices.close_requested = true;
+  }
   void HandleKey(const SDL_KeyboardEvent& key, InputDevices& devices);
   void MovePointer(int wx, int wy, InputDevices& devices);
   // Blocks for an event at most `wait_us`; handles it. True when one came.
@@ -114,7 +123,7 @@ class WindowBackend final : public Backend {
   // The texture to stretch onto the viewport, after the filter's prescale.
   SDL_Texture* Prescaled(Size frame);
 
-  Options options_;
+  PlatformConfig options_;
   std::string title_;
   int volume_ = 80;
   bool muted_ = false;
@@ -124,6 +133,7 @@ class WindowBackend final : public Backend {
   WindowAudio audio_;
   bool video_subsystem_ = false;
   SdlPtr<SDL_Window> window_;
+  SDL_Window* abandoned_window_ = nullptr;  // after an X error (CloseWindow)
   SdlPtr<SDL_Renderer> renderer_;
   SdlPtr<SDL_Texture> texture_;
   Size texture_size_;
@@ -180,8 +190,8 @@ bool WindowBackend::Open(const std::string& title) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // Before SDL's X11 driver starts: it keeps the handler it finds and puts it
-  // back when it closes its connections, which is when such answers are read.
-  DropWakeupsOfClosedWindows();
+  // back when it closes its connections, which is when its errors are read.
+  CatchWindowSystemErrors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_subsystem_ = true;
   // Without a display SDL falls back to drivers that show nothing; a window
@@ -237,6 +247,11 @@ void WindowBackend::CloseWindow() {
   prescaled_.reset();
   texture_.reset();
   renderer_.reset();
+  if (window_ && WindowSystemFailed()) {
+    // After an X error SDL's teardown may wait for ever (window_system.h).
+    AbandonWindow(window_.get());
+    abandoned_window_ = window_.release();
+  }
   window_.reset();
 }
 
@@ -244,6 +259,12 @@ void WindowBackend::Close() {
   // The window goes first: it is what the viewer waits to see gone. The audio
   // shutdown may wait for SDL's device-watching thread.
   CloseWindow();
+  if (abandoned_window_) {
+    // SDL's video, which would destroy that window too, is left to the end
+    // of the process.
+    audio_.Close();
+    return;
+  }
   if (video_subsystem_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_subsystem_ = false;
@@ -351,9 +372,10 @@ bool WindowBackend::Wait(uint64_t wait_us, InputDevices& devices) {
   // SDL waits in whole milliseconds: round up, so that a wait never spins.
   const uint64_t ms = std::min<uint64_t>((wait_us + 999) / 1000, kLongestWaitMs);
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) == 0) return false;
-  Handle(e, devices);
-  return true;
+  const bool came = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
+  if (came) Handle(e, devices);
+  CheckWindowSystem(devices);
+  return came;
 }
 
 void WindowBackend::Sleep(uint32_t ms, InputDevices& devices, const VideoMemory& video) {
@@ -378,6 +400,7 @@ void WindowBackend::Pump(InputDevices& devices) {
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e, devices);
+  CheckWindowSystem(devices);
 }
 
 void WindowBackend::Idle(uint64_t deadline_ms, InputDevices& devices, const VideoMemory& video) {
@@ -602,7 +625,7 @@ void WindowBackend::SaveScreenshot(const VideoMemory& video) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options& options) {
+std::unique_ptr<Backend> MakeWindowBackend(const PlatformConfig& options) {
   return std::make_unique<WindowBackend>(options);
 }
 

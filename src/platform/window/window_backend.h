@@ -1,15 +1,9 @@
 #pragma once
-// The window backend (SDL2): the default.
+// The window backend (SDL2)'s helpers that its tests reach.
 
-#include <memory>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/options.h"
-
 namespace talpa {
-
-std::unique_ptr<Backend> MakeWindowBackend(const Options& options);
 
 // The first free screenshot name in `dir`: talpa-0001.png, talpa-0002.png, ...
 // Empty when all 9999 are taken.

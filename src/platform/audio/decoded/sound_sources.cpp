@@ -17,7 +17,7 @@ std::shared_ptr<const sound::Sound> SpokenText(Platform& p, const std::string& t
   if (!a.speech && !a.speech_tried) {
     a.speech_tried = true;
     std::string error;
-    a.speech = sound::Speech::Open(p.options.voice, &error);
+    a.speech = sound::Speech::Open(p.config.voice, &error);
     if (!a.speech) std::fprintf(stderr, "talpa: no speech: %s\n", error.c_str());
   }
   if (!a.speech) return nullptr;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 

@@ -9,6 +9,7 @@
 
 #include "platform/os/file_system.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 #include "platform/os/windows/utf16.h"
 
 namespace talpa {

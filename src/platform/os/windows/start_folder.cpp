@@ -10,6 +10,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
 #include "platform/os/windows/utf16.h"
 
 namespace talpa::os {

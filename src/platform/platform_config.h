@@ -1,10 +1,11 @@
 #pragma once
-// Our own command-line options (the system's parameters are separate).
+// What the platform is told by the command line: the devices it stands in
+// for, where a run's records go, and the window. The program's own options
+// (program/options.h) build on it.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace talpa {
 
@@ -17,11 +18,7 @@ enum class PrinterStatusOverride { kNone, kReady, kPaper, kProblem };
 // folder tree, or also any on PATH.
 enum class ProgramPolicy { kNone, kFolder, kPath };
 
-// What one run may extract from an archive in all (--extract-cap): a bomb
-// stops here instead of filling the disk.
-inline constexpr uint64_t kDefaultExtractCapBytes = 4ull << 30;
-
-struct Options {
+struct PlatformConfig {
   bool headless = false;
   std::string keys;  // scripted input text (from --keys or --keys-file)
   bool has_keys = false;
@@ -33,11 +30,10 @@ struct Options {
   std::string printer_path;
   PrinterStatusOverride printer_status = PrinterStatusOverride::kNone;
   std::string exec_log_path;
-  int volume = 80;              // --volume 0..100
-  bool muted = false;           // --mute
-  std::string voice;            // --voice: espeak-ng's voice, empty for English
-  std::string audio_out_path;   // --audio-out FILE.wav
-  bool external_sound = false;  // --external-sound: v and i start the old programs
+  int volume = 80;             // --volume 0..100
+  bool muted = false;          // --mute
+  std::string voice;           // --voice: espeak-ng's voice, empty for English
+  std::string audio_out_path;  // --audio-out FILE.wav
   ProgramPolicy programs = ProgramPolicy::kFolder;  // --programs
   bool safe = false;  // --safe, an export, an archive: no program at all, whatever --programs says
   uint32_t linger_ms = 1000;
@@ -49,14 +45,9 @@ struct Options {
   bool square_pixels = false;
   ScaleFilter filter = ScaleFilter::kSharp;
   int screenshot_scale = 0;  // 0: screenshots at the frame's own size, with pHYs
-  std::string export_dir;    // --export DIR
-  bool check = false;        // --check
-  uint64_t extract_cap_bytes = kDefaultExtractCapBytes;  // --extract-cap
-  std::string start;                // --start: a screen number or a list entry's name
-  std::vector<std::string> params;  // FIRST [SECOND ...], the system's own parameters
-  std::string first_as_typed;       // FIRST before it was found inside its folder or archive
-  // Where the user started: screenshots go there, not into the presentation.
-  std::string start_dir;
+  // What the window is titled and screenshots are named by: what the run
+  // plays (program/presentation_name.h), "TALPA" when there is none.
+  std::string title = "TALPA";
 };
 
 }  // namespace talpa
