@@ -56,7 +56,7 @@ std::unique_ptr<talpa::Session> NewSession() {
 void Open(talpa::Session& s, const std::string& path) {
   talpa::LiveTextState& st = s.livetext;
   st = talpa::LiveTextState{};
-  st.TextFile.Open(path);
+  st.TextFile.Open(s.platform, path);
   st.X1 = 10;
   st.Y1 = 30;
   st.X2 = 630;

@@ -169,12 +169,12 @@ void BM_SoxDecodeWav16Bit10Min(benchmark::State& state) {
 BENCHMARK(BM_SoxDecodeWav16Bit10Min)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Speech30Words(benchmark::State& state) {
-  std::string error;
-  auto speech = talpa::sound::Speech::Open("", &error);
-  if (!speech) {
-    state.SkipWithError(error.c_str());
+  auto opened = talpa::sound::Speech::Open("");
+  if (!opened) {
+    state.SkipWithError(opened.error().reason.c_str());
     return;
   }
+  const auto& speech = *opened;
   const std::string text =
       "Welcome to the presentation. Press any key to go on, or click a picture to see more. "
       "The next screens show the valley, the river and the old mill in the spring light.";

@@ -46,20 +46,23 @@ talpa_floor(base -2 base)
 talpa_floor(sound -1
   sound
   LINUX sound/espeak sound/libsndfile
-  WINDOWS sound/speechless sound/libsndfile
+  WINDOWS sound/espeak sound/libsndfile
   WEB sound/no_sndfile)
 # What DOS and the BIOS gave the original. The shared rooms first; then each
 # build's backend, operating system half and the parts that need the native
 # libraries (libarchive, libpng, libsndfile, threads), which the page does its
-# own way (ARCHITECTURE.md).
+# own way (ARCHITECTURE.md); videos are made with FFmpeg's libraries on Linux
+# only, the other builds refuse them (output/no_video).
 talpa_floor(platform 0
   platform/core platform/os platform/headless platform/frame platform/input
   platform/presentation platform/output platform/audio platform/programs platform/text
   LINUX platform/os/posix platform/os/linux platform/window platform/presentation/libarchive
-        platform/output/libpng platform/output/libsndfile platform/audio/decoded
+        platform/output/libpng platform/output/libsndfile platform/output/libav
+        platform/audio/decoded
   WINDOWS platform/os/windows platform/window platform/presentation/libarchive
-          platform/output/libpng platform/output/libsndfile platform/audio/decoded
-  WEB platform/os/posix platform/os/browser platform/browser)
+          platform/output/libpng platform/output/libsndfile platform/output/no_video
+          platform/audio/decoded
+  WEB platform/os/posix platform/os/browser platform/browser platform/output/no_video)
 talpa_floor(gfx 1 gfx)
 talpa_floor(display 2 display)
 talpa_floor(ui 3 ui)

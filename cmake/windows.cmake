@@ -26,8 +26,19 @@ set_target_properties(talpa PROPERTIES WIN32_EXECUTABLE ON)
 # A child program for the tests under Wine: writes its arguments to a file.
 add_executable(talpa-test-child ${CMAKE_SOURCE_DIR}/tests/windows/child/test_child.cpp)
 
+# espeak-ng's voice data beside talpa.exe, where the player looks for it, as
+# in the zip: the build folder's talpa.exe speaks under Wine as unpacked.
+set(TALPA_ESPEAK_DATA_PARENT ${TALPA_WINDOWS_DEPS}/share)
+if(NOT EXISTS ${TALPA_ESPEAK_DATA_PARENT}/espeak-ng-data/phontab)
+  message(FATAL_ERROR "no espeak-ng-data in ${TALPA_ESPEAK_DATA_PARENT} (scripts/build-windows-deps)")
+endif()
+add_custom_command(TARGET talpa POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TALPA_ESPEAK_DATA_PARENT}/espeak-ng-data
+          ${CMAKE_BINARY_DIR}/espeak-ng-data)
+
 add_custom_target(windows_zip
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/pack-windows ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env TALPA_ESPEAK_DATA=${TALPA_ESPEAK_DATA_PARENT}/espeak-ng-data
+          ${CMAKE_SOURCE_DIR}/scripts/pack-windows ${CMAKE_BINARY_DIR}
           ${CMAKE_BINARY_DIR}/talpa-windows.zip
   DEPENDS talpa ${talpa_tool_targets}
   COMMENT "Packing talpa-windows.zip")

@@ -20,7 +20,7 @@ void Visit(talpa::ArchiveExtractor& x, const talpa::ArchiveIndex& index,
       Visit(x, index, id, budget);
     } else if (const talpa::ArchiveEntry* e = index.EntryOf(id)) {
       --budget;
-      x.Extract(*e, index.PathOf(id));
+      static_cast<void>(x.Extract(*e, index.PathOf(id)));
     }
     index.Lookup(id, "..\\" + index.Name(id));
   }
@@ -31,8 +31,7 @@ void Visit(talpa::ArchiveExtractor& x, const talpa::ArchiveIndex& index,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const talpa::ArchiveSource source{{},
                                     std::string_view(reinterpret_cast<const char*>(data), size)};
-  std::string error;
-  const auto index = talpa::ArchiveIndex::Read(source, error);
+  const auto index = talpa::ArchiveIndex::Read(source);
   if (!index) return 0;
   for (const char* name : {"TALPA.CFG", "\\A\\B\\..\\..\\C", "D:X", "..", "a/./b//c"}) {
     index->Lookup(talpa::ArchiveIndex::kRoot, name);

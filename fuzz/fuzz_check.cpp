@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "fuzz_presentation.h"
+#include "platform/presentation/presentation_root.h"
 #include "program/check_mode.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   talpa::fuzz::WritePresentation(data, size);
   std::ostringstream out;
-  const int findings = talpa::CheckParameter("talpa.cfg", out);
+  const auto root = talpa::CurrentFolderRoot();
+  const int findings = talpa::CheckParameter("talpa.cfg", out, {.root = *root});
   // Every finding is reported, and nothing is reported that is not counted.
   if (findings < 0 || (findings == 0) != out.str().empty()) std::abort();
   return 0;

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     talpa::GfxMoveTo(c.session.gfx, 5, -2);
     const talpa::picture::Verdict shown = talpa::GfxShowGifBytes(c.session.gfx, c.bytes, c.flags);
     const talpa::picture::PictureInfo info = talpa::gif::Describe(c.bytes);
-    if (shown.refusal != info.verdict.refusal || shown.reason != info.verdict.reason)
+    if (shown.refusal != info.verdict.refusal || shown.why.reason != info.verdict.why.reason)
       __builtin_trap();
   });
 }

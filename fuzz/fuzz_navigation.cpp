@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz_presentation.h"
-#include "platform/platform.h"
 #include "platform/input/scripted_input.h"
+#include "platform/platform.h"
 #include "program/session.h"
 #include "program/startup.h"
 
@@ -24,11 +24,10 @@ namespace {
 constexpr uint32_t kLineBudget = 250;
 
 bool UsableKeys(std::string_view keys) {
-  talpa::ScriptedEvents events;
-  std::string error;
-  if (keys.size() > 2000 || !talpa::ParseScriptedInput(keys, events, error)) return false;
+  if (keys.size() > 2000) return false;
+  const talpa::Result<talpa::ScriptedEvents> events = talpa::ParseScriptedInput(keys);
   // No snapshots: a fuzzed name could be any path.
-  return events.snap_paths.empty();
+  return events && events->snap_paths.empty();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const talpa::picture::Verdict shown = talpa::GfxShowPcxBytes(c.session.gfx, c.bytes, c.flags);
     const talpa::picture::PictureInfo info = talpa::pcx::Describe(c.bytes);
     // Showing and describing judge a file alike.
-    if (shown.refusal != info.verdict.refusal || shown.reason != info.verdict.reason)
+    if (shown.refusal != info.verdict.refusal || shown.why.reason != info.verdict.why.reason)
       __builtin_trap();
   });
 }

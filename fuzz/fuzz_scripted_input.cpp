@@ -7,19 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/input/scripted_input.h"
+#include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  talpa::ScriptedEvents events;
-  std::string error;
-  const bool ok = talpa::ParseScriptedInput(text, events, error);
-  if (ok == error.empty() && (ok || events.empty())) {
+  const talpa::Result<talpa::ScriptedEvents> parsed = talpa::ParseScriptedInput(text);
+  if (parsed || !parsed.error().reason.empty()) {
+    const bool ok = parsed.ok();
     // Deliver everything except snapshots (no files written while fuzzing).
     bool has_snap = false;
-    for (const auto& e : events.list) has_snap |= e.kind == talpa::ScriptedEvent::Kind::kSnap;
-    if (ok && !has_snap && events.size() < 200) {
+    if (ok) {
+      for (const auto& e : parsed->list) has_snap |= e.kind == talpa::ScriptedEvent::Kind::kSnap;
+    }
+    if (ok && !has_snap && parsed->size() < 200) {
       talpa::Options o;
       o.headless = true;
       o.keys = std::string(text);
@@ -37,5 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
-  __builtin_trap();  // a refusal always says why, and a success says nothing
+  __builtin_trap();  // a refusal always says why
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,19 +11,22 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/tool_io.h"
 #include "lib/web_pack.h"
+#include "platform/os/os.h"
+#include "platform/output/terminal_text.h"
 #include "platform/platform.h"
 #include "platform/presentation/presentation_choice.h"
 #include "platform/presentation/presentation_root.h"
 #include "program/check_mode.h"
 #include "program/html_text.h"
+#include "program/presentation_name.h"
 #include "sound/packed_sound.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
-#include "program/presentation_name.h"
 
 #ifndef TALPA_WEB_RUNTIME_DIR
 #define TALPA_WEB_RUNTIME_DIR ""
@@ -84,17 +88,41 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-// Inside a <script>, "</" would end it early.
-std::string ScriptSafe(std::string json) {
-  for (std::size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2)) {
-    json.replace(at, 2, "<\\/");
+// JSON inside a <script>, every '<' as \u003c: a name holding "</script>",
+// "<!--" or "<script" can neither end the script nor change how it parses.
+std::string ScriptSafe(const std::string& json) {
+  std::string out;
+  out.reserve(json.size());
+  for (const char c : json) {
+    if (c == '<') {
+      out += "\\u003c";
+    } else {
+      out += c;
+    }
   }
-  return json;
+  return out;
 }
 
-void Replace(std::string& text, const std::string& what, const std::string& with) {
-  const std::size_t at = text.find(what);
-  if (at != std::string::npos) text.replace(at, what.size(), with);
+struct Placeholder {
+  std::string_view name;  // "@TITLE@"
+  std::string value;
+};
+
+// The template with its placeholders filled in one pass: what is filled in
+// is never searched again, so a name holding "@MANIFEST@" stays a name.
+std::string FillPage(const std::string& page, const std::vector<Placeholder>& fills) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t mark = page.find('@'); mark != std::string::npos; mark = page.find('@', at)) {
+    out.append(page, at, mark - at);
+    const auto fill = std::find_if(fills.begin(), fills.end(), [&](const Placeholder& f) {
+      return page.compare(mark, f.name.size(), f.name) == 0;
+    });
+    out += fill == fills.end() ? std::string_view("@") : std::string_view(fill->value);
+    at = mark + (fill == fills.end() ? 1 : fill->name.size());
+  }
+  out.append(page, at);
+  return out;
 }
 
 // The page mounts the presentation's place at /MOUNT and starts in "/", so
@@ -155,22 +183,28 @@ int main(int argc, char** argv) {
 
   // Where the presentation lies, as the player finds it: a folder, a list or
   // a screen in one, an archive or a path through one.
-  std::string error;
-  const std::string start_dir = talpa::CurrentDirectory(error);
-  if (start_dir.empty()) return Fail(kTool, "the current directory cannot be found: " + error);
-  talpa::PresentationChoice choice = talpa::ChoosePresentation(positional[0], start_dir);
-  if (!choice.error.empty()) return Fail(kTool, choice.error);
+  const talpa::Result<std::string> here = talpa::os::CurrentDirectory();
+  if (!here) {
+    return Fail(kTool, "the current directory cannot be found: " + here.error().reason);
+  }
+  const std::string& start_dir = *here;
+  talpa::Result<talpa::PresentationChoice> chosen =
+      talpa::ChoosePresentation(positional[0], start_dir);
+  if (!chosen) return Fail(kTool, chosen.error().reason);
+  talpa::PresentationChoice& choice = *chosen;
   // The page is titled as the window would be.
   talpa::Options shown_options;
   shown_options.first_as_typed = positional[0];
-  const std::string shown = talpa::PresentationName(shown_options);
+  const std::string shown = talpa::PresentationName(shown_options, *choice.root);
   const bool typed_folder_or_archive =
       fs::is_directory(positional[0], ec) ||
       (dynamic_cast<const talpa::ArchiveRoot*>(choice.root.get()) &&
        fs::is_regular_file(positional[0], ec));
   const std::string mount = MountName(choice, start_dir);
-  if (!choice.folder.empty() && !talpa::EnterFolder(choice.folder, error)) {
-    return Fail(kTool, choice.folder + ": " + error);
+  if (!choice.folder.empty()) {
+    if (const talpa::Status entered = talpa::os::ChangeDirectory(choice.folder); !entered) {
+      return Fail(kTool, choice.folder + ": " + entered.error().reason);
+    }
   }
   talpa::PresentationRoot& root = *choice.root;
   const std::string first = choice.first.value_or(kDefaultList);
@@ -183,8 +217,7 @@ int main(int argc, char** argv) {
     for (auto& n : root.PlaceFiles()) names.insert(std::move(n));
   } else {
     for (const auto& o : reach.outside) {
-      std::fprintf(stderr, "%s: %s is outside the presentation's folder: not packed\n", kTool,
-                   o.c_str());
+      talpa::WriteUserLine(kTool, o + " is outside the presentation's folder: not packed");
     }
   }
   if (names.empty() || !first_place) {
@@ -222,14 +255,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!reach.spoken.empty()) {
-    std::string speech_error;
-    auto speech = talpa::sound::Speech::Open("", &speech_error);
+    auto speech = talpa::sound::Speech::Open("");
     if (!speech) {
-      std::fprintf(stderr, "%s: no speech in the page: %s\n", kTool, speech_error.c_str());
+      talpa::WriteUserLine(kTool, "no speech in the page: " + speech.error().reason);
     } else {
       for (const std::string& text : reach.spoken) {
         const std::string utf8 = talpa::sound::Cp437ToUtf8(text);
-        if (!add_decoded(talpa::sound::SpokenSoundName("", utf8), speech->Say(utf8))) {
+        if (!add_decoded(talpa::sound::SpokenSoundName("", utf8), (*speech)->Say(utf8))) {
           return Fail(kTool, "cannot write in " + decoded_dir.string());
         }
       }
@@ -260,15 +292,17 @@ int main(int argc, char** argv) {
       std::string("{\"data\":\"") + talpa::tools::kWebDataName + "\",\"embed\":\"" +
       (pack.embedded ? talpa::tools::kWebEmbedName : "") + "\",\"id\":" + id_json +
       ",\"mount\":" + mount_json + ",\"home\":" + home_json + ",\"args\":[" + arg_json + "]}";
-  std::string page = ReadText(runtime / kPageTemplate);
-  Replace(page, "@TITLE@", talpa::HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA"));
-  Replace(page, "@MANIFEST@", ScriptSafe(manifest));
+  const std::string page =
+      FillPage(ReadText(runtime / kPageTemplate),
+               {{"@TITLE@", talpa::HtmlEscaped(shown == "TALPA" ? shown : shown + " - TALPA")},
+                {"@MANIFEST@", ScriptSafe(manifest)}});
   if (!talpa::tools::WriteBytes((out_dir / "index.html").string(),
                                 std::vector<uint8_t>(page.begin(), page.end()))) {
     return Fail(kTool, "cannot write " + (out_dir / "index.html").string());
   }
   std::printf("%s: %zu files, %.1f MB, in %s%s\n", kTool, names.size(),
-              static_cast<double>(pack.head_bytes + pack.tail_bytes) / 1e6, out_dir.c_str(),
+              static_cast<double>(pack.head_bytes + pack.tail_bytes) / 1e6,
+              talpa::TerminalSafe(out_dir.string()).c_str(),
               pack.embedded ? "" : " (serve it: too large to open as a file)");
   return 0;
 }

@@ -32,47 +32,49 @@ class [[nodiscard]] Result {
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
   Result(E error) : v_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit
 
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
+  bool ok() const noexcept { return v_.index() == 0; }
+  explicit operator bool() const noexcept { return ok(); }
 
-  T& value() & {
+  // Asked of a failure, these are undefined (asserted): no exception stands
+  // behind them.
+  T& value() & noexcept {
     assert(ok());
-    return std::get<0>(v_);
+    return *std::get_if<0>(&v_);
   }
-  const T& value() const& {
+  const T& value() const& noexcept {
     assert(ok());
-    return std::get<0>(v_);
+    return *std::get_if<0>(&v_);
   }
-  T&& value() && {
+  T&& value() && noexcept {
     assert(ok());
-    return std::get<0>(std::move(v_));
+    return std::move(*std::get_if<0>(&v_));
   }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
-  T&& operator*() && { return std::move(*this).value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
+  T& operator*() & noexcept { return value(); }
+  const T& operator*() const& noexcept { return value(); }
+  T&& operator*() && noexcept { return std::move(*this).value(); }
+  T* operator->() noexcept { return &value(); }
+  const T* operator->() const noexcept { return &value(); }
 
   template <class U>
   T value_or(U&& fallback) const& {
-    return ok() ? std::get<0>(v_) : static_cast<T>(std::forward<U>(fallback));
+    return ok() ? *std::get_if<0>(&v_) : static_cast<T>(std::forward<U>(fallback));
   }
   template <class U>
   T value_or(U&& fallback) && {
-    return ok() ? std::get<0>(std::move(v_)) : static_cast<T>(std::forward<U>(fallback));
+    return ok() ? std::move(*std::get_if<0>(&v_)) : static_cast<T>(std::forward<U>(fallback));
   }
   // The value, or nothing (the reason dropped).
   std::optional<T> Optional() && {
     if (!ok()) return std::nullopt;
-    return std::get<0>(std::move(v_));
+    return std::move(*std::get_if<0>(&v_));
   }
 
-  const E& error() const {
+  const E& error() const noexcept {
     assert(!ok());
-    return std::get<1>(v_);
+    return *std::get_if<1>(&v_);
   }
   // The reason of a failure; empty when it succeeded.
-  std::string reason() const { return ok() ? std::string() : std::get<1>(v_).reason; }
+  std::string reason() const { return ok() ? std::string() : std::get_if<1>(&v_)->reason; }
 
  private:
   std::variant<T, E> v_;
@@ -85,9 +87,9 @@ class [[nodiscard]] Result<void, E> {
   Result() = default;
   Result(E error) : error_(std::move(error)) {}  // NOLINT: implicit
 
-  bool ok() const { return !error_.has_value(); }
+  bool ok() const noexcept { return !error_.has_value(); }
   explicit operator bool() const { return ok(); }
-  const E& error() const {
+  const E& error() const noexcept {
     assert(!ok());
     return *error_;
   }

@@ -63,22 +63,19 @@ void ForEachByte(std::string_view text, int n, GlyphFn glyph, ColourFn colour) {
   }
 }
 
-// Turns each glyph's used rows bottom to top; false when a glyph does not fit
-// in S or 255 bytes.
-// Turns each glyph's rows bottom to top; false (with `why`) when a glyph's
-// bitmap does not fit its cell.
-bool TurnGlyphs(FontSlot& slot, std::string& why) {
+// Turns each glyph's used rows bottom to top, or says which glyph's bitmap
+// does not fit its cell (S bytes, at most 255).
+Status TurnGlyphs(FontSlot& slot) {
   FontView view{&slot};
   for (int i = 0; i < kGlyphCount; ++i) {
     const int row = RowBytes(view.Width(i));
     const int height = view.Height(i);
     const int used = row * height;
     if (used > slot.glyph_bytes || used > kMaxUsedBytes) {
-      why = "glyph " + std::to_string(i + kFirstCode) + " (" + std::to_string(view.Width(i)) +
-            " x " + std::to_string(height) + ") needs " + std::to_string(used) +
-            " bytes, more than its " +
-            std::to_string(std::min<int32_t>(slot.glyph_bytes, kMaxUsedBytes));
-      return false;
+      return Fail("glyph " + std::to_string(i + kFirstCode) + " (" + std::to_string(view.Width(i)) +
+                  " x " + std::to_string(height) + ") needs " + std::to_string(used) +
+                  " bytes, more than its " +
+                  std::to_string(std::min<int32_t>(slot.glyph_bytes, kMaxUsedBytes)));
     }
     uint8_t* bits =
         slot.block.data() + kTablesBytes + static_cast<std::size_t>(i) * slot.glyph_bytes;
@@ -86,7 +83,7 @@ bool TurnGlyphs(FontSlot& slot, std::string& why) {
       std::swap_ranges(bits + top * row, bits + (top + 1) * row, bits + bottom * row);
     }
   }
-  return true;
+  return {};
 }
 
 int Baseline(const FontSlot& slot) {
@@ -139,37 +136,32 @@ std::span<const uint8_t> AsBytes(const std::string& bytes) {
 }
 
 // The two size bytes, the tables, then 96 glyphs; trailing bytes are ignored.
-// Nothing, with the reason in `why`, for a file that is no font.
-std::optional<FontSlot> ParseFont(std::span<const uint8_t> bytes, std::string& why) {
-  if (bytes.size() < 2) {
-    why = "font file cut short (no glyph size)";
-    return std::nullopt;
-  }
+// Why not, for a file that is no font.
+Result<FontSlot> ParseFont(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 2) return Fail("font file cut short (no glyph size)");
   const int32_t glyph_bytes = int32_t{bytes[0]} * bytes[1];
   // A font whose glyphs have no room would leave its slot looking free.
   if (glyph_bytes == 0 || glyph_bytes > kMaxGlyphBytes) {
-    why = "glyph size of " + std::to_string(glyph_bytes) + " bytes (1 to 680)";
-    return std::nullopt;
+    return Fail("glyph size of " + std::to_string(glyph_bytes) + " bytes (1 to 680)");
   }
   const std::size_t body = kTablesBytes + static_cast<std::size_t>(kGlyphCount) * glyph_bytes;
   if (bytes.size() - 2 < body) {
-    why = "font file cut short (" + std::to_string(body + 2) + " bytes needed)";
-    return std::nullopt;
+    return Fail("font file cut short (" + std::to_string(body + 2) + " bytes needed)");
   }
   FontSlot loaded;
   loaded.glyph_bytes = glyph_bytes;
   loaded.block.assign(bytes.begin() + 2, bytes.begin() + 2 + static_cast<std::ptrdiff_t>(body));
-  if (!TurnGlyphs(loaded, why)) return std::nullopt;
+  if (Status turned = TurnGlyphs(loaded); !turned) return turned.error();
   return loaded;
 }
 
 }  // namespace
 
-std::string FontFileProblem(PresentationRoot* root, std::string_view file_name) {
+Status CheckFontFile(PresentationRoot& root, std::string_view file_name) {
   const auto bytes = ReadDosFile(root, file_name, kMaxFontFileBytes);
-  if (!bytes) return "cannot be opened";
-  std::string why;
-  return ParseFont(AsBytes(*bytes), why) ? std::string() : why;
+  if (!bytes) return Fail("cannot be opened");
+  if (Result<FontSlot> font = ParseFont(AsBytes(*bytes)); !font) return font.error();
+  return {};
 }
 
 int FontLoad(Gfx& g, std::string_view file_name) {
@@ -179,10 +171,9 @@ int FontLoad(Gfx& g, std::string_view file_name) {
   if (free_slot == fonts.slots.end()) return 0;
   // At most the largest font is read: whatever follows it, however large, is
   // never loaded.
-  const auto bytes = ReadDosFile(g.platform->root.get(), file_name, kMaxFontFileBytes);
+  const auto bytes = ReadDosFile(*g.platform->root, file_name, kMaxFontFileBytes);
   if (!bytes) return 0;
-  std::string why;
-  std::optional<FontSlot> parsed = ParseFont(AsBytes(*bytes), why);
+  Result<FontSlot> parsed = ParseFont(AsBytes(*bytes));
   if (!parsed) return 0;
   FontSlot& loaded = *parsed;
   loaded.baseline = Baseline(loaded);

@@ -4,9 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
-
 #include <string_view>
 #include <vector>
+
+#include "base/result.h"
 
 namespace talpa {
 
@@ -27,9 +28,9 @@ struct FontAddon {
 };
 
 int FontLoad(Gfx& g, std::string_view file_name);
-// Why FontLoad would refuse the font file, or empty when it would load it
-// (a full add-on aside): for --check.
-std::string FontFileProblem(PresentationRoot* root, std::string_view file_name);
+// Whether FontLoad would load the font file (a full add-on aside), or why it
+// would refuse it: for --check.
+Status CheckFontFile(PresentationRoot& root, std::string_view file_name);
 void FontFree(Gfx& g, int slot);
 void FontJustify(Gfx& g, int xj, int yj);
 void FontDrawText(Gfx& g, std::string_view text, int n);

@@ -125,6 +125,9 @@ namespace picture_flag {
 inline constexpr int kKeepPalette = 1;
 inline constexpr int kAtCurrentPosition = 2;  // placed at the current position, not its own
 }  // namespace picture_flag
+// The kit's own answers: 0 shown (in part, perhaps), 1 no file to read (none,
+// or larger than any picture), 2 not shown; GfxShowPcxBytes and
+// GfxShowGifBytes (picture_show.h) say why.
 int GfxShowPcx(Gfx& g, std::string_view name, int flags);
 int GfxShowGif(Gfx& g, std::string_view name, int flags);
 

@@ -1,5 +1,6 @@
 // GIF display: the first image of the file at its place on the file's screen,
-// from the kit's current position with flag 2, its colours always loaded.
+// from the kit's current position with kAtCurrentPosition, its colours always
+// loaded.
 #include <optional>
 #include <string>
 
@@ -14,11 +15,12 @@ picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flag
   picture::Verdict opened = reader.Open();
   if (!opened.Shown()) return opened;
   const gif::GifFrame& f = reader.Frame();
-  // Flag 1 keeps the palette for PCX pictures only: a GIF always brings its
-  // own colours, as presentations of the time saw it.
+  // kKeepPalette keeps the palette for PCX pictures only: a GIF always brings
+  // its own colours, as presentations of the time saw it.
   if (!f.colours.empty()) picture::LoadPalette(g, f.colours);
-  const int left = ((flags & 2) ? GfxGetX(g) : 0) + f.left;
-  const int top = ((flags & 2) ? GfxGetY(g) : 0) + f.top;
+  const bool here = (flags & picture_flag::kAtCurrentPosition) != 0;
+  const int left = (here ? GfxGetX(g) : 0) + f.left;
+  const int top = (here ? GfxGetY(g) : 0) + f.top;
   return reader.ReadRows(
       [&](int y, std::span<const uint8_t> pixels) { picture::PutRow(g, left, top + y, pixels); });
 }

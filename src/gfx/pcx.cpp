@@ -9,15 +9,17 @@
 namespace talpa {
 
 picture::Verdict GfxShowPcxBytes(Gfx& g, std::span<const uint8_t> file, int flags) {
-  const pcx::HeaderResult parsed = pcx::ParseHeader(file);
-  if (!parsed.header) return parsed.verdict;
-  const pcx::PcxHeader& h = *parsed.header;
+  const Result<pcx::PcxHeader, picture::Verdict> parsed = pcx::ParseHeader(file);
+  if (!parsed) return parsed.error();
+  const pcx::PcxHeader& h = *parsed;
 
   const pcx::FileColours colours = pcx::ReadColours(file, h);
-  if (!(flags & 1) && !colours.colours.empty()) picture::LoadPalette(g, colours.colours);
+  if (!(flags & picture_flag::kKeepPalette) && !colours.colours.empty())
+    picture::LoadPalette(g, colours.colours);
 
-  const int left = (flags & 2) ? GfxGetX(g) : h.x0;
-  const int top = (flags & 2) ? GfxGetY(g) : h.y0;
+  const bool here = (flags & picture_flag::kAtCurrentPosition) != 0;
+  const int left = here ? GfxGetX(g) : h.x0;
+  const int top = here ? GfxGetY(g) : h.y0;
   return pcx::DecodeRows(file, h, colours.raster_end, [&](int y, std::span<const uint8_t> pixels) {
     picture::PutRow(g, left, top + y, pixels);
   });

@@ -61,45 +61,34 @@ std::vector<PictureRgb> HeaderColours(std::span<const uint8_t> d) {
 
 }  // namespace
 
-HeaderResult ParseHeader(std::span<const uint8_t> d) {
-  HeaderResult r;
+Result<PcxHeader, Verdict> ParseHeader(std::span<const uint8_t> d) {
   if (d.empty()) {
-    r.verdict = picture::Refuse(Refusal::kUnknownFormat, "empty file, not a PCX picture");
-    return r;
+    return picture::Refuse(Refusal::kUnknownFormat, "empty file, not a PCX picture");
   }
   if (d[0] != kManufacturer) {
-    r.verdict = picture::Refuse(Refusal::kUnknownFormat, "not a PCX picture");
-    return r;
+    return picture::Refuse(Refusal::kUnknownFormat, "not a PCX picture");
   }
   if (d.size() < kHeaderBytes) {
-    r.verdict = picture::Refuse(Refusal::kDamaged,
-                                "PCX header cut short (" + Str(int(d.size())) + " of 128 bytes)");
-    return r;
+    return picture::Refuse(Refusal::kDamaged,
+                           "PCX header cut short (" + Str(int(d.size())) + " of 128 bytes)");
   }
   PcxHeader h;
   h.version = d[1];
   h.bits = d[3];
   h.planes = d[65];
   if (h.version > kLastVersion) {
-    r.verdict = picture::Refuse(Refusal::kUnknownFormat, "unknown PCX version " + Str(h.version));
-    return r;
+    return picture::Refuse(Refusal::kUnknownFormat, "unknown PCX version " + Str(h.version));
   }
   if (d[2] != kRunLength) {
-    r.verdict =
-        picture::Refuse(Refusal::kLayout, "PCX encoding " + Str(d[2]) +
-                                              " cannot be shown (run-length encoding only)");
-    return r;
+    return picture::Refuse(Refusal::kLayout, "PCX encoding " + Str(d[2]) +
+                                                 " cannot be shown (run-length encoding only)");
   }
-  if (auto problem = LayoutProblem(h.bits, h.planes)) {
-    r.verdict = *problem;
-    return r;
-  }
+  if (auto problem = LayoutProblem(h.bits, h.planes)) return *problem;
   const int xmin = Word(d, 4), ymin = Word(d, 6), xmax = Word(d, 8), ymax = Word(d, 10);
   if (xmax < xmin || ymax < ymin) {
-    r.verdict =
-        picture::Refuse(Refusal::kDamaged, "bad picture window (" + Str(xmin) + ", " + Str(ymin) +
-                                               ") to (" + Str(xmax) + ", " + Str(ymax) + ")");
-    return r;
+    return picture::Refuse(Refusal::kDamaged, "bad picture window (" + Str(xmin) + ", " +
+                                                  Str(ymin) + ") to (" + Str(xmax) + ", " +
+                                                  Str(ymax) + ")");
   }
   h.x0 = xmin;
   h.y0 = ymin;
@@ -107,19 +96,16 @@ HeaderResult ParseHeader(std::span<const uint8_t> d) {
   h.height = ymax - ymin + 1;
   h.line_bytes = Word(d, 66);
   if (h.width > picture::kMaxSide || h.height > picture::kMaxSide) {
-    r.verdict = picture::Refuse(Refusal::kTooLarge, Str(h.width) + " x " + Str(h.height) +
-                                                        " pixels is larger than 4096 x 4096");
-    return r;
+    return picture::Refuse(Refusal::kTooLarge, Str(h.width) + " x " + Str(h.height) +
+                                                   " pixels is larger than 4096 x 4096");
   }
   const int needed = (h.width * h.bits + 7) / 8;
   if (h.line_bytes < needed) {
-    r.verdict = picture::Refuse(Refusal::kDamaged, Str(h.line_bytes) +
-                                                       " bytes a line cannot hold " + Str(h.width) +
-                                                       " pixels (" + Str(needed) + " needed)");
-    return r;
+    return picture::Refuse(Refusal::kDamaged, Str(h.line_bytes) + " bytes a line cannot hold " +
+                                                  Str(h.width) + " pixels (" + Str(needed) +
+                                                  " needed)");
   }
-  r.header = h;
-  return r;
+  return h;
 }
 
 FileColours ReadColours(std::span<const uint8_t> d, const PcxHeader& h) {
@@ -207,7 +193,7 @@ Verdict DecodeRows(std::span<const uint8_t> d, const PcxHeader& h, std::size_t r
 picture::PictureInfo Describe(std::span<const uint8_t> d) {
   picture::PictureInfo info;
   info.format = "PCX";
-  const HeaderResult hr = ParseHeader(d);
+  const Result<PcxHeader, Verdict> hr = ParseHeader(d);
   if (d.size() >= kHeaderBytes && d[0] == kManufacturer) {
     info.version = Str(d[1]);
     info.bits = d[3];
@@ -218,11 +204,11 @@ picture::PictureInfo Describe(std::span<const uint8_t> d) {
     info.width = std::max(0, xmax - xmin + 1);
     info.height = std::max(0, ymax - ymin + 1);
   }
-  if (!hr.header) {
-    info.verdict = hr.verdict;
+  if (!hr) {
+    info.verdict = hr.error();
     return info;
   }
-  const PcxHeader& h = *hr.header;
+  const PcxHeader& h = *hr;
   info.colours = h.Colours();
   const FileColours colours = ReadColours(d, h);
   info.palette = colours.kind;

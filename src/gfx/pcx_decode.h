@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
+#include "base/result.h"
 #include "gfx/picture_verdict.h"
 
 namespace talpa::pcx {
@@ -25,14 +25,10 @@ struct PcxHeader {
   int Colours() const { return 1 << ColourBits(); }
 };
 
-struct HeaderResult {
-  std::optional<PcxHeader> header;  // set when the picture can be shown
-  picture::Verdict verdict;         // why not, otherwise
-};
-
 // Every layout of 1, 2, 4 or 8 bits in 1 to 4 planes with at most 8 bits a
-// pixel, run-length encoded, at most 4096 pixels each way.
-HeaderResult ParseHeader(std::span<const uint8_t> file);
+// pixel, run-length encoded, at most 4096 pixels each way; the header of a
+// picture that can be shown, or the verdict refusing it.
+Result<PcxHeader, picture::Verdict> ParseHeader(std::span<const uint8_t> file);
 
 struct FileColours {
   picture::PaletteKind kind = picture::PaletteKind::kNone;

@@ -45,7 +45,7 @@ PictureInfo Describe(std::span<const uint8_t> file, PictureFormat format) {
   return format == PictureFormat::kGif ? gif::Describe(file) : pcx::Describe(file);
 }
 
-Verdict CheckPictureFile(PresentationRoot* root, std::string_view name) {
+Verdict CheckPictureFile(PresentationRoot& root, std::string_view name) {
   const std::optional<std::string> bytes = ReadDosFile(root, name, kMaxFileBytes + 1);
   if (!bytes) return Refuse(Refusal::kCannotOpen, "cannot be opened");
   if (bytes->size() > kMaxFileBytes) {

@@ -13,8 +13,7 @@
 
 namespace talpa {
 
-// Flags as for GfxShowPcx: 2 places the top left at the current position,
-// 1 keeps the current palette.
+// Flags as for GfxShowPcx (picture_flag in gfx.h).
 picture::Verdict GfxShowPcxBytes(Gfx& g, std::span<const uint8_t> file, int flags);
 picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flags);
 
@@ -31,7 +30,7 @@ PictureInfo Describe(std::span<const uint8_t> file, PictureFormat format);
 
 // The verdict on the picture file `name` (a DOS name, found as the player
 // finds it), for --check.
-Verdict CheckPictureFile(PresentationRoot* root, std::string_view name);
+Verdict CheckPictureFile(PresentationRoot& root, std::string_view name);
 
 // What a graphics mode offers a picture: its screen, colours and pixel shape.
 struct ModeShape {

@@ -3,13 +3,18 @@
 // refused and why, in one line an author can act on. The player ignores the
 // reason (a picture that cannot be read shows nothing); --check and the
 // picture tool print it.
+//
+// Not a Result: a picture shown in part is shown, and still has a reason to
+// give. The reason is an Error all the same, for whatever reports it.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/output/text_colors.h"
 
 namespace talpa::picture {
@@ -30,14 +35,15 @@ enum class Refusal : uint8_t {
 
 struct Verdict {
   Refusal refusal = Refusal::kNone;
-  std::string reason;  // empty when shown whole
+  Error why;  // what keeps the picture from being shown whole; empty when it is
 
   bool Shown() const { return refusal == Refusal::kNone || refusal == Refusal::kPartial; }
   bool Whole() const { return refusal == Refusal::kNone; }
 };
 
+// Shown in part (kPartial) or not at all, and why.
 inline Verdict Refuse(Refusal refusal, std::string reason) {
-  return Verdict{refusal, std::move(reason)};
+  return Verdict{refusal, Fail(std::move(reason))};
 }
 
 // A picture's colours as 8-bit components.

@@ -27,7 +27,7 @@ int EgaLevel(uint8_t v) {
 
 std::optional<std::string> ReadPictureFile(Platform& p, std::string_view name) {
   // One byte past the cap tells a file too large from one just large enough.
-  std::optional<std::string> bytes = ReadDosFile(p.root.get(), name, kMaxFileBytes + 1);
+  std::optional<std::string> bytes = ReadDosFile(*p.root, name, kMaxFileBytes + 1);
   if (!bytes || bytes->size() > kMaxFileBytes) return std::nullopt;
   return bytes;
 }

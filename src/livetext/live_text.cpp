@@ -149,6 +149,7 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   uint8_t head[2] = {0, 0};
   const std::size_t got = st.TextFile.Read(head, 2);
   st.Scrambled = got == 2 && head[0] == kScrambleMarker0 && head[1] == kScrambleMarker1;
+  DecideLineEnds(st);
   st.Closed = false;
   HidePointer(s);
   st.Speed = SpeedOf(mode_byte, st.ShowHints);

@@ -11,6 +11,8 @@ struct LiveTextSession;
 struct LiveTextState;
 
 // Text window (TextBuf) handling.
+// Decides the file's line ends from its first line end (TextFile open).
+void DecideLineEnds(LiveTextState& st);
 void LoadStart(LiveTextSession& s);
 void LoadEnd(LiveTextSession& s);
 void RefillForward(LiveTextSession& s);

@@ -6,6 +6,7 @@
 
 #include "platform/capped_string.h"
 #include "platform/presentation/dos_file.h"
+#include "script/language.h"
 
 namespace talpa {
 
@@ -31,6 +32,11 @@ struct LiveTextState {
   // File offset of TextBuf[0]; 64 bits so that files past 2 GiB stay sound.
   int64_t BufStart = 0;
   int32_t TopPos = 0;
+  // The file offset of TopPos after a page down that stepped back from an
+  // empty line onto the LF before it; -1 when TopPos has moved since. In an
+  // LF-only file that LF is also where a line movement stops, and only this
+  // tells that the window's first row (the empty line) is a whole row to page over.
+  int64_t paged_top = -1;
   uint16_t LastIndex = kEndNotInBuffer;
   bool MoreAfter = false;
   uint16_t ChunkLen = 0;
@@ -38,6 +44,10 @@ struct LiveTextState {
   bool AtEnd = false;
   uint8_t BackColor = 0;
   bool Scrambled = false;
+  // How the file's lines end (its first line end decides). TextBuf holds the
+  // bytes with that rule applied: every line end an LF, a byte that is no
+  // line end (a DOS file's lone LF) a CR, which is never shown.
+  LineEnds line_ends = LineEnds::kUnix;
   bool Closed = true;
 };
 

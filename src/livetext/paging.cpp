@@ -20,6 +20,10 @@ void PageDown(LiveTextSession& s) {
   } else {
     const int32_t end = ScanEnd(st);
     int32_t p = std::clamp(st.TopPos, 0, end);
+    // Standing for the empty line after it: page from that line's first byte
+    // (its LF), as a CR LF file pages from its CR.
+    if (st.paged_top >= 0 && st.paged_top == st.BufStart + p && p < end) ++p;
+    st.paged_top = -1;
     for (int i = 0; i < st.Rows - 1; ++i) {
       while (p <= end && st.TextBuf[static_cast<std::size_t>(p)] != kLf) ++p;
       if (p < end) ++p;
@@ -30,6 +34,7 @@ void PageDown(LiveTextSession& s) {
     if (p > 0 && st.TextBuf[static_cast<std::size_t>(p)] == kLf &&
         st.TextBuf[static_cast<std::size_t>(p - 1)] == kLf) {
       --p;
+      st.paged_top = st.BufStart + p;
     }
     st.TopPos = p;
   }

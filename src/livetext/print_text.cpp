@@ -5,50 +5,60 @@
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
 #include "livetext/scramble.h"
-#include "platform/presentation/dos_file.h"
+#include "platform/output/printer.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_file.h"
+#include "script/language.h"
 #include "ui/input.h"
 #include "ui/messages.h"
-#include "platform/output/printer.h"
 
 namespace talpa {
 
 namespace {
 
 constexpr std::size_t kLineChars = 120;
+constexpr uint8_t kEndOfFile = 26;
 constexpr std::string_view kIndent = "        ";
 constexpr std::size_t kReadBlock = 64 * 1024;
 // The printout goes out in parts of this size, so that a huge file is never
 // held whole; an ordinary text is one part.
 constexpr std::size_t kPartBytes = 4 * 1024 * 1024;
 
-// Reads the file line by line: a line ends at LF, a CR just before it
-// belongs to the line end.
+// Reads the file as a text file is read by lines: they end by the line rule
+// of script/language.h (a CR, an LF in a Unix file), and Ctrl-Z ends the file.
 class LinePrinter {
  public:
   LinePrinter(LiveTextSession& s, bool scrambled)
       : s_(s), scrambled_(scrambled), marker_left_(scrambled ? 2 : 0) {}
 
   void Feed(const uint8_t* bytes, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && !ended_; ++i) {
       const uint8_t byte = bytes[i];
       if (marker_left_ > 0) {
         --marker_left_;
         continue;
       }
-      if (byte == 10) {
-        EndLine();
-        continue;
+      if (byte == kEndOfFile) {
+        ended_ = true;
+        break;
       }
-      if (pending_cr_) Keep(13);
-      pending_cr_ = byte == 13;
-      if (!pending_cr_) Keep(byte);
-      open_ = true;
+      switch (splitter_.Take(byte)) {
+        case LineByte::kEnd:
+          EndLine();
+          break;
+        case LineByte::kDropped:
+          break;
+        case LineByte::kPart:
+          Keep(byte);
+          open_ = true;
+          break;
+      }
     }
   }
+  // Ctrl-Z was read: nothing after it is printed.
+  bool Ended() const { return ended_; }
 
   void Finish() {
-    if (pending_cr_) Keep(13);
     if (open_) EndLine();
     if (!out_.empty()) PrinterWrite(s_.platform, out_);
     out_.clear();
@@ -61,7 +71,6 @@ class LinePrinter {
   }
 
   void EndLine() {
-    pending_cr_ = false;
     std::string printed = std::string(kIndent) + line_;
     printed.resize(std::min(printed.size(), kLineChars));
     out_ += printed;
@@ -77,7 +86,8 @@ class LinePrinter {
   LiveTextSession& s_;
   bool scrambled_;
   int marker_left_;
-  bool pending_cr_ = false;
+  LineSplitter splitter_;
+  bool ended_ = false;
   bool open_ = false;
   std::string line_;
   std::string out_;
@@ -124,6 +134,7 @@ void PrintText(LiveTextSession& s) {
     const std::size_t n = file.Read(block.data(), block.size());
     if (n == 0) break;
     printer.Feed(block.data(), n);
+    if (printer.Ended()) break;
   }
   printer.Finish();
   file.Close();

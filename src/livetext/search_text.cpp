@@ -17,6 +17,7 @@ namespace talpa {
 namespace {
 
 constexpr uint8_t kLf = 10;
+constexpr uint8_t kCr = 13;
 
 // The next text line from TopPos (TopPos then rests on its LF), descrambled
 // and in upper case.
@@ -31,6 +32,9 @@ std::string NextLine(LiveTextState& st) {
       byte = Descramble(byte);
       keep = st.BufStart + st.TopPos >= 2;
     }
+    // A CR is never part of a line: at its end it belongs to the line end,
+    // inside it it stands for a DOS file's ignored LF.
+    if (byte == kCr) keep = false;
     if (keep && line.size() < kMaxShownChars) line.push_back(static_cast<char>(byte));
     ++st.TopPos;
   }
@@ -52,6 +56,12 @@ bool SkipLineWithoutPhrase(LiveTextState& st, const FoldedPhraseFinder& finder, 
       std::memchr(buf + from, kLf, static_cast<std::size_t>(std::max(end - from, 0))));
   if (!lf) return false;
   const auto line_end = static_cast<int32_t>(lf - buf);
+  // A CR inside the line (an ignored LF) is no part of it: the bytes alone
+  // cannot tell.
+  if (line_end - 1 > from &&
+      std::memchr(buf + from, kCr, static_cast<std::size_t>(line_end - 1 - from))) {
+    return false;
+  }
   if (clear < from) {
     const std::size_t at =
         finder.Find(buf, static_cast<std::size_t>(from), static_cast<std::size_t>(end));

@@ -1,6 +1,8 @@
 // The 9000-byte window onto the file and the line movements within it.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "livetext/live_text_ops.h"
 #include "livetext/livetext_session.h"
@@ -11,6 +13,40 @@ namespace talpa {
 namespace {
 
 constexpr uint8_t kLf = 10;
+constexpr uint8_t kCr = 13;
+constexpr std::size_t kDecideBlock = 64 * 1024;
+
+// The line rule on `count` bytes, in place and keeping their places, so that
+// every scan of the viewer splits at LF alone: a CR that ends a line becomes
+// that LF (a CR LF pair keeps its CR, never shown), and an LF that ends no
+// line (a DOS file's lone LF) becomes a CR. `previous` and `after` are the
+// file's bytes around them (0 outside the file).
+void ApplyLineRule(LineEnds ends, uint8_t* bytes, std::size_t count, uint8_t previous,
+                   uint8_t after) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint8_t byte = bytes[i];
+    const uint8_t next = i + 1 < count ? bytes[i + 1] : after;
+    if (byte == kCr && next != kLf) bytes[i] = kLf;
+    if (byte == kLf && previous != kCr && ends == LineEnds::kDos) bytes[i] = kCr;
+    previous = byte;
+  }
+}
+
+// Reads up to `count` bytes from `offset` into TextBuf at `to`, the rule
+// applied; the bytes on either side come in the same read.
+std::size_t ReadText(LiveTextState& st, int64_t offset, int32_t to, std::size_t count) {
+  std::array<uint8_t, kTextBufSize + 2> raw{};
+  count = std::min(count, static_cast<std::size_t>(kTextBufSize));
+  const std::size_t lead = offset > 0 ? 1 : 0;
+  st.TextFile.Seek(offset - static_cast<int64_t>(lead));
+  const std::size_t got = st.TextFile.Read(raw.data(), lead + count + 1);
+  const std::size_t n = got > lead ? std::min(count, got - lead) : 0;
+  std::memcpy(st.TextBuf.data() + to, raw.data() + lead, n);
+  const uint8_t previous = lead > 0 && got > 0 ? raw[0] : 0;
+  const uint8_t after = got > lead + n ? raw[lead + n] : 0;
+  ApplyLineRule(st.line_ends, st.TextBuf.data() + to, n, previous, after);
+  return n;
+}
 
 void FillSpaces(LiveTextState& st, int32_t from, int32_t count) {
   if (count <= 0) return;
@@ -43,6 +79,20 @@ int32_t TopPosFor(int32_t start) {
 
 }  // namespace
 
+void DecideLineEnds(LiveTextState& st) {
+  st.line_ends = LineEnds::kUnix;
+  std::vector<uint8_t> block(kDecideBlock);
+  st.TextFile.Seek(0);
+  for (;;) {
+    const std::size_t n = st.TextFile.Read(block.data(), block.size());
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (block[i] == kCr) st.line_ends = LineEnds::kDos;
+      if (block[i] == kCr || block[i] == kLf) return;
+    }
+  }
+}
+
 int32_t ScanEnd(const LiveTextState& st) {
   return st.LastIndex == kEndNotInBuffer ? kLastTextSlot : st.LastIndex;
 }
@@ -54,12 +104,12 @@ int32_t FirstRowStart(const LiveTextState& st) {
 
 void LoadStart(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
+  st.paged_top = -1;
   st.MoreAfter = true;
   st.BufStart = 0;
-  st.TextFile.Seek(0);
   st.LastIndex = kEndNotInBuffer;
   FillSpaces(st, 0, kTextBufSize);
-  const std::size_t n = st.TextFile.Read(st.TextBuf.data(), kTextBufSize);
+  const std::size_t n = ReadText(st, 0, 0, kTextBufSize);
   st.ChunkLen = static_cast<uint16_t>(n);
   if (n < static_cast<std::size_t>(kTextBufSize)) {
     st.MoreAfter = false;
@@ -70,11 +120,11 @@ void LoadStart(LiveTextSession& s) {
 
 void LoadEnd(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
+  st.paged_top = -1;
   const int64_t size = st.TextFile.Size();
   st.BufStart = size > kTextBufSize - 1 ? size - kTextBufSize : 0;
-  st.TextFile.Seek(st.BufStart);
   FillSpaces(st, 0, kTextBufSize);
-  const std::size_t n = st.TextFile.Read(st.TextBuf.data(), kTextBufSize);
+  const std::size_t n = ReadText(st, st.BufStart, 0, kTextBufSize);
   st.ChunkLen = static_cast<uint16_t>(n);
   SetEndInBuffer(st, n);
   st.MoreAfter = false;
@@ -99,8 +149,8 @@ void RefillForward(LiveTextSession& s) {
                static_cast<std::size_t>(kTextBufSize - chunk));
   FillSpaces(st, kTextBufSize - 1 - chunk, chunk);
   // The first byte read is the one that stood at index 8998, read again.
-  st.TextFile.Seek(st.BufStart + kLastTextSlot);
-  st.TextFile.Read(st.TextBuf.data() + kTextBufSize - 1 - chunk, static_cast<std::size_t>(chunk));
+  ReadText(st, st.BufStart + kLastTextSlot, kTextBufSize - 1 - chunk,
+           static_cast<std::size_t>(chunk));
   st.ChunkLen = static_cast<uint16_t>(chunk);
   FlushInput(s);
   if (chunk < kRefillBytes) {
@@ -122,14 +172,14 @@ void RefillBackward(LiveTextSession& s) {
                static_cast<std::size_t>(kTextBufSize - chunk));
   FillSpaces(st, 0, chunk);
   st.BufStart -= chunk;
-  st.TextFile.Seek(st.BufStart);
-  st.TextFile.Read(st.TextBuf.data(), static_cast<std::size_t>(chunk));
+  ReadText(st, st.BufStart, 0, static_cast<std::size_t>(chunk));
   FlushInput(s);
   st.TopPos = std::min(st.TopPos + chunk, kLastTextSlot);
 }
 
 void LineDown(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
+  st.paged_top = -1;
   const int32_t end = ScanEnd(st);
   int32_t p = std::clamp(st.TopPos, 0, end);
   if (st.TextBuf[static_cast<std::size_t>(p)] == kLf && p < end) ++p;
@@ -141,6 +191,7 @@ void LineDown(LiveTextSession& s) {
 // single steps in LF-only and CR LF files alike.
 void LineUp(LiveTextSession& s) {
   LiveTextState& st = s.livetext;
+  st.paged_top = -1;
   const int32_t start = FirstRowStart(st);
   if (start <= 0) return;
   st.TopPos = TopPosFor(PreviousLineStart(st, start));

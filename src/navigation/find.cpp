@@ -9,11 +9,11 @@
 #include "navigation/navigation_session.h"
 #include "platform/input/bios_keys.h"
 #include "platform/os/cpu_cores.h"
+#include "platform/presentation/presentation_root.h"
 #include "script/play_screen.h"
 #include "script/reader.h"
 #include "ui/input.h"
 #include "ui/messages.h"
-#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 
@@ -26,7 +26,7 @@ bool StopRequested(const NavigationSession& s) {
 }
 
 bool InsideArchive(const NavigationSession& s) {
-  return s.platform.root && !s.platform.root->ProgramsAllowed();
+  return !s.platform.root->ProgramsAllowed();
 }
 
 void ShowFindProgress(NavigationSession& s) {
@@ -60,8 +60,8 @@ constexpr std::size_t kExpectedPerHelper = 4;
 // helpers in screen order.
 class ReadAheadPlan {
  public:
-  ReadAheadPlan(const std::string& phrase, unsigned helpers)
-      : ahead_(phrase, helpers), wanted_(helpers * kExpectedPerHelper) {}
+  ReadAheadPlan(PresentationRoot& root, const std::string& phrase, unsigned helpers)
+      : root_(root), ahead_(root, phrase, helpers), wanted_(helpers * kExpectedPerHelper) {}
   LiveTextScanAhead& ahead() { return ahead_; }
   // Guesses the files of screens up to `current` at least, and on until
   // enough are expected.
@@ -72,7 +72,9 @@ class ReadAheadPlan {
       const auto& entry = nav.ScreenList[static_cast<std::size_t>(next_screen_)];
       ++next_screen_;
       if (SkippedByExtension(entry.view())) continue;
-      for (auto& name : GuessLiveTextFiles(entry.view())) ahead_.Expect(std::move(name));
+      const auto script = root_.PathToRead(entry.view());
+      if (!script) continue;
+      for (auto& name : GuessLiveTextFiles(*script)) ahead_.Expect(std::move(name));
     }
   }
   // A hit is shown: playing its screen may change files, the list or the
@@ -86,6 +88,7 @@ class ReadAheadPlan {
   }
 
  private:
+  PresentationRoot& root_;
   LiveTextScanAhead ahead_;
   std::size_t wanted_;
   int next_screen_ = 1;
@@ -161,7 +164,8 @@ void FindPhrase(NavigationSession& s) {
   NavigationState& nav = s.nav;
   // The helpers read while this thread mostly waits for their answers.
   const unsigned cores = UsableCores();
-  ReadAheadPlan plan(phrase, cores > 1 && ThreadsAvailable() && !InsideArchive(s) ? cores : 0);
+  ReadAheadPlan plan(*s.platform.root, phrase,
+                     cores > 1 && ThreadsAvailable() && !InsideArchive(s) ? cores : 0);
   // CurrentScreen is the loop index and is left where the search stopped.
   for (nav.CurrentScreen = 1; nav.CurrentScreen <= nav.ScreenCount; ++nav.CurrentScreen) {
     const auto& entry = nav.ScreenList[nav.CurrentScreen];

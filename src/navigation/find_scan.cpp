@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "navigation/find.h"
 #include "navigation/line_phrase_search.h"
 #include "platform/os/bulk_file.h"
 #include "platform/platform.h"
-#include "script/language.h"
 #include "platform/presentation/dos_names.h"
+#include "script/language.h"
 
 namespace talpa {
 
-bool ScanLiveTextFile(std::string_view file_name, LinePhraseSearch& search) {
+bool ScanLiveTextFile(const std::string& path, LinePhraseSearch& search) {
   if (!search.Possible()) return false;
   BulkFile file;
-  if (!file.Open(file_name)) return false;
+  if (!file.OpenPath(path)) return false;
   search.Restart();
   for (;;) {
+    if (StopRequested()) return false;  // a file of GBs: the run is ending
     const std::span<uint8_t> space = search.Space();
     const std::size_t n = file.Read(space.data(), space.size());
     if (n == 0) return false;
@@ -25,9 +27,9 @@ bool ScanLiveTextFile(std::string_view file_name, LinePhraseSearch& search) {
   }
 }
 
-bool ScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase) {
+bool ScanLiveTextFile(const std::string& path, std::string_view upper_phrase) {
   LinePhraseSearch search(upper_phrase);
-  return ScanLiveTextFile(file_name, search);
+  return ScanLiveTextFile(path, search);
 }
 
 }  // namespace talpa
@@ -42,10 +44,10 @@ constexpr std::size_t kCommandChars = 100;
 
 }  // namespace
 
-std::vector<std::string> GuessLiveTextFiles(std::string_view script_name) {
+std::vector<std::string> GuessLiveTextFiles(const std::string& script_path) {
   std::vector<std::string> names;
   BulkFile file;
-  if (!file.Open(script_name)) return names;
+  if (!file.OpenPath(script_path)) return names;
   // Scripts are small: read a little at a time rather than clear a large
   // buffer for each.
   std::vector<uint8_t> bytes;
@@ -59,12 +61,13 @@ std::vector<std::string> GuessLiveTextFiles(std::string_view script_name) {
   // Lines as the script reader splits them (script/language.h), a command
   // line holding 100 characters.
   std::size_t pos = 0;
+  LineSplitter splitter;
   auto next_line = [&](std::string& line) {
     line.clear();
     if (pos >= bytes.size()) return false;
     while (pos < bytes.size()) {
       const uint8_t c = bytes[pos];
-      const LineByte kind = ClassifyLineByte(c, pos > 0 ? bytes[pos - 1] : 0);
+      const LineByte kind = splitter.Take(c);
       ++pos;
       if (kind == LineByte::kEnd) break;
       if (kind == LineByte::kPart && line.size() < kCommandChars)

@@ -6,8 +6,7 @@
 #include "navigation/find.h"
 #include "navigation/line_phrase_search.h"
 #include "platform/os/bulk_file.h"
-#include "platform/platform.h"
-#include "platform/presentation/dos_names.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 
@@ -21,11 +20,12 @@ constexpr uint64_t kToTheEnd = std::numeric_limits<uint64_t>::max();
 }  // namespace
 
 struct LiveTextScanAhead::FileJob {
-  explicit FileJob(std::string dos_name) : name(std::move(dos_name)) {}
+  FileJob(std::string dos_name, std::string host_path)
+      : name(std::move(dos_name)), path(std::move(host_path)) {}
   const std::string name;
+  const std::string path;  // found by the search's thread ("": nothing to read)
   // Under the lock. Until the first part is opened the file is one part.
   bool sized = false;
-  std::string path;
   uint64_t part_bytes = 0;
   uint32_t parts = 1;
   uint32_t next_part = 0;  // the first part nobody took
@@ -47,16 +47,19 @@ struct LiveTextScanAhead::PartFile {
   BulkFile file;
 };
 
-LiveTextScanAhead::LiveTextScanAhead(std::string upper_phrase, ScanAheadOptions options)
-    : phrase_(std::move(upper_phrase)),
+LiveTextScanAhead::LiveTextScanAhead(PresentationRoot& root, std::string upper_phrase,
+                                     ScanAheadOptions options)
+    : root_(root),
+      phrase_(std::move(upper_phrase)),
       options_(std::move(options)),
       own_search_(std::make_unique<LinePhraseSearch>(phrase_)),
       own_file_(std::make_unique<PartFile>()) {
   possible_ = own_search_->Possible();
 }
 
-LiveTextScanAhead::LiveTextScanAhead(std::string upper_phrase, unsigned helpers)
-    : LiveTextScanAhead(std::move(upper_phrase), [helpers] {
+LiveTextScanAhead::LiveTextScanAhead(PresentationRoot& root, std::string upper_phrase,
+                                     unsigned helpers)
+    : LiveTextScanAhead(root, std::move(upper_phrase), [helpers] {
         ScanAheadOptions o;
         o.helpers = helpers;
         return o;
@@ -80,9 +83,10 @@ void LiveTextScanAhead::StartHelpers() {
 void LiveTextScanAhead::Expect(std::string dos_name) {
   if (options_.helpers == 0 || !possible_) return;
   if (helpers_.empty()) StartHelpers();
+  std::string path = root_.PathToRead(dos_name).value_or(std::string());
   {
     const std::lock_guard lock(mutex_);
-    jobs_.push_back(std::make_shared<FileJob>(std::move(dos_name)));
+    jobs_.push_back(std::make_shared<FileJob>(std::move(dos_name), std::move(path)));
   }
   work_.notify_one();
 }
@@ -113,7 +117,8 @@ bool LiveTextScanAhead::Scan(std::string_view dos_name) {
     return found;
   }
   lock.unlock();
-  return ScanLiveTextFile(dos_name, *own_search_);
+  const auto path = root_.PathToRead(dos_name);
+  return path && ScanLiveTextFile(*path, *own_search_);
 }
 
 void LiveTextScanAhead::Forget() {
@@ -201,17 +206,14 @@ LiveTextScanAhead::PartRead LiveTextScanAhead::ReadPart(const Claim& claim,
   FileJob& job = *claim.job;
   std::unique_lock lock(mutex_);
   if (file.job != claim.job) {
-    std::string path = job.path;
     lock.unlock();
     file.job = claim.job;
     file.file.Close();
-    if (path.empty()) path = ResolveDosPath(job.name);
-    const bool opened = file.file.OpenPath(path);
+    const bool opened = !job.path.empty() && file.file.OpenPath(job.path);
     lock.lock();
     if (!job.sized) {
       // The first to open the file cuts it in parts for the others.
       job.sized = true;
-      job.path = path;
       const uint64_t size = opened ? file.file.Size() : 0;
       job.part_bytes = std::max<uint64_t>(
           {options_.part_bytes, (size + kMaxParts - 1) / kMaxParts, uint64_t{1}});

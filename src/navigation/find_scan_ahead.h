@@ -26,6 +26,7 @@
 namespace talpa {
 
 class LinePhraseSearch;
+class PresentationRoot;
 
 struct ScanAheadOptions {
   // Threads besides the caller's (0: every file is read when asked).
@@ -40,8 +41,10 @@ class LiveTextScanAhead {
  public:
   static constexpr uint32_t kMaxParts = 64;
 
-  LiveTextScanAhead(std::string upper_phrase, ScanAheadOptions options);
-  LiveTextScanAhead(std::string upper_phrase, unsigned helpers);
+  // Names are found through `root`, on the caller's thread alone: a root
+  // may extract an archive's entry as it answers.
+  LiveTextScanAhead(PresentationRoot& root, std::string upper_phrase, ScanAheadOptions options);
+  LiveTextScanAhead(PresentationRoot& root, std::string upper_phrase, unsigned helpers);
   LiveTextScanAhead(const LiveTextScanAhead&) = delete;
   LiveTextScanAhead& operator=(const LiveTextScanAhead&) = delete;
   ~LiveTextScanAhead();
@@ -82,6 +85,7 @@ class LiveTextScanAhead {
   // Gives up the files expected (their readers stop early).
   void DropJobs(std::size_t count);
 
+  PresentationRoot& root_;
   const std::string phrase_;
   const ScanAheadOptions options_;
   bool possible_ = false;

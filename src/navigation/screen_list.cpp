@@ -1,17 +1,17 @@
-// Reading the screen list as the DOS text file it is: lines end at CR, a LF
-// right after the CR belongs to the line end, Ctrl-Z ends the file. An LF
-// that no CR precedes ends a line too, so a list saved with Unix line ends
-// reads as its CR LF twin.
+// Reading the screen list as the text file it is: lines end by the rule of
+// script/language.h (a DOS file's lines at CR, a Unix file's at LF too), and
+// Ctrl-Z ends the file.
 #include "navigation/screen_list.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "navigation/navigation_loop.h"
 #include "navigation/navigation_session.h"
+#include "platform/platform.h"
 #include "platform/presentation/dos_case.h"
 #include "platform/presentation/dos_file.h"
+#include "script/language.h"
 
 namespace talpa {
 
@@ -37,20 +37,19 @@ class ListParser {
   bool Take(uint8_t byte) {
     if (byte == kEndOfFile) ended_ = true;
     if (Done()) return false;
-    if (after_cr_ && byte == kLf) {
-      after_cr_ = false;
-      return true;
-    }
-    after_cr_ = false;
-    if (byte == kLf) {
-      EndLine();
-    } else if (byte == kCr) {
-      EndLine();
-      after_cr_ = true;
-    } else if (n_ <= kMaxScreens) {
-      list_[n_].Push(static_cast<char>(byte));  // beyond 12 characters: dropped
-    } else {
-      past_line_used_ = true;
+    switch (splitter_.Take(byte)) {
+      case LineByte::kEnd:
+        EndLine();
+        break;
+      case LineByte::kDropped:
+        break;
+      case LineByte::kPart:
+        if (n_ <= kMaxScreens) {
+          list_[n_].Push(static_cast<char>(byte));  // beyond 12 characters: dropped
+        } else {
+          past_line_used_ = true;
+        }
+        break;
     }
     return !Done();
   }
@@ -91,7 +90,7 @@ class ListParser {
   int past_table_ = 0;
   bool past_line_used_ = false;
   int n_ = 1;
-  bool after_cr_ = false;
+  LineSplitter splitter_;
   bool ended_ = false;
 };
 
@@ -135,7 +134,7 @@ int FindStartScreen(const ScreenTable& list, int count, std::string_view start) 
   return 0;
 }
 
-std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
+std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot& root,
                                                      std::string_view file_name,
                                                      ScreenTable& list) {
   DosFile file;
@@ -183,8 +182,7 @@ bool ReadScreenList(NavigationSession& s, std::string_view file_name) {
   // The system plays 132 screens; a longer list says so instead of
   // silently losing the rest.
   if (dropped) {
-    std::fprintf(stderr, "talpa: %.*s: more than 132 screens; only the first 132 are played\n",
-                 static_cast<int>(file_name.size()), file_name.data());
+    PrintWarning(std::string(file_name) + ": more than 132 screens; only the first 132 are played");
   }
   nav.ScreenCount = parser.Finish();
   if (nav.ScreenCount == 0) return false;

@@ -27,9 +27,8 @@ struct ScreenListReading {
 };
 ScreenListReading ParseWholeScreenList(std::string_view bytes, ScreenTable& list);
 // As ParseWholeScreenList on the file's first 2^31 - 1 bytes, read in small
-// blocks; nothing when the file cannot be opened.
-// Names go through `root` (none: the current directory).
-std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot* root,
+// blocks, through `root`; nothing when the file cannot be opened.
+std::optional<ScreenListReading> ReadWholeScreenList(PresentationRoot& root,
                                                      std::string_view file_name, ScreenTable& list);
 // The entry --start names among the first `count`: a number (clamped to the
 // list, as Goto does) or an entry's name, matched without regard to case and

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/audio_state.h"
 #include "platform/input/input_devices.h"
@@ -48,11 +49,15 @@ struct Platform {
   LogFile sound_log;                  // --sound-log
   LogFile exec_log;                   // --exec-log
   bool program_refusal_told = false;  // the one line about a refused program start
-  bool max_time_told = false;         // the one line about --max-time
+  bool dos_emulator_told = false;     // the one line about a missing DOS emulator
+  // The programs this run tried to start (the first few), for an export's page.
+  std::vector<std::string> program_attempts;
+  bool max_time_told = false;  // the one line about --max-time
   // SIGTERM, SIGINT or SIGHUP arrived: the run ends as a closed window does.
   bool stop_requested = false;
   // Where the presentation lies; every DOS name of the run goes through it.
-  // None: the current directory, as a bare folder.
+  // Never null: the current directory as a folder until the program puts the
+  // folder or archive FIRST names in its place.
   std::unique_ptr<PresentationRoot> root;
   AudioState audio;  // sound files, speech, the audio tracks
   // A snapshot the options asked for (--snapshot, <snap>) could not be
@@ -139,6 +144,7 @@ void ConsoleWrite(Platform& p, std::string_view text);  // "\n" ends a line
 void ConsoleClear(Platform& p);
 // One line for the user on standard error, "talpa: " first: what the player
 // has to say outside the presentation (the screen is the presentation's).
+// Control bytes in it are shown as \xHH (output/terminal_text.h).
 void PrintWarning(std::string_view line);
 // A line for the user outside the presentation: on standard error ("talpa: "
 // first) and, when standard error is no terminal (a desktop launcher) and a

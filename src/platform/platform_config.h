@@ -14,9 +14,10 @@ enum class Adapter { kSvga, kVga, kEga, kCga, kHerc, kMono };
 // size (pixels stay sharp at any size), plain nearest, or plain linear.
 enum class ScaleFilter { kSharp, kNearest, kLinear };
 enum class PrinterStatusOverride { kNone, kReady, kPaper, kProblem };
-// Which outside programs a presentation may start: none, those inside its own
-// folder tree, or also any on PATH.
-enum class ProgramPolicy { kNone, kFolder, kPath };
+// Which outside programs a presentation may start: none; the DOS programs
+// inside its own folder tree (through the DOS emulator); also the host
+// programs there; also any on PATH.
+enum class ProgramPolicy { kNone, kFolder, kHost, kPath };
 
 struct PlatformConfig {
   bool headless = false;
@@ -30,11 +31,14 @@ struct PlatformConfig {
   std::string printer_path;
   PrinterStatusOverride printer_status = PrinterStatusOverride::kNone;
   std::string exec_log_path;
-  int volume = 80;             // --volume 0..100
-  bool muted = false;          // --mute
-  std::string voice;           // --voice: espeak-ng's voice, empty for English
-  std::string audio_out_path;  // --audio-out FILE.wav
+  int volume = 80;                                  // --volume 0..100
+  bool muted = false;                               // --mute
+  std::string voice;                                // --voice: espeak-ng's voice, empty for English
+  std::string audio_out_path;                       // --audio-out FILE.wav
   ProgramPolicy programs = ProgramPolicy::kFolder;  // --programs
+  // --dos-emulator: "auto" (looked for), "none", or the emulator's path.
+  std::string dos_emulator = "auto";
+  std::string dos_emulator_conf;  // --dos-emulator-conf: the user's settings, appended
   bool safe = false;  // --safe, an export, an archive: no program at all, whatever --programs says
   uint32_t linger_ms = 1000;
   // A run driven by scripted input ends after this long on its clock, even
@@ -44,6 +48,8 @@ struct PlatformConfig {
   bool fullscreen = false;
   bool square_pixels = false;
   ScaleFilter filter = ScaleFilter::kSharp;
+  // --integer-scale: the frame's rows in whole steps only
+  bool integer_scale = false;
   int screenshot_scale = 0;  // 0: screenshots at the frame's own size, with pHYs
   // What the window is titled and screenshots are named by: what the run
   // plays (program/presentation_name.h), "TALPA" when there is none.

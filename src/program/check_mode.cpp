@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -14,17 +15,21 @@
 #include "gfx/font_addon.h"
 #include "gfx/picture_show.h"
 #include "navigation/screen_list.h"
-#include "platform/presentation/dos_path.h"
 #include "platform/os/file_system.h"
-#include "platform/platform.h"
+#include "platform/os/stop_signals.h"
 #include "platform/output/terminal_text.h"
+#include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
+#include "platform/presentation/dos_path.h"
+#include "platform/presentation/presentation_root.h"
+#include "platform/programs/dos_emulator.h"
+#include "platform/programs/program_kind.h"
+#include "platform/programs/programs.h"
 #include "program/check_numbers.h"
 #include "script/language.h"
 #include "script/line_source.h"
 #include "script/run_file.h"
 #include "sound/sound_file.h"
-#include "platform/presentation/dos_names.h"
-#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 
@@ -32,10 +37,8 @@ namespace {
 
 constexpr std::size_t kSoundHeadBytes = 64 * 1024;
 
-bool Exists(PresentationRoot* root, std::string_view dos_name) {
-  if (dos_name.empty()) return false;
-  if (root) return root->Lookup(dos_name) == PresentationRoot::Found::kFile;
-  return IsRegularFile(ResolveDosPath(dos_name));
+bool Exists(PresentationRoot& root, std::string_view dos_name) {
+  return !dos_name.empty() && root.Lookup(dos_name) == PresentationRoot::Found::kFile;
 }
 
 std::string Extension(std::string_view name) {
@@ -67,11 +70,14 @@ class Checker {
   Checker(std::ostream& out, const CheckSettings& settings)
       : out_(out), settings_(settings), root_(settings.root), reach_(settings.reach) {}
 
+  // What the names are read through.
+  PresentationRoot& root() { return root_; }
+
   // With settings.reach, notes where a file the walk finds lies.
   // Returns where it lies.
   std::optional<std::string> Reached(std::string_view dos_name) {
-    if (!reach_ || !root_ || !Exists(root_, dos_name)) return std::nullopt;
-    auto at = root_->PlacePath(dos_name);
+    if (!reach_ || !Exists(root_, dos_name)) return std::nullopt;
+    auto at = root_.PlacePath(dos_name);
     if (at) {
       reach_->files.insert(*at);
     } else {
@@ -84,7 +90,17 @@ class Checker {
     out_ << TerminalSafe(where + ": " + what) << '\n';
     ++findings_;
   }
-  int findings() const { return findings_; }
+  // A stop signal ends the walk where it is: what was found so far is
+  // reported, and the stop counts as one finding more, so the status is not
+  // that of a presentation found whole.
+  int findings() const { return findings_ + (stopped_ ? 1 : 0); }
+  bool Stopped() {
+    if (!stopped_ && StopSignalReceived()) {
+      stopped_ = true;
+      PrintWarning("stopped by a signal; the check is incomplete");
+    }
+    return stopped_;
+  }
 
   // Screens are checked once each, in the order they are reached; `origin`
   // is the file and line that named the screen first.
@@ -102,7 +118,7 @@ class Checker {
     if (seen_.insert(name).second) pending_.emplace_back(name, origin);
   }
   void Run() {
-    while (!pending_.empty()) {
+    while (!pending_.empty() && !Stopped()) {
       const auto [name, origin] = pending_.front();
       pending_.pop_front();
       CheckScreen(name, origin);
@@ -127,9 +143,9 @@ class Checker {
     std::string problem;
     if (kind == "picture") {
       const picture::Verdict v = picture::CheckPictureFile(root_, name);
-      if (!v.Whole()) problem = v.reason;
+      if (!v.Whole()) problem = v.why.reason;
     } else if (kind == "font") {
-      problem = FontFileProblem(root_, name);
+      problem = CheckFontFile(root_, name).reason();
     }
     if (problem.empty()) return;
     Report(where, where == name ? problem : name + ": " + problem);
@@ -154,28 +170,47 @@ class Checker {
 
   std::ostream& out_;
   const CheckSettings settings_;
-  PresentationRoot* root_;  // not owned; none: the current directory
-  Reach* reach_;            // not owned; none: nothing is collected
+  PresentationRoot& root_;
+  Reach* reach_;  // not owned; none: nothing is collected
   std::set<std::string> included_;
   int findings_ = 0;
   static constexpr std::size_t kMaxCheckedScreens = 65536;
   bool capped_ = false;
+  bool stopped_ = false;
   std::set<std::string> seen_;
   std::deque<std::pair<std::string, std::string>> pending_;
   NumberCheck numbers_;
 };
 
-// A program this machine can start: a native executable or a script with
-// its interpreter line. A DOS program (an MZ header, or any .COM) cannot.
-bool IsDosProgram(const std::string& path) {
-  const auto head = ReadWholeFile(path, 2);
-  if (Extension(path) == ".COM") return true;
-  return head && head->size() == 2 && ((*head)[0] == 'M' && (*head)[1] == 'Z');
-}
+// Every program is listed, with what a run under these options would do: a
+// hint, not a finding; a DOS program with no emulator to run it is one.
+constexpr std::size_t kProgramHeadBytes = 4096;  // reaches the newer header of most programs
 
 void Checker::CheckProgram(const std::string& where, const std::string& name) {
-  const auto path = FindProgram(name);
-  if (path && IsDosProgram(*path)) {
+  ProgramOutlook o;
+  const PlatformConfig defaults;
+  const PlatformConfig& config = settings_.programs ? *settings_.programs : defaults;
+  if (!root_.ProgramsAllowed()) {
+    // Inside an archive only its DOS programs run, on an extracted copy.
+    const auto head = ReadDosFile(root_, name, kProgramHeadBytes);
+    if (!head) {
+      o.what = "not found (DOS error 2)";
+    } else {
+      o.dos = KindOfProgramBytes(name, *head) == ProgramKind::kDos;
+      o.kind = o.dos ? "DOS" : "host";
+      o.dos_without_emulator = o.dos && !FindDosEmulator(config);
+      o.what = config.safe || config.programs == ProgramPolicy::kNone
+                   ? "not started: this run starts no programs"
+               : !o.dos ? "not started: programs of this system never start from an archive"
+               : o.dos_without_emulator ? "not started: no DOS emulator was found (DOS error 11)"
+                                        : "runs in the DOS emulator on an extracted copy";
+    }
+  } else {
+    o = JudgeProgram(config, root_.SecondProgramFolder(), name);
+  }
+  const std::string kind = o.kind.empty() ? "" : ", a " + o.kind + " program";
+  out_ << TerminalSafe(where + ": hint: starts " + name + kind + ": " + o.what) << '\n';
+  if (o.dos_without_emulator) {
     Report(where, name + ": a DOS program, which cannot run here (DOS error 11)");
   }
 }
@@ -198,8 +233,15 @@ void Checker::CheckScreen(const std::string& name, const std::string& origin) {
   Reached(name);
   numbers_ = NumberCheck{settings_.adapter, 0};
   int hot_spots = 0;
-  while (lines.Peek()) {
+  while (lines.Peek() && !Stopped()) {
     CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
+    // A hint, not a finding: the status stays as it was.
+    if (lines.AtSilentLastTone()) {
+      out_ << TerminalSafe(name + ":" + std::to_string(lines.number()) +
+                           ": hint: a tone on the last line never sounds; end it with CR LF or "
+                           "add a line after it")
+           << '\n';
+    }
     // The lines the command reads itself are not commands.
     lines.SkipCommand();
   }
@@ -276,7 +318,7 @@ void Checker::WalkInclude(const std::string& name) {
   ScriptLineSource lines;
   if (!lines.Open(root_, name)) return;
   int hot_spots = 0;
-  while (lines.Peek()) {
+  while (lines.Peek() && !Stopped()) {
     CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
     lines.SkipCommand();
   }
@@ -323,7 +365,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out,
                       const CheckSettings& settings) {
   Checker checker(out, settings);
   ScreenTable list;
-  const auto read = ReadWholeScreenList(settings.root, list_file, list);
+  const auto read = ReadWholeScreenList(checker.root(), list_file, list);
   if (!read) {
     checker.Report(list_file, "screen list not found");
     return checker.findings();
@@ -341,7 +383,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out,
     checker.Enqueue(list[n].str(), list_file + ":" + std::to_string(reading.line_of[n]));
   }
   // The menu's Goto plays the goto screen when there is one.
-  if (Exists(settings.root, "goto")) checker.Enqueue("goto", "");
+  if (Exists(checker.root(), "goto")) checker.Enqueue("goto", "");
   checker.Run();
   return checker.findings();
 }
@@ -349,9 +391,7 @@ int CheckPresentation(const std::string& list_file, std::ostream& out,
 Reach ReachableFiles(const std::string& param, PresentationRoot& root) {
   Reach reach;
   std::ostringstream ignored;
-  CheckSettings settings;
-  settings.root = &root;
-  settings.reach = &reach;
+  CheckSettings settings{.root = root, .reach = &reach};
   CheckParameter(param, ignored, settings);
   return reach;
 }

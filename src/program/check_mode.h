@@ -24,17 +24,19 @@ struct Reach {
 
 struct CheckSettings {
   Adapter adapter = Adapter::kSvga;  // whose modes the screens' switches need
-  std::string start;                 // --start: the list entry to check from
-  PresentationRoot* root = nullptr;  // names are read through it (none: the current directory)
+  std::string start{};               // --start: the list entry to check from
+  PresentationRoot& root;            // names are read through it
   Reach* reach = nullptr;            // also collects what the walk reaches, included scripts' too
+  // Which programs a run may start, and its DOS emulator (none: the defaults).
+  const PlatformConfig* programs = nullptr;
 };
 
 // Checks the screen list `list_file` and every screen it reaches. Writes one
 // line a finding to `out` and returns the number of findings.
 int CheckPresentation(const std::string& list_file, std::ostream& out,
-                      const CheckSettings& settings = {});
+                      const CheckSettings& settings);
 // As the program's first parameter: a screen list or a single screen.
-int CheckParameter(const std::string& param, std::ostream& out, const CheckSettings& settings = {});
+int CheckParameter(const std::string& param, std::ostream& out, const CheckSettings& settings);
 // The files the walk from `param` (as the program's first parameter) reaches.
 Reach ReachableFiles(const std::string& param, PresentationRoot& root);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/input/scripted_input.h"
+#include "platform/platform.h"
 #include "program/option_table.h"
 
 namespace talpa {
@@ -44,8 +45,14 @@ Result<NamedOption> NameOf(std::string_view arg) {
 // "  --name ARG" in a column of its own, then the help's lines beside it.
 std::string UsageLines(const OptionSpec& spec) {
   constexpr std::size_t kHelpColumn = 28;
-  std::string lines = "  --" + std::string(spec.name);
-  if (spec.takes_value()) lines += " " + std::string(spec.argument);
+  // Appended piece by piece: GCC 12 at -O3 takes `"x" + std::string(...)` for
+  // an overlapping copy (a false -Wrestrict).
+  std::string lines = "  --";
+  lines += spec.name;
+  if (spec.takes_value()) {
+    lines += ' ';
+    lines += spec.argument;
+  }
   lines.resize(std::max(kHelpColumn, lines.size() + 2), ' ');
   std::string_view help = spec.help;
   for (bool first = true;; first = false) {
@@ -102,9 +109,9 @@ Result<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
   } else if (version) {
     result.action = CommandLine::Action::kVersion;
   } else if (o.has_keys) {
-    ScriptedEvents events;
-    std::string error;
-    if (!ParseScriptedInput(o.keys, events, error)) return Fail("--keys: " + error);
+    if (const Result<ScriptedEvents> parsed = ParseScriptedInput(o.keys); !parsed) {
+      return Fail("--keys: " + parsed.error().reason);
+    }
   }
   return result;
 }
@@ -139,7 +146,8 @@ std::string UsageText() {
 int HandleCommandLine(int argc, const char* const* argv, Options& options) {
   Result<CommandLine> cl = ParseCommandLine(argc, argv);
   if (!cl) {
-    std::fprintf(stderr, "talpa: %s\nTry 'talpa --help'.\n", cl.reason().c_str());
+    PrintWarning(cl.reason());
+    std::fputs("Try 'talpa --help'.\n", stderr);
     return 2;
   }
   switch (cl->action) {

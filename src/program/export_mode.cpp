@@ -1,24 +1,27 @@
 #include "program/export_mode.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <vector>
 
 #include "navigation/screen_list.h"
-#include "platform/os/cpu_cores.h"
-#include "platform/presentation/dos_case.h"
-#include "platform/os/file_system.h"
-#include "platform/platform.h"
+#include "platform/audio/audio.h"
 #include "platform/input/scripted_input.h"
+#include "platform/os/cpu_cores.h"
+#include "platform/os/file_system.h"
+#include "platform/os/os.h"
+#include "platform/output/audio_track.h"
 #include "platform/output/snapshot_writers.h"
 #include "platform/output/terminal_text.h"
+#include "platform/platform.h"
+#include "platform/presentation/dos_case.h"
+#include "platform/presentation/presentation_root.h"
 #include "program/html_text.h"
 #include "program/session.h"
 #include "program/startup.h"
 #include "script/play_screen.h"
-#include "platform/presentation/dos_names.h"
-#include "platform/audio/audio.h"
-#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 
@@ -33,11 +36,9 @@ void AnswerEveryWait(Session& s, bool first) {
   ScriptedInput& in = s.platform.scripted;
   // Delivery only reads the events: parsed once, given again to each screen.
   if (first) {
-    in.events.clear();
-    std::string error;
     std::string keys;
     for (int i = 0; i < kAnswers; ++i) keys += "<Esc>y";
-    ParseScriptedInput(keys, in.events, error);
+    in.events = ParseScriptedInput(keys).value_or(ScriptedEvents());
   }
   in.next = 0;
   in.pending_wait_ms = 0;
@@ -50,8 +51,26 @@ struct Page {
   std::string file;
   std::string name;
   bool missing = false;
-  std::string sound;  // empty: the screen sounds nothing
+  std::string sound;   // empty: the screen sounds nothing
+  bool cut = false;    // still playing at kScreenTrackLimitMs
+  std::string starts;  // the programs it would start, never started by an export
 };
+
+// Each screen has kScreenTrackLimitMs of its clock, whatever --max-time says
+// (an export runs on the scripted clock, and ten minutes for the whole of it
+// cut presentations with long sounds short, silently).
+void GiveScreenItsTime(Platform& p) {
+  p.config.max_time_ms = static_cast<uint32_t>(
+      std::min<uint64_t>(NowMs(p) + kScreenTrackLimitMs, std::numeric_limits<uint32_t>::max()));
+  p.max_time_told = true;  // the export names a screen cut there itself
+  p.linger_expired = false;
+}
+
+// A screen the export ends in is left out: its track goes unwritten.
+void DropScreenTrack(Platform& p, const std::string& path) {
+  p.audio.screen_track.reset();
+  if (os::NameTaken(path)) os::RemoveFile(path);
+}
 
 // A screen that cannot be opened plays as an empty one; the export says so.
 // An entry is read as playing reads it: its first word names a program (never
@@ -63,8 +82,7 @@ bool ScreenMissing(Platform& p, const std::string& entry) {
   const std::string ext = word.size() > 4 ? UpperCased(word.substr(word.size() - 4)) : "";
   if (ext == ".EXE" || ext == ".COM" || ext == ".BAT") return false;
   const std::string name = ext == ".PCX" || ext == ".GIF" ? word : entry;
-  if (p.root) return p.root->Lookup(name) != PresentationRoot::Found::kFile;
-  return !IsRegularFile(ResolveDosPath(name));
+  return p.root->Lookup(name) != PresentationRoot::Found::kFile;
 }
 
 bool WriteIndex(const std::string& dir, const std::string& title, const std::vector<Page>& pages) {
@@ -89,6 +107,10 @@ bool WriteIndex(const std::string& dir, const std::string& title, const std::vec
     }
     html << "<figcaption>" << page.number << ". " << HtmlEscaped(page.name)
          << (page.missing ? " (missing: the screen was not found)" : "")
+         << (page.starts.empty() ? "" : " (starts " + HtmlEscaped(page.starts) + ")")
+         << (page.cut ? " (cut: still playing after " +
+                            std::to_string(kScreenTrackLimitMs / 60000) + " minutes)"
+                      : "")
          << "</figcaption>\n</figure>\n";
   }
   html << "</body>\n</html>\n";
@@ -111,11 +133,11 @@ std::string ExportFileName(int number, const std::string& screen_name) {
 
 int ExportPresentation(Session& s, const std::string& list_file, const std::string& dir) {
   if (!MakeDirectories(dir)) {
-    std::fprintf(stderr, "talpa: cannot make the export folder %s\n", dir.c_str());
+    PrintWarning("cannot make the export folder " + dir);
     return 1;
   }
   if (!ReadScreenList(s, list_file)) {
-    std::fprintf(stderr, "talpa: %s: no screen list to export\n", TerminalSafe(list_file).c_str());
+    PrintWarning(list_file + ": no screen list to export");
     return 1;
   }
   const bool tty = StandardErrorIsTerminal();
@@ -124,9 +146,16 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   s.platform.audio.uninterruptible = true;
   bool all_written = true;
   int missing = 0;
+  // A stop signal, a closed window or the presentation's own exit ends the
+  // export; the index still lists what was written.
+  bool ended = false;
   // The pictures are encoded on the other cores while the next screens play.
   SnapshotWriters writers(UsableCores());
-  for (int i = 1; i <= s.nav.ScreenCount; ++i) {
+  for (int i = 1; i <= s.nav.ScreenCount && !ended; ++i) {
+    if (EndRequestedFromOutside(s.platform)) {
+      ended = true;
+      break;
+    }
     const std::string name = s.nav.ScreenList[static_cast<std::size_t>(i)].str();
     std::fprintf(stderr, tty ? "\rexport: %d/%d %-12s" : "export: %d/%d %s\n", i, s.nav.ScreenCount,
                  TerminalSafe(name).c_str());
@@ -134,8 +163,8 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     const bool not_found = ScreenMissing(s.platform, name);
     if (not_found) {
       ++missing;
-      std::fprintf(stderr, "%stalpa: %s: screen not found\n", tty ? "\n" : "",
-                   TerminalSafe(name).c_str());
+      if (tty) std::fputc('\n', stderr);
+      PrintWarning(name + ": screen not found");
     }
     s.nav.CurrentScreen = static_cast<uint8_t>(i);
     s.script.reader.ScreenName = name;
@@ -144,29 +173,60 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     const std::string file = ExportFileName(i, name);
     const std::string sound = file.substr(0, file.size() - 4) + ".wav";
     BeginScreenTrack(s.platform, dir + "/" + sound);
-    PlayScreen(s, "");
-    writers.Write(s.platform.video, dir + "/" + file);
+    GiveScreenItsTime(s.platform);
+    bool cut = false;
+    s.platform.program_attempts.clear();
+    try {
+      PlayScreen(s, "");
+    } catch (const RunEnd&) {
+      ended = EndRequestedFromOutside(s.platform) || s.display.Exiting;
+      cut = !ended;
+    }
+    if (ended) {
+      DropScreenTrack(s.platform, dir + "/" + sound);
+      break;
+    }
+    if (cut) {
+      if (tty) std::fputc('\n', stderr);
+      PrintWarning(name + ": still playing after " + std::to_string(kScreenTrackLimitMs / 60000) +
+                   " minutes; exported as it was then");
+    }
     const bool sounded = EndScreenTrack(s.platform, dir + "/" + sound);
-    pages.push_back({i, file, name, not_found, sounded ? sound : std::string()});
+    // A stop while the track was mixed leaves it short: the screen is left out.
+    if (EndRequestedFromOutside(s.platform)) {
+      DropScreenTrack(s.platform, dir + "/" + sound);
+      ended = true;
+      break;
+    }
+    writers.Write(s.platform.video, dir + "/" + file);
+    std::string starts;
+    for (const std::string& program : s.platform.program_attempts)
+      starts += (starts.empty() ? "" : ", ") + program;
+    pages.push_back({i, file, name, not_found, sounded ? sound : std::string(), cut, starts});
   }
   if (tty) std::fputc('\n', stderr);
   // Only the pages written count, and only they are in the index.
   for (const std::string& path : writers.Finish()) {
-    std::fprintf(stderr, "talpa: cannot write %s\n", path.c_str());
+    PrintWarning("cannot write " + path);
     all_written = false;
     std::erase_if(pages, [&](const Page& page) { return dir + "/" + page.file == path; });
   }
   if (!WriteIndex(dir, s.platform.config.title, pages)) {
-    std::fprintf(stderr, "talpa: cannot write %s/index.html\n", dir.c_str());
+    PrintWarning("cannot write " + dir + "/index.html");
     all_written = false;
   }
-  std::fprintf(stderr, "export: %zu screens written to %s\n", pages.size(), dir.c_str());
-  if (!all_written) std::fprintf(stderr, "talpa: some files of the export could not be written\n");
-  if (missing > 0) {
-    std::fprintf(stderr, "talpa: %d of %d screens not found; they are marked in index.html\n",
-                 missing, static_cast<int>(s.nav.ScreenCount));
+  WriteUserLine("export", std::to_string(pages.size()) + " screens written to " + dir);
+  if (!all_written) PrintWarning("some files of the export could not be written");
+  const bool whole = !ended;
+  if (ended) {
+    PrintWarning("stopped: " + std::to_string(pages.size()) + " of " +
+                 std::to_string(s.nav.ScreenCount) + " screens exported; index.html lists them");
   }
-  return all_written && missing == 0 ? 0 : 1;
+  if (missing > 0) {
+    PrintWarning(std::to_string(missing) + " of " + std::to_string(s.nav.ScreenCount) +
+                 " screens not found; they are marked in index.html");
+  }
+  return all_written && whole && missing == 0 ? 0 : 1;
 }
 
 }  // namespace talpa

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/os.h"
-#include "platform/platform.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/sound_sources.h"
+#include "platform/os/os.h"
+#include "platform/os/stop_signals.h"
+#include "platform/platform.h"
 #include "program/check_mode.h"
 #include "program/command_line.h"
 #include "program/export_mode.h"
 #include "program/presentation_name.h"
 #include "program/session.h"
 #include "program/startup.h"
+#include "program/video_export.h"
 #include "program/where_it_lies.h"
-#include "platform/audio/audio.h"
 
 namespace {
 
@@ -42,8 +44,11 @@ int Run(int argc, char** argv) {
   if (!talpa::FindWhereItLies(options, place)) return 2;
 
   if (options.check) {
+    // A stop signal ends the check as it ends a run: with what was found.
+    talpa::InstallStopSignals();
     const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
-    const talpa::CheckSettings settings{options.adapter, options.start, place.root.get()};
+    const talpa::CheckSettings settings{options.adapter, options.start, *place.root, nullptr,
+                                        &options};
     return talpa::CheckParameter(list, std::cout, settings) == 0 ? 0 : 1;
   }
 
@@ -53,21 +58,24 @@ int Run(int argc, char** argv) {
     options.headless = true;
     options.safe = true;
   }
+  // A video: its file can be made, before anything runs.
+  if (!options.export_video.empty()) {
+    if (const int status = talpa::PrepareVideoExport(options); status != 0) return status;
+  }
 
   if (!options.voice.empty()) {
     // A voice that does not exist is a mistake on the command line.
-    std::string error;
-    if (!talpa::VoiceAvailable(options.voice, &error)) {
-      std::cerr << "talpa: " << error << "\n";
+    if (const talpa::Status voice = talpa::VoiceAvailable(options.voice); !voice) {
+      talpa::PrintWarning(voice.error().reason);
       return 2;
     }
   }
 
-  options.title = talpa::PresentationName(options);
+  options.title = talpa::PresentationName(options, *place.root);
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
-  if (std::string error; !talpa::OpenAudioTrack(*platform, &error)) {
-    std::cerr << "talpa: cannot write " << options.audio_out_path << ": " << error << "\n";
+  if (const talpa::Status track = talpa::OpenAudioTrack(*platform); !track) {
+    talpa::PrintWarning("cannot write " + options.audio_out_path + ": " + track.error().reason);
     return 1;
   }
   auto session = std::make_unique<talpa::Session>(std::move(platform), options);
@@ -81,10 +89,17 @@ int Run(int argc, char** argv) {
     if (exporting) {
       const std::string list = options.params.empty() ? "talpa.cfg" : options.params[0];
       const int exported = talpa::ExportPresentation(s, list, options.export_dir);
-      talpa::FinishAudio(s.platform);
-      return exported;
+      if (!talpa::EndRequestedFromOutside(s.platform)) {
+        talpa::FinishAudio(s.platform);
+        return exported;
+      }
+      // Stopped: its index is written; the run still goes through the one exit.
+      status = exported;
+    } else if (!options.export_video.empty()) {
+      return talpa::ExportVideo(s, options);
+    } else {
+      talpa::RunFromCommandLine(s, options.params);
     }
-    talpa::RunFromCommandLine(s, options.params);
   } catch (const talpa::RunEnd& end) {
     status = end.status;
   }
@@ -94,7 +109,7 @@ int Run(int argc, char** argv) {
     try {
       talpa::ExitProgram(s);
     } catch (const talpa::RunEnd& end) {
-      status = end.status;
+      if (end.status != 0) status = end.status;
     }
   }
   // The audio track ends where the run ended.
@@ -112,6 +127,7 @@ int main(int argc, char** argv) {
     // Memory ran out somewhere: one line and the status of a failed start,
     // never an abort.
     std::fflush(stdout);
+    // A constant, written as it is: no line can be built without memory.
     std::fputs("talpa: out of memory\n", stderr);
     return 2;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/input/scripted_input.h"
 #include "platform/os/file_system.h"
+#include "platform/os/os.h"
 
 namespace talpa {
 namespace {
@@ -44,6 +45,14 @@ template <auto Field>
 Status SetText(const std::string& value, Options& o) {
   o.*Field = value;
   return {};
+}
+
+// A path typed relative to where the user stands: the run moves into the
+// presentation's folder before it is used.
+std::string FromHere(const std::string& value) {
+  if (value.empty() || os::IsAbsolutePath(value)) return value;
+  const auto here = os::CurrentDirectory();
+  return here ? *here + "/" + value : value;
 }
 
 Status Nothing(const std::string&, Options&) {
@@ -100,9 +109,10 @@ constexpr std::array<Named<PrinterStatusOverride>, 3> kPrinterStatuses = {{
     {"paper", PrinterStatusOverride::kPaper},
     {"problem", PrinterStatusOverride::kProblem},
 }};
-constexpr std::array<Named<ProgramPolicy>, 3> kProgramPolicies = {{
+constexpr std::array<Named<ProgramPolicy>, 4> kProgramPolicies = {{
     {"none", ProgramPolicy::kNone},
     {"folder", ProgramPolicy::kFolder},
+    {"host", ProgramPolicy::kHost},
     {"path", ProgramPolicy::kPath},
 }};
 constexpr std::array<Named<ScaleFilter>, 3> kFilters = {{
@@ -113,6 +123,7 @@ constexpr std::array<Named<ScaleFilter>, 3> kFilters = {{
 
 constexpr uint64_t kMaxLingerMs = 24ull * 60 * 60 * 1000;
 constexpr uint64_t kMaxScale = 16;
+constexpr uint64_t kMaxDwellMs = 600000;
 
 // --keys and --keys-file join their texts in the order given, under one cap.
 Status AddKeys(Options& o, const std::string& text, const std::string& what) {
@@ -135,7 +146,7 @@ Status AddKeysFile(const std::string& path, Options& o) {
 using O = Options;
 using V = const std::string&;
 
-constexpr std::array<OptionSpec, 31> kOptions = {{
+constexpr std::array<OptionSpec, 37> kOptions = {{
     {.name = "headless",
      .help = "no window, no sound device, virtual time",
      .apply = SetFlag<&O::headless>},
@@ -188,9 +199,27 @@ constexpr std::array<OptionSpec, 31> kOptions = {{
     {.name = "programs",
      .argument = "WHICH",
      .help = "outside programs a presentation may start: none,\n"
-             "folder (default: only those in its own folder) or\n"
-             "path (also any program on PATH)",
+             "folder (default: the DOS programs in its own folder,\n"
+             "through the DOS emulator), host (also the host\n"
+             "programs there) or path (also any program on PATH)",
      .apply = [](V v, O& o) { return SetNamed(o.programs, v, kProgramPolicies, "program rule"); }},
+    {.name = "dos-emulator",
+     .argument = "WHICH",
+     .help = "what runs DOS programs: auto (default: dosbox,\n"
+             "dosbox-x or dosbox-staging), none, or its PATH",
+     .apply = [](V v, O& o) -> Status {
+       if (v.empty()) return Fail("--dos-emulator needs auto, none or a path");
+       const bool named = v == "auto" || v == "none" || v.find('/') == std::string::npos;
+       o.dos_emulator = named ? v : FromHere(v);
+       return {};
+     }},
+    {.name = "dos-emulator-conf",
+     .argument = "FILE",
+     .help = "the emulator's own settings, after TALPA's",
+     .apply = [](V v, O& o) -> Status {
+       o.dos_emulator_conf = FromHere(v);
+       return {};
+     }},
     // A flag of its own rather than --programs none: it holds whatever
     // --programs says, as an export and an archive do.
     {.name = "safe",
@@ -233,6 +262,10 @@ constexpr std::array<OptionSpec, 31> kOptions = {{
      .help = "window scaling: sharp (default: whole-pixel steps,\n"
              "then smoothed), nearest or linear",
      .apply = [](V v, O& o) { return SetNamed(o.filter, v, kFilters, "filter"); }},
+    {.name = "integer-scale",
+     .help = "window: scale the frame by whole multiples of its\n"
+             "height only (default: fill the largest 4:3 area)",
+     .apply = SetFlag<&O::integer_scale>},
     {.name = "screenshot-scale",
      .argument = "N",
      .help = "Ctrl+F5 screenshots with square pixels at N times\n"
@@ -246,6 +279,42 @@ constexpr std::array<OptionSpec, 31> kOptions = {{
      .argument = "DIR",
      .help = "export the presentation into DIR",
      .apply = SetText<&O::export_dir>},
+    {.name = "export-video",
+     .argument = "FILE",
+     .help = "play the run (--keys, else every screen once) and\n"
+             "record it: FILE.mp4 (H.264, AAC), .webm (VP9, Opus)\n"
+             "or .mkv (lossless FFV1, FLAC)",
+     .apply =
+         [](V v, O& o) {
+           // Its container (and whether this build can make it) is told in one
+           // line before the run (program/video_export.cpp).
+           o.export_video = v;
+           // A recording is a headless run that starts no outside programs, and
+           // the same options make the same file: the seed is fixed too.
+           o.headless = true;
+           o.safe = true;
+           if (!o.seed) o.seed = 0;
+           return Status();
+         }},
+    {.name = "video-height",
+     .argument = "N",
+     .help = "the video's height in pixels, its width 4:3\n"
+             "(default 1080)",
+     .apply = [](V v, O& o) -> Status {
+       constexpr std::string_view kWhat = "a video height (an even number from 120 to 2160)";
+       if (Status s = SetWhole(o.video_height, v, 120, 2160, kWhat); !s) return s;
+       if (o.video_height % 2 != 0) return Fail("'" + v + "' is not " + std::string(kWhat));
+       return {};
+     }},
+    {.name = "video-dwell",
+     .argument = "MS",
+     .help = "a video without --keys looks MS ms at each wait for\n"
+             "a key or click (default 3000)",
+     .apply =
+         [](V v, O& o) {
+           return SetWhole(o.video_dwell_ms, v, 0, kMaxDwellMs,
+                           "a time for --video-dwell (ms, 0 to 600000)");
+         }},
     {.name = "check",
      .help = "check the presentation and report problems",
      .apply = SetFlag<&O::check>},

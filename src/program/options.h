@@ -21,6 +21,11 @@ struct Options : PlatformConfig {
   std::string first_as_typed;       // FIRST before it was found inside its folder or archive
   // Where the user started: screenshots go there, not into the presentation.
   std::string start_dir;
+  // --export-video FILE; the video's height (--video-height) and the look a
+  // walk without scripted input has at each wait for input (--video-dwell).
+  std::string export_video;
+  int video_height = 1080;
+  uint32_t video_dwell_ms = 3000;
 };
 
 }  // namespace talpa

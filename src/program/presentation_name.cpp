@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
-#include "platform/presentation/dos_names.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa {
 
-std::string PresentationName(const Options& options) {
+std::string PresentationName(const Options& options, const PresentationRoot& root) {
   namespace fs = std::filesystem;
   std::error_code ec;
   // A folder or an archive given as FIRST names the presentation.
@@ -31,11 +31,12 @@ std::string PresentationName(const Options& options) {
     if (!name.empty()) return name;
   }
   const std::string first = options.params.empty() ? "talpa.cfg" : options.params[0];
-  const fs::path path = fs::absolute(ResolveDosPath(first), ec);
+  // Inside an archive there is no host path to go by.
+  const fs::path path = root.HostPath(first).value_or(std::string());
   std::string upper = path.filename().string();
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string name;
-  if (!ec && (is_default_list(path) || fs::is_directory(path, ec))) {
+  if (!path.empty() && (is_default_list(path) || fs::is_directory(path, ec))) {
     const fs::path folder = is_default_list(path) ? path.parent_path() : path;
     name = folder.filename().string();
     if (name.empty()) name = folder.parent_path().filename().string();  // a trailing "/"

@@ -3,19 +3,20 @@
 #include "program/startup.h"
 
 #include <filesystem>
-#include <system_error>
+#include <optional>
+#include <string>
 #include "platform/presentation/dos_case.h"
 
 #include "display/video_mode.h"
 #include "navigation/presentation.h"
-#include "platform/presentation/dos_file.h"
+#include "platform/output/snapshot.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_file.h"
+#include "platform/presentation/presentation_root.h"
 #include "program/session.h"
 #include "script/play_screen.h"
 #include "talpa_version.h"
 #include "ui/input.h"
-#include "platform/output/snapshot.h"
-#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 
@@ -76,10 +77,13 @@ void InitSession(Session& s) {
 void TellIfMissing(Session& s, const std::string& name, bool list) {
   DosFile file;
   if (file.Open(s.platform, name)) return;
-  std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(ResolveDosPath(name), ec);
-  const std::string where = ec ? std::string(".") : path.parent_path().string();
-  const std::string shown = std::filesystem::path(ResolveDosPath(name)).filename().string();
+  // Said where it was looked for. An archive's entries have no host path: the
+  // line names the folder the run stands in, where the user started.
+  std::optional<std::string> host = s.platform.root->HostPath(name);
+  if (!host) host = CurrentFolderRoot()->HostPath(name);
+  const std::filesystem::path path = host.value_or(std::string());
+  const std::string where = path.empty() ? std::string(".") : path.parent_path().string();
+  const std::string shown = path.filename().string();
   const std::string what = list ? shown : "screen " + shown;
   TellUser(s.platform, "no " + what + " in " + where + " (give a list, a screen or a folder)");
 }

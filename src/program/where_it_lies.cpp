@@ -1,35 +1,40 @@
 #include "program/where_it_lies.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "base/result.h"
+#include "platform/os/os.h"
 #include "platform/platform.h"
 #include "platform/presentation/presentation_choice.h"
 
 namespace talpa {
 
 bool FindWhereItLies(Options& options, RunPlace& place) {
-  std::string error;
-  place.start_dir = CurrentDirectory(error);
-  if (place.start_dir.empty()) {
-    std::fprintf(stderr, "talpa: the current directory cannot be found: %s\n", error.c_str());
+  const Result<std::string> here = os::CurrentDirectory();
+  if (!here) {
+    PrintWarning("the current directory cannot be found: " + here.error().reason);
     return false;
   }
+  place.start_dir = *here;
   std::optional<std::string_view> first;
   if (!options.params.empty()) first = options.params[0];
-  PresentationChoice choice = ChoosePresentation(first, place.start_dir, options.extract_cap_bytes);
-  if (!choice.error.empty()) {
-    std::fprintf(stderr, "talpa: %s\n", choice.error.c_str());
+  Result<PresentationChoice> chosen =
+      ChoosePresentation(first, place.start_dir, options.extract_cap_bytes);
+  if (!chosen) {
+    PrintWarning(chosen.error().reason);
     return false;
   }
+  PresentationChoice& choice = *chosen;
   options.start_dir = place.start_dir;
   for (std::string* path : {&options.snapshot_path, &options.sound_log_path, &options.printer_path,
                             &options.exec_log_path, &options.export_dir, &options.audio_out_path}) {
     *path = FromStartDir(place.start_dir, *path);
   }
-  if (!choice.folder.empty() && !EnterFolder(choice.folder, error)) {
-    std::fprintf(stderr, "talpa: %s: %s\n", choice.folder.c_str(), error.c_str());
-    return false;
+  if (!choice.folder.empty()) {
+    if (const Status entered = os::ChangeDirectory(choice.folder); !entered) {
+      PrintWarning(choice.folder + ": " + entered.error().reason);
+      return false;
+    }
   }
   if (choice.first && !options.params.empty()) {
     options.first_as_typed = options.params[0];
@@ -41,7 +46,8 @@ bool FindWhereItLies(Options& options, RunPlace& place) {
 
 void SettleOnPlatform(Platform& p, RunPlace& place) {
   for (std::string& path : p.scripted.events.snap_paths) path = FromStartDir(place.start_dir, path);
-  p.root = std::move(place.root);
+  // The platform's own root stands until the chosen one replaces it.
+  if (place.root) p.root = std::move(place.root);
 }
 
 }  // namespace talpa

@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "program/options.h"
 #include "platform/presentation/presentation_root.h"
+#include "program/options.h"
 
 namespace talpa {
 
 struct Platform;
 
 struct RunPlace {
-  std::unique_ptr<PresentationRoot> root;
-  std::string start_dir;  // where the user started, absolute
+  std::unique_ptr<PresentationRoot> root;  // set once FindWhereItLies has chosen it
+  std::string start_dir;                   // where the user started, absolute
 };
 
 // Chooses the presentation's root for `options.params[0]`, makes the option
@@ -24,7 +24,8 @@ struct RunPlace {
 // nowhere it writes one line to stderr and returns false (exit status 2).
 bool FindWhereItLies(Options& options, RunPlace& place);
 // The scripted snapshots of the platform's input are files where the user
-// typed them too; then the platform takes the root.
+// typed them too; then the chosen root takes the place of the one the
+// platform was made with (the current directory's).
 void SettleOnPlatform(Platform& p, RunPlace& place);
 
 }  // namespace talpa

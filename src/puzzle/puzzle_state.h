@@ -24,6 +24,12 @@ struct PuzzleRandom {
   }
 };
 
+// A tile's picture: its columns as RowBytes holds them, and the rest.
+struct TileImage {
+  std::vector<uint8_t> block;
+  std::vector<uint8_t> tail;
+};
+
 struct PuzzleState {
   std::array<uint8_t, kPuzzlePlaces> Tiles{};
   int16_t Sel = 0;
@@ -34,11 +40,15 @@ struct PuzzleState {
   int16_t TileH = 0;
   int16_t RowBytes = 0;
   int32_t TileBytes = 0;
+  // Where RowBytes falls short of the tile (90-pixel tiles at 8 pixels a
+  // byte), a second block of TailBytes holds the tile's last TailPx columns.
+  int16_t TailBytes = 0;
+  int16_t TailPx = 0;
   uint8_t Inset = 2;
   PuzzleRandom random;
   // The two tile blocks, A and B; sized for TileBytes while in use.
-  std::vector<uint8_t> block_a;
-  std::vector<uint8_t> block_b;
+  TileImage block_a;
+  TileImage block_b;
 };
 
 }  // namespace talpa

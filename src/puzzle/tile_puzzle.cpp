@@ -1,5 +1,7 @@
 #include "puzzle/tile_puzzle.h"
 
+#include <algorithm>
+
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 #include "puzzle/puzzle_moves.h"
@@ -84,6 +86,17 @@ void SetUpPuzzle(PuzzleSession& s) {
   pz.TileH = static_cast<int16_t>((pz.ScreenH + 1) / kPuzzleRows);
   pz.RowBytes = static_cast<int16_t>(RowBytesForMode(mode, pz.TileW));
   pz.TileBytes = GfxImageSize(s.gfx, pz.TileW, pz.TileH);
+  // The row-byte rule cuts a tile whose width is not whole bytes (Hercules:
+  // 90 pixels, 11 bytes of 8): the rest is saved beside it, so that no column
+  // of one tile is left behind or carried into another.
+  const int px_per_byte = 8 / std::max(1, RowBytesForMode(mode, 8));
+  const int covered = pz.RowBytes * px_per_byte;
+  pz.TailBytes = 0;
+  pz.TailPx = 0;
+  if (covered < pz.TileW && pz.RowBytes > 0) {
+    pz.TailBytes = static_cast<int16_t>((pz.TileW - covered + px_per_byte - 1) / px_per_byte);
+    pz.TailPx = static_cast<int16_t>(pz.TailBytes * px_per_byte);
+  }
 }
 
 void ShufflePuzzle(PuzzleSession& s) {

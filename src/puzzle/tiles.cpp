@@ -2,6 +2,7 @@
 
 #include "gfx/gfx.h"
 #include "puzzle/puzzle_session.h"
+#include "puzzle/puzzle_state.h"
 
 namespace talpa {
 
@@ -14,22 +15,38 @@ int TileY(const PuzzleSession& s, int place) {
 
 namespace {
 // Blocks are placed by their lower-left corner.
-void MoveToCorner(PuzzleSession& s, int place) {
-  GfxMoveTo(s.gfx, TileX(s, place), TileY(s, place) + s.puzzle.ScreenH / 4);
+void MoveToCorner(PuzzleSession& s, int place, int dx = 0) {
+  GfxMoveTo(s.gfx, TileX(s, place) + dx, TileY(s, place) + s.puzzle.ScreenH / 4);
+}
+
+void Release(std::vector<uint8_t>& block) {
+  block.clear();
+  block.shrink_to_fit();
 }
 }  // namespace
 
-void SaveTile(PuzzleSession& s, std::vector<uint8_t>& block, int place) {
-  block.assign(static_cast<std::size_t>(s.puzzle.TileBytes > 0 ? s.puzzle.TileBytes : 0), 0);
+void SaveTile(PuzzleSession& s, TileImage& image, int place) {
+  const PuzzleState& pz = s.puzzle;
+  image.block.assign(static_cast<std::size_t>(pz.TileBytes > 0 ? pz.TileBytes : 0), 0);
   MoveToCorner(s, place);
-  GfxGetImage(s.gfx, block, s.puzzle.RowBytes, s.puzzle.TileH);
+  GfxGetImage(s.gfx, image.block, pz.RowBytes, pz.TileH);
+  if (pz.TailBytes <= 0) return;
+  // The tail overlaps the block's last columns, which it holds alike.
+  image.tail.clear();
+  MoveToCorner(s, place, pz.TileW - pz.TailPx);
+  GfxGetImage(s.gfx, image.tail, pz.TailBytes, pz.TileH);
 }
 
-void PutTile(PuzzleSession& s, std::vector<uint8_t>& block, int place) {
+void PutTile(PuzzleSession& s, TileImage& image, int place) {
+  const PuzzleState& pz = s.puzzle;
   MoveToCorner(s, place);
-  GfxPutImage(s.gfx, block, s.puzzle.RowBytes, s.puzzle.TileH);
-  block.clear();
-  block.shrink_to_fit();
+  GfxPutImage(s.gfx, image.block, pz.RowBytes, pz.TileH);
+  if (pz.TailBytes > 0) {
+    MoveToCorner(s, place, pz.TileW - pz.TailPx);
+    GfxPutImage(s.gfx, image.tail, pz.TailBytes, pz.TileH);
+  }
+  Release(image.block);
+  Release(image.tail);
 }
 
 void SwapOnScreen(PuzzleSession& s, int a, int b) {

@@ -7,11 +7,12 @@
 namespace talpa {
 
 struct PuzzleSession;
+struct TileImage;
 
 int TileX(const PuzzleSession& s, int place);
 int TileY(const PuzzleSession& s, int place);
-void SaveTile(PuzzleSession& s, std::vector<uint8_t>& block, int place);
-void PutTile(PuzzleSession& s, std::vector<uint8_t>& block, int place);
+void SaveTile(PuzzleSession& s, TileImage& image, int place);
+void PutTile(PuzzleSession& s, TileImage& image, int place);
 void SwapOnScreen(PuzzleSession& s, int a, int b);
 
 }  // namespace talpa

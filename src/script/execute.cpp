@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/video_mode.h"
+#include "platform/core/stop_check.h"
 #include "platform/input/bios_keys.h"
 #include "script/commands.h"
 #include "script/reader.h"
@@ -29,7 +30,11 @@ void ReadCommandLine(ScriptSession& s) {
 }
 
 void ExecuteAll(ScriptSession& s, std::string_view search_phrase) {
-  while (s.script.reader.BytesLeft > 0) ExecuteLine(s, search_phrase);
+  while (s.script.reader.BytesLeft > 0) {
+    // Lines that draw read no input: the stop signal is looked at here too.
+    EndRunIfStopped(s.platform);
+    ExecuteLine(s, search_phrase);
+  }
   CloseScript(s);
 }
 
@@ -106,6 +111,7 @@ void RunScript(ScriptSession& s, std::string_view search_phrase) {
     r.ReturnName.Clear();
     if (!resumed.emplace(r.ScreenName.str(), r.ReturnBytesLeft).second) return;
     OpenScript(s);
+    r.line_ends = r.ReturnLineEnds;
     r.BytesLeft = static_cast<int32_t>(std::clamp<int64_t>(r.ReturnBytesLeft, 0, r.file_size));
     r.ScriptFile.Seek(r.file_size - r.BytesLeft);
     r.BufferPos = kScriptBufferSize;
@@ -119,6 +125,7 @@ void RunScript(ScriptSession& s, std::string_view search_phrase) {
 void IncludeCommand(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.ReturnBytesLeft = r.BytesLeft;
+  r.ReturnLineEnds = r.line_ends;
   r.ReturnName = r.ScreenName.view();
   r.BytesLeft = 0;
   const std::string name(RestOfLine(s, 3));

@@ -7,13 +7,12 @@ namespace talpa {
 
 std::vector<ScriptLine> SplitScriptLines(std::string_view bytes) {
   std::vector<ScriptLine> lines(1);
-  uint8_t previous = 0;
-  for (const char c : bytes) {
-    const uint8_t byte = static_cast<uint8_t>(c);
-    const LineByte kind = ClassifyLineByte(byte, previous);
-    previous = byte;
-    switch (kind) {
+  LineSplitter splitter;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    switch (splitter.Take(static_cast<uint8_t>(c))) {
       case LineByte::kEnd:
+        lines.back().bytes_after = i + 1 < bytes.size() || splitter.EndedByUnixLf();
         lines.emplace_back();
         break;
       case LineByte::kDropped:

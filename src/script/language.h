@@ -25,23 +25,57 @@ inline constexpr int kMaxScreens = 132;         // entries of a screen list
 inline constexpr int kListEntryChars = 12;      // characters kept of a list entry
 
 // --- lines ---
-// CR ends a script line, and so does an LF that no CR precedes, so that a
-// file saved with Unix line ends reads as its CR LF twin; the LF of a CR LF
-// pair is dropped. Every DOS file (CR LF or CR alone) reads as it always has.
+// A file's first line end decides how all its lines end. A CR there makes it
+// a DOS file, read as DOS read it: a CR ends a line and an LF is ignored
+// wherever it stands. An LF there makes it a Unix file: an LF ends a line as
+// well, unless a CR just before it has ended the line already, so that it
+// reads as its CR LF twin. The readers of lines split by this rule: scripts
+// and includes (as Find reads them too), the screen list, the Live Text
+// window, its search and its printout.
 inline constexpr uint8_t kCarriageReturn = 13;
 inline constexpr uint8_t kLineFeed = 10;
 enum class LineByte { kPart, kDropped, kEnd };
+enum class LineEnds : uint8_t { kUndecided, kDos, kUnix };
 // `previous` is the byte before `byte` in the file (any other value at its
-// start).
-constexpr LineByte ClassifyLineByte(uint8_t byte, uint8_t previous) {
-  if (byte == kCarriageReturn) return LineByte::kEnd;
-  if (byte == kLineFeed) return previous == kCarriageReturn ? LineByte::kDropped : LineByte::kEnd;
-  return LineByte::kPart;
+// start); `ends` is the file's kind so far, decided by its first line end.
+constexpr LineByte ClassifyLineByte(uint8_t byte, uint8_t previous, LineEnds& ends) {
+  if (byte == kCarriageReturn) {
+    if (ends == LineEnds::kUndecided) ends = LineEnds::kDos;
+    return LineByte::kEnd;
+  }
+  if (byte != kLineFeed) return LineByte::kPart;
+  if (ends == LineEnds::kUndecided) ends = LineEnds::kUnix;
+  if (ends == LineEnds::kDos || previous == kCarriageReturn) return LineByte::kDropped;
+  return LineByte::kEnd;
 }
+
+// The rule for a reader that takes a file's bytes in order from its start.
+class LineSplitter {
+ public:
+  constexpr LineByte Take(uint8_t byte) {
+    const LineByte kind = ClassifyLineByte(byte, previous_, ends_);
+    previous_ = byte;
+    return kind;
+  }
+  constexpr LineEnds ends() const { return ends_; }
+  // A Unix file's last LF stands for a CR LF pair, whose LF the reader has
+  // still to take: so the line before it is not the last (a tone there sounds,
+  // as in the twin).
+  constexpr bool EndedByUnixLf() const {
+    return ends_ == LineEnds::kUnix && previous_ == kLineFeed;
+  }
+
+ private:
+  LineEnds ends_ = LineEnds::kUndecided;
+  uint8_t previous_ = 0;
+};
 
 struct ScriptLine {
   std::string text;        // the first kScriptLineChars characters
   std::size_t length = 0;  // all its characters, for reporting a cut line
+  // The player has bytes left after this line (a CR LF pair's LF, a Unix
+  // line end, more lines): a tone line here is played.
+  bool bytes_after = false;
 };
 // A whole script as the reader takes it, line by line (a last line without
 // its CR counts when it holds anything).

@@ -5,11 +5,11 @@
 
 namespace talpa {
 
-bool ScriptLineSource::Open(PresentationRoot* root, std::string_view dos_name) {
+bool ScriptLineSource::Open(PresentationRoot& root, std::string_view dos_name) {
   ahead_.clear();
   number_ = 1;
   block_pos_ = block_fill_ = 0;
-  previous_ = 0;
+  splitter_ = {};
   ended_ = !file_.Open(root, dos_name);
   bytes_left_ = ended_ ? 0 : std::min<int64_t>(file_.Size(), std::numeric_limits<int32_t>::max());
   return !ended_;
@@ -35,10 +35,9 @@ bool ScriptLineSource::ReadLine(ScriptLine& line) {
   if (ended_) return false;
   uint8_t byte = 0;
   while (NextByte(byte)) {
-    const LineByte kind = ClassifyLineByte(byte, previous_);
-    previous_ = byte;
-    switch (kind) {
+    switch (splitter_.Take(byte)) {
       case LineByte::kEnd:
+        line.bytes_after = block_pos_ < block_fill_ || bytes_left_ > 0 || splitter_.EndedByUnixLf();
         return true;
       case LineByte::kDropped:
         break;

@@ -16,10 +16,8 @@ namespace talpa {
 
 class ScriptLineSource {
  public:
-  // False when the name cannot be opened as a regular file. Names go through
-  // `root` (none: the current directory).
-  bool Open(PresentationRoot* root, std::string_view dos_name);
-  bool Open(std::string_view dos_name) { return Open(nullptr, dos_name); }
+  // False when the name cannot be opened as a regular file through `root`.
+  bool Open(PresentationRoot& root, std::string_view dos_name);
   // The line `ahead` lines after the current one (0: the current line), or
   // nullptr past the end of the script. The lines up to it are held, so
   // callers look a few lines ahead only.
@@ -31,6 +29,12 @@ class ScriptLineSource {
   void SkipCommand();
   // The 1-based number of the current line.
   std::size_t number() const { return number_; }
+  // The current line is the script's last, a tone line the player never
+  // sounds: nothing follows it that the reader takes.
+  bool AtSilentLastTone() {
+    const ScriptLine* line = Peek(0);
+    return line && !line->text.empty() && line->text[0] == 'S' && !line->bytes_after && !Peek(1);
+  }
 
  private:
   bool ReadLine(ScriptLine& line);
@@ -41,7 +45,7 @@ class ScriptLineSource {
   std::size_t block_pos_ = 0;
   std::size_t block_fill_ = 0;
   int64_t bytes_left_ = 0;  // the player's 32-bit count: the first 2^31 - 1 bytes
-  uint8_t previous_ = 0;    // the byte before, which decides what a LF is
+  LineSplitter splitter_;
   bool ended_ = true;
   std::deque<ScriptLine> ahead_;
   std::size_t number_ = 1;

@@ -60,6 +60,8 @@ void OpenScript(ScriptSession& s) {
   DiscardStatus(s);
   // A new file's bytes are not in the buffer, so a replay cannot go on.
   r.LoopMode = false;
+  r.line_ends = LineEnds::kUndecided;
+  r.twin_lf_pending = false;
   const bool opened = r.ScriptFile.Open(s.platform, r.ScreenName.view());
   const bool allocated = AllocateBuffer(r);
   r.buffer_fill = 0;
@@ -111,6 +113,11 @@ void ReadLine(ScriptSession& s) {
   ReaderState& r = s.script.reader;
   r.CommandLine.Clear();
   if (r.BytesLeft <= 0) return;
+  if (r.twin_lf_pending) {
+    r.twin_lf_pending = false;
+    r.BytesLeft = 0;
+    return;
+  }
   if (r.line_budget_on) {
     if (r.line_budget == 0) {
       r.BytesLeft = 0;
@@ -144,8 +151,14 @@ void ReadLine(ScriptSession& s) {
     const uint8_t byte = r.ScriptBuffer[r.BufferPos - 1];
     const uint8_t previous =
         r.BufferPos >= 2 ? r.ScriptBuffer[r.BufferPos - 2] : r.byte_before_buffer;
-    const LineByte kind = ClassifyLineByte(byte, previous);
-    if (kind == LineByte::kEnd) return;
+    const LineByte kind = ClassifyLineByte(byte, previous, r.line_ends);
+    if (kind == LineByte::kEnd) {
+      if (r.BytesLeft <= 0 && !r.LoopMode && byte == kLineFeed) {
+        r.BytesLeft = 1;
+        r.twin_lf_pending = true;
+      }
+      return;
+    }
     if (kind == LineByte::kPart) r.CommandLine.Push(static_cast<char>(byte));
     if (r.BytesLeft <= 0) return;
   }

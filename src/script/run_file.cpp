@@ -7,14 +7,14 @@
 
 #include "display/video_mode.h"
 #include "gfx/gfx.h"
-#include "platform/input/bios_keys.h"
+#include "platform/audio/audio.h"
 #include "platform/capped_string.h"
+#include "platform/input/bios_keys.h"
 #include "platform/platform.h"
+#include "platform/programs/programs.h"
 #include "script/reader.h"
 #include "script/script_session.h"
 #include "ui/input.h"
-#include "platform/programs/programs.h"
-#include "platform/audio/audio.h"
 
 namespace talpa {
 
@@ -143,7 +143,8 @@ void BuiltInSoundCommand(ScriptSession& s, char letter, const std::string& tail)
     // The first word, as a player takes its file from its arguments.
     const std::size_t from = std::min(received.find_first_not_of(' '), received.size());
     const std::size_t blank = received.find(' ', from);
-    PlaySoundAndWait(s.platform, LoadSoundFile(received.substr(from, blank - from)));
+    PlaySoundAndWait(s.platform,
+                     LoadSoundFile(*s.platform.root, received.substr(from, blank - from)));
   } else {
     PlaySoundAndWait(s.platform, SpeakText(s.platform, received));
   }

@@ -36,6 +36,13 @@ struct ReaderState {
   // The file's byte just before the buffer's first byte (0 at the start), so
   // that an LF at the buffer's start knows whether a CR precedes it.
   uint8_t byte_before_buffer = 0;
+  // How the open script's lines end (its first line end decides), and how the
+  // script an include returns to ended them.
+  LineEnds line_ends = LineEnds::kUndecided;
+  LineEnds ReturnLineEnds = LineEnds::kUndecided;
+  // A Unix script's last byte, an LF, ended the line just read: it stands for
+  // a CR LF pair, so one (empty) line is still to be read, as in the twin.
+  bool twin_lf_pending = false;
   // A cap on the lines read (the fuzz build sets it); when it runs out the
   // script ends as if its bytes were used up.
   bool line_budget_on = false;

@@ -94,6 +94,9 @@ void TextCommand(ScriptSession& s, std::string_view search_phrase) {
       break;
   }
   ReleaseFont(s);
+  // A GLY text may switch colours inside its line (byte 127): what follows
+  // draws in the script's colour again.
+  GfxSetColor(s.gfx, s.drawing.CurrentColor);
 }
 
 void StrokeCommand(ScriptSession& s) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "sound/sound.h"
 
 namespace talpa::sound {
@@ -15,9 +16,11 @@ inline constexpr double kMaxSpeechMs = 600'000.0;  // ten minutes per text
 
 class Speech {
  public:
-  // Loads espeak-ng with `voice` (empty: English). Nothing when the library
-  // or the voice cannot be had; `error` then says why.
-  static std::unique_ptr<Speech> Open(const std::string& voice, std::string* error);
+  // Loads espeak-ng with `voice` (empty: English), or says why the library or
+  // the voice cannot be had. `data_folder` holds espeak-ng-data where the
+  // program carries its own; empty: the library's installed data.
+  static Result<std::unique_ptr<Speech>> Open(const std::string& voice,
+                                              const std::string& data_folder = {});
   ~Speech() = default;
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;

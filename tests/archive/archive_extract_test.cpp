@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "archive/archive_maker.h"
+#include "platform/os/private_temp_dir.h"
 #include "platform/presentation/archive_extract.h"
 #include "platform/presentation/archive_index.h"
-#include "platform/os/private_temp_dir.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -71,9 +71,8 @@ TEST_F(Extraction, EveryFormatReadsTheSameBytes) {
   for (const Case& c : cases) {
     const std::string path = dir_ + "/" + c.file;
     ASSERT_TRUE(test::MakeArchive(path, c.format, c.filter, kShow)) << c.file;
-    std::string error;
-    const auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
-    ASSERT_TRUE(index) << c.file << ": " << error;
+    const auto index = ArchiveIndex::Read(ArchiveSource{path, {}});
+    ASSERT_TRUE(index) << c.file << ": " << index.reason();
     ArchiveExtractor x(ArchiveSource{path, {}}, c.file, kDefaultExtractCapBytes);
     // Out of the archive's order: the reader starts again where it must.
     EXPECT_EQ(ReadEntry(x, *index, "show\\end.scr"), kShow[4].data) << c.file;
@@ -90,16 +89,15 @@ TEST_F(Extraction, CpioIsNotRead) {
   // Its reader trusts the sizes in the header: refused as an unknown format.
   const std::string path = dir_ + "/show.cpio";
   ASSERT_TRUE(test::MakeArchive(path, "newc", "", kShow));
-  std::string error;
-  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{path, {}}, error));
-  EXPECT_FALSE(error.empty());
+  const auto read = ArchiveIndex::Read(ArchiveSource{path, {}});
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.reason().empty());
 }
 
 TEST_F(Extraction, OnlyWhatIsOpenedIsExtracted) {
   const std::string path = dir_ + "/lazy.zip";
   ASSERT_TRUE(test::MakeArchive(path, "zip", "", kShow));
-  std::string error;
-  const auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
+  const auto index = ArchiveIndex::Read(ArchiveSource{path, {}});
   ASSERT_TRUE(index);
   std::string folder;
   {
@@ -131,8 +129,7 @@ TEST_F(Extraction, HostileNamesNeverReachOutside) {
                                     {"evil", "../../../../../../etc/passwd", Type::kSymlink},
                                     {"ok.txt", "fine"},
                                 }));
-  std::string error;
-  const auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
+  const auto index = ArchiveIndex::Read(ArchiveSource{path, {}});
   ASSERT_TRUE(index);
   UserTempFolder();  // the one folder a run leaves, for the next
   const std::vector<std::string> before = test::FilesBelow(dir_);
@@ -159,8 +156,7 @@ TEST_F(Extraction, TheCapStopsABombWithOneLine) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_LT(st.st_size, 20000);  // a small file that grows on extraction
-  std::string error;
-  const auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
+  const auto index = ArchiveIndex::Read(ArchiveSource{path, {}});
   ASSERT_TRUE(index);
   ArchiveExtractor x(ArchiveSource{path, {}}, "bomb.zip", 1000000);
   testing::internal::CaptureStderr();
@@ -171,7 +167,7 @@ TEST_F(Extraction, TheCapStopsABombWithOneLine) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said,
             "talpa: bomb.zip: B.TXT is not read: it would take this run past its limit of "
-            "0.000931 GiB extracted from the archive\n");
+            "1000000 bytes extracted from the archive\n");
   EXPECT_EQ(test::FilesBelow(x.FolderPath()).size(), 2u);
 }
 
@@ -179,14 +175,13 @@ TEST_F(Extraction, ABombThatHidesItsSizeIsStoppedWhileWriting) {
   // A stream without sizes: only the written bytes can tell.
   const std::string tar = dir_ + "/bomb.tar";
   ASSERT_TRUE(test::MakeArchive(tar, "ustar", "gzip", {{"BIG.TXT", std::string(3000000, 'z')}}));
-  std::string error;
-  const auto index = ArchiveIndex::Read(ArchiveSource{tar, {}}, error);
+  const auto index = ArchiveIndex::Read(ArchiveSource{tar, {}});
   ASSERT_TRUE(index);
   ArchiveEntry entry = *index->EntryOf(index->Lookup(ArchiveIndex::kRoot, "BIG.TXT"));
   entry.size = -1;
   ArchiveExtractor x(ArchiveSource{tar, {}}, "bomb.tar", 1000000);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(x.Extract(entry, "BIG.TXT"), std::nullopt);
+  EXPECT_FALSE(x.Extract(entry, "BIG.TXT"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("past its limit"), std::string::npos);
   EXPECT_TRUE(test::FilesBelow(x.FolderPath()).empty());
 }
@@ -201,8 +196,7 @@ TEST_F(Extraction, DamagedArchivesReadAsFilesThatCannotBeRead) {
     for (const double part : {0.1, 0.5, 0.7, 0.9}) {
       const std::string cut = dir_ + "/cut." + format;
       test::WriteFile(cut, bytes.substr(0, static_cast<std::size_t>(bytes.size() * part)));
-      std::string error;
-      const auto index = ArchiveIndex::Read(ArchiveSource{cut, {}}, error);
+      const auto index = ArchiveIndex::Read(ArchiveSource{cut, {}});
       if (!index) continue;  // not even a table: the archive cannot be read
       ArchiveExtractor x(ArchiveSource{cut, {}}, "cut", kDefaultExtractCapBytes);
       for (const char* name : {"FIRST.TXT", "SECOND.TXT"}) {

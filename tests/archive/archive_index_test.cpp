@@ -40,9 +40,8 @@ class ArchiveNames : public testing::Test {
                                       {"Show/loop2", "loop1", Type::kSymlink},
                                       {"Show/hard", "Show/Pics/Logo.pcx", Type::kHardLink},
                                   }));
-    std::string error;
-    auto index = ArchiveIndex::Read(ArchiveSource{path_, {}}, error);
-    ASSERT_TRUE(index) << error;
+    auto index = ArchiveIndex::Read(ArchiveSource{path_, {}});
+    ASSERT_TRUE(index) << index.reason();
     index_ = std::move(*index);
     show_ = index_->Lookup(ArchiveIndex::kRoot, "SHOW");
     ASSERT_TRUE(index_->IsDirectory(show_));
@@ -114,12 +113,12 @@ TEST(ArchiveIndexRead, NotAnArchiveSaysWhy) {
   const std::string dir = test::MakeTempDir("archive_not");
   test::WriteFile(dir + "/intro.scr", "a script\r\nv 16\r\n");
   test::WriteFile(dir + "/empty", "");
-  std::string error;
-  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{dir + "/intro.scr", {}}, error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{dir + "/empty", {}}, error));
-  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{dir + "/missing.zip", {}}, error));
-  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{"", "PK\x03\x04junk"}, error));
+  const auto read = ArchiveIndex::Read(ArchiveSource{dir + "/intro.scr", {}});
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.reason().empty());
+  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{dir + "/empty", {}}));
+  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{dir + "/missing.zip", {}}));
+  EXPECT_FALSE(ArchiveIndex::Read(ArchiveSource{"", "PK\x03\x04junk"}));
 }
 
 TEST(ArchiveIndexRead, AFlatFolderOfManyEntries) {
@@ -127,8 +126,7 @@ TEST(ArchiveIndexRead, AFlatFolderOfManyEntries) {
   std::vector<MadeEntry> entries;
   for (int i = 0; i < 20000; ++i) entries.push_back({"F/" + std::to_string(i), ""});
   ASSERT_TRUE(test::MakeArchive(dir + "/many.tar", "ustar", "", entries));
-  std::string error;
-  const auto index = ArchiveIndex::Read(ArchiveSource{dir + "/many.tar", {}}, error);
+  const auto index = ArchiveIndex::Read(ArchiveSource{dir + "/many.tar", {}});
   ASSERT_TRUE(index);
   EXPECT_EQ(index->EntryCount(), 20000u);
   EXPECT_NE(index->EntryOf(index->Lookup(ArchiveIndex::kRoot, "f\\19999")), nullptr);

@@ -40,9 +40,8 @@ TEST(DiscImages, EveryNameFormReadsTheSameFiles) {
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     args.push_back(tree);
     ASSERT_EQ(test::RunCommand(kXorriso, args).exit_code, 0) << c.image;
-    std::string error;
-    const auto index = ArchiveIndex::Read(ArchiveSource{image, {}}, error);
-    ASSERT_TRUE(index) << c.image << ": " << error;
+    const auto index = ArchiveIndex::Read(ArchiveSource{image, {}});
+    ASSERT_TRUE(index) << c.image << ": " << index.reason();
     ArchiveExtractor x(ArchiveSource{image, {}}, c.image, kDefaultExtractCapBytes);
     const ArchiveIndex::NodeId shows = index->Lookup(ArchiveIndex::kRoot, "SHOWS");
     ASSERT_TRUE(index->IsDirectory(shows)) << c.image;

@@ -334,14 +334,19 @@ TEST_F(PlayWhereItLies, ProgramsNeverStartFromInsideAnArchive) {
   const std::string zip = root_ + "/programs.zip";
   ASSERT_TRUE(test::MakeArchive(zip, "zip", "",
                                 {{"talpa.cfg", "RUNME.EXE\r\nA.SCR\r\n"},
-                                 {"A.SCR", "mode4\r\ns RUNME.EXE\r\n"},
-                                 {"runme", "#!/bin/sh\ntouch '" + marker + "'\n"}}));
-  const auto r =
-      test::RunTalpa({"--headless", "--exec-log", "exec.log", "--keys", "nqy", zip}, elsewhere_);
+                                 {"A.SCR", "mode4\r\ns RUNME.EXE\r\ns HOST.EXE\r\n"},
+                                 {"runme", "#!/bin/sh\ntouch '" + marker + "'\n"},
+                                 {"HOST.EXE", "#!/bin/sh\ntouch '" + marker + "'\n"}}));
+  const auto r = test::RunTalpa(
+      {"--headless", "--programs", "path", "--exec-log", "exec.log", "--keys", " nqy", zip},
+      elsewhere_);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_FALSE(std::filesystem::exists(marker));
   const std::string log = test::ReadFile(elsewhere_ + "/exec.log");  // where it was typed
-  EXPECT_NE(log.find("RUNME.EXE\t\t5\n"), std::string::npos) << log;
+  // Only DOS programs run from inside an archive (on an extracted copy);
+  // a Unix name is no DOS name there.
+  EXPECT_NE(log.find("RUNME.EXE\t\t2\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("HOST.EXE\t\t5\n"), std::string::npos) << log;
 }
 
 TEST_F(PlayWhereItLies, ExportAndCheckTakeArchivesAndTellTheTruth) {

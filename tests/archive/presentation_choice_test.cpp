@@ -57,16 +57,21 @@ class Choice : public testing::Test {
     bool archive = false;
   };
   Seen Choose(const char* first) const {
-    PresentationChoice c = first ? ChoosePresentation(std::string_view(first), start_)
-                                 : ChoosePresentation(std::nullopt, start_);
+    Result<PresentationChoice> chosen = first ? ChoosePresentation(std::string_view(first), start_)
+                                              : ChoosePresentation(std::nullopt, start_);
     Seen seen;
+    if (!chosen) {
+      seen.first = "<none>";
+      seen.error = chosen.error().reason;
+      return seen;
+    }
+    const PresentationChoice& c = *chosen;
     seen.folder = c.folder.empty() || c.folder.rfind(start_, 0) != 0
                       ? c.folder
                       : c.folder.substr(start_.size());
     seen.first = c.first ? *c.first : "<none>";
-    seen.error = c.error;
     seen.archive = c.root && !c.root->ProgramsAllowed();
-    EXPECT_EQ(c.error.empty(), c.root != nullptr) << (first ? first : "");
+    EXPECT_TRUE(c.root != nullptr) << (first ? first : "");
     return seen;
   }
 
@@ -154,8 +159,10 @@ TEST_F(Choice, NamesNotFoundInTheFolderComeFromWhereTheUserStarted) {
   test::WriteFile(start_ + "/PRES/LIST.CFG", "PRES\\S1.SCR\r\n");
   test::WriteFile(start_ + "/PRES/S1.SCR", "v 16\r\n");
   test::WriteFile(start_ + "/PRES/LOCAL.SCR", "v 16\r\n");
-  PresentationChoice c = ChoosePresentation(std::string_view("PRES\\LIST.CFG"), start_);
-  ASSERT_TRUE(c.root);
+  Result<PresentationChoice> chosen =
+      ChoosePresentation(std::string_view("PRES\\LIST.CFG"), start_);
+  ASSERT_TRUE(chosen && chosen->root);
+  PresentationChoice& c = *chosen;
   ASSERT_EQ(c.folder, start_ + "/PRES");
   char old[4096];
   ASSERT_NE(::getcwd(old, sizeof old), nullptr);
@@ -179,8 +186,10 @@ TEST_F(Choice, NamesNotFoundInTheFolderComeFromWhereTheUserStarted) {
 }
 
 TEST_F(Choice, AnArchiveReadsInsideAndFromItsRoot) {
-  PresentationChoice c = ChoosePresentation(std::string_view("disc.bin/SHOWS/SALES.CFG"), start_);
-  ASSERT_TRUE(c.root);
+  Result<PresentationChoice> chosen =
+      ChoosePresentation(std::string_view("disc.bin/SHOWS/SALES.CFG"), start_);
+  ASSERT_TRUE(chosen && chosen->root);
+  PresentationChoice& c = *chosen;
   PresentationRoot& root = *c.root;
   EXPECT_EQ(root.Lookup("S1.SCR"), PresentationRoot::Found::kFile);
   EXPECT_EQ(root.Lookup("SHOWS\\S1.SCR"), PresentationRoot::Found::kFile);  // from the root

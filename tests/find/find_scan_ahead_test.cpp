@@ -8,6 +8,7 @@
 
 #include "navigation/find.h"
 #include "navigation/find_scan_ahead.h"
+#include "platform/presentation/presentation_root.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -22,13 +23,14 @@ std::string Text(std::size_t bytes, bool with_phrase) {
 
 TEST(LiveTextScanAhead, AnswersInOrderWhateverWasExpected) {
   const std::string dir = test::MakeTempDir("ahead");
+  const auto root = CurrentFolderRoot();
   const bool holds[] = {true, false, true, false, false, true};
   std::vector<std::string> names;
   for (int i = 0; i < 6; ++i) {
     names.push_back(dir + "/T" + std::to_string(i) + ".TXT");
     test::WriteFile(names.back(), Text(200000 + 50000 * i, holds[i]));
   }
-  LiveTextScanAhead ahead("TREASURE", 3);
+  LiveTextScanAhead ahead(*root, "TREASURE", 3);
   for (const auto& n : names) ahead.Expect(n);
   EXPECT_TRUE(ahead.Scan(names[0]));
   EXPECT_FALSE(ahead.Scan(names[1]));
@@ -44,9 +46,10 @@ TEST(LiveTextScanAhead, AnswersInOrderWhateverWasExpected) {
 
 TEST(LiveTextScanAhead, ForgetReadsChangedFilesAfresh) {
   const std::string dir = test::MakeTempDir("aheadforget");
+  const auto root = CurrentFolderRoot();
   const std::string name = dir + "/STORY.TXT";
   test::WriteFile(name, Text(100000, false));
-  LiveTextScanAhead ahead("TREASURE", 2);
+  LiveTextScanAhead ahead(*root, "TREASURE", 2);
   ahead.Expect(name);
   ahead.Expect(name);
   EXPECT_FALSE(ahead.Scan(name));
@@ -61,8 +64,9 @@ TEST(LiveTextScanAhead, ForgetReadsChangedFilesAfresh) {
 
 TEST(LiveTextScanAhead, WithoutHelpersEverythingIsReadWhenAsked) {
   const std::string dir = test::MakeTempDir("aheadnone");
+  const auto root = CurrentFolderRoot();
   test::WriteFile(dir + "/A.TXT", Text(1000, true));
-  LiveTextScanAhead ahead("TREASURE", 0);
+  LiveTextScanAhead ahead(*root, "TREASURE", 0);
   ahead.Expect(dir + "/A.TXT");
   EXPECT_EQ(ahead.Expected(), 0u);
   EXPECT_TRUE(ahead.Scan(dir + "/A.TXT"));

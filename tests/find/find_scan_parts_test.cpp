@@ -15,6 +15,7 @@
 #include "find/line_by_line.h"
 #include "navigation/find_scan_ahead.h"
 #include "navigation/line_phrase_search.h"
+#include "platform/presentation/presentation_root.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -116,6 +117,7 @@ TEST(LinePhraseSearch, PartsOfATextAgreeWithTheWholeReading) {
 TEST(LiveTextScanAhead, PartsAgreeWithTheLineByLineReading) {
   std::mt19937 rng(7);
   const std::string dir = test::MakeTempDir("aheadparts");
+  const auto root = CurrentFolderRoot();
   int hits = 0;
   constexpr int kCases = 300;
   for (int i = 0; i < kCases; ++i) {
@@ -132,7 +134,7 @@ TEST(LiveTextScanAhead, PartsAgreeWithTheLineByLineReading) {
     options.helpers = 1 + static_cast<unsigned>(rng() % 3);
     options.part_bytes = 1 + rng() % 500;
     if (hold) options.before_part = [&gate](const std::string&) { gate.Pass(); };
-    LiveTextScanAhead ahead(phrase, options);
+    LiveTextScanAhead ahead(*root, phrase, options);
     for (const auto& n : names) ahead.Expect(n);
     for (int f = 0; f < 3; ++f) {
       const bool want = test::LineByLineHolds(texts[f], phrase);
@@ -152,6 +154,7 @@ TEST(LiveTextScanAhead, PartsAgreeWithTheLineByLineReading) {
 // itself. A search that waited for a helper would never end.
 TEST(LiveTextScanAhead, HeldUpHelpersDoNotHoldUpTheSearch) {
   const std::string dir = test::MakeTempDir("aheadheld");
+  const auto root = CurrentFolderRoot();
   const bool holds[] = {false, true, false, false, true, false};
   std::vector<std::string> names;
   for (int i = 0; i < 6; ++i) {
@@ -168,7 +171,7 @@ TEST(LiveTextScanAhead, HeldUpHelpersDoNotHoldUpTheSearch) {
   options.part_bytes = 256 * 1024;
   options.before_part = [&gate](const std::string&) { gate.Pass(); };
   {
-    LiveTextScanAhead ahead("TREASURE", options);
+    LiveTextScanAhead ahead(*root, "TREASURE", options);
     for (const auto& n : names) ahead.Expect(n);
     // Every helper holds a part before the search begins: on a loaded machine
     // a helper's thread may otherwise start only after the search has ended.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/presentation/dos_file.h"
+#include "platform/presentation/presentation_root.h"
 
 namespace talpa::test {
 
@@ -101,7 +102,7 @@ bool SearchCompleteLines(const uint8_t* begin, const uint8_t* end, const Needle&
 bool ReferenceScanLiveTextFile(std::string_view file_name, std::string_view upper_phrase) {
   if (upper_phrase.empty()) return false;
   DosFile file;
-  if (!file.Open(file_name)) return false;
+  if (!file.Open(*CurrentFolderRoot(), file_name)) return false;
   // Blocks of 6000 bytes, read ahead in larger pieces to save system calls.
   file.SetReadAhead(kReadAheadBytes);
   const Needle needle = MakeNeedle(upper_phrase);

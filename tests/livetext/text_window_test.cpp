@@ -14,7 +14,8 @@ namespace {
 void OpenState(Session& s, const std::string& name, int rows) {
   LiveTextState& st = s.livetext;
   st = LiveTextState{};
-  ASSERT_TRUE(st.TextFile.Open(name));
+  ASSERT_TRUE(st.TextFile.Open(s.platform, name));
+  DecideLineEnds(st);
   st.X1 = kX1;
   st.Y1 = kY1;
   st.X2 = kX2;
@@ -25,8 +26,21 @@ void OpenState(Session& s, const std::string& name, int rows) {
   LoadStart(s);
 }
 
-// Every byte of text in the buffer is the file's byte at that offset, and
-// TopPos is inside the text.
+// The file as the viewer holds it: a CR that ends a line becomes its LF, and
+// in a DOS file (its first line end a CR) an LF that ends no line becomes a CR.
+std::string AsViewed(const std::string& file) {
+  const std::size_t first = file.find_first_of("\r\n");
+  const bool dos = first != std::string::npos && file[first] == '\r';
+  std::string out = file;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (file[i] == '\r' && (i + 1 == file.size() || file[i + 1] != '\n')) out[i] = '\n';
+    if (file[i] == '\n' && dos && (i == 0 || file[i - 1] != '\r')) out[i] = '\r';
+  }
+  return out;
+}
+
+// Every byte of text in the buffer is the file's byte at that offset (as the
+// viewer holds it), and TopPos is inside the text.
 void ExpectConsistent(const LiveTextState& st, const std::string& file) {
   ASSERT_GE(st.TopPos, 0);
   ASSERT_LE(st.TopPos, ScanEnd(st));
@@ -141,6 +155,7 @@ TEST_F(LiveTextTest, RandomOperationsOnBadFilesStayInsideTheBuffer) {
   };
   for (const std::string& text : files) {
     test::WriteFile("BAD.TXT", text);
+    const std::string viewed = AsViewed(text);
     for (const int rows : {0, 1, 2, 5, 40}) {
       auto s = NewSession("");
       OpenState(*s, "BAD.TXT", rows);
@@ -172,7 +187,7 @@ TEST_F(LiveTextTest, RandomOperationsOnBadFilesStayInsideTheBuffer) {
             break;
         }
         DrawWindow(*s, rng() % 2 ? "" : "YZ");
-        ExpectConsistent(st, text);
+        ExpectConsistent(st, viewed);
       }
     }
   }

@@ -134,7 +134,7 @@ TEST_F(LiveTextTest, PrintingSendsEightSpacesAndAtMost112CharactersALine) {
   const std::string indent(8, ' ');
   const std::string long_line(130, 'z');
   const PrintCase cases[] = {
-      {"one\r\ntwo\n\nlast", false,
+      {"one\ntwo\r\n\nlast", false,
        indent + "one\r\n" + indent + "two\r\n" + indent + "\r\n" + indent + "last\r\n"},
       {long_line + "\r\nnext\r\n", false,
        indent + std::string(112, 'z') + "\r\n" + indent + "next\r\n"},

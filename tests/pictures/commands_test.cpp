@@ -112,6 +112,7 @@ class ProgramCommandTest : public ScriptDirTest {
     Options o;
     o.exec_log_path = dir_ + "/exec.log";
     o.safe = safe;
+    o.programs = ProgramPolicy::kHost;  // DEMO.EXE is a host script
     o.external_sound = external_sound;
     auto s = NewSession(16, o, keys);
     return s;

@@ -35,7 +35,7 @@ TEST(PictureFuzzCorpus, EveryKeptInputDecodesSafelyAndAlike) {
         GfxMoveTo(s->gfx, -3, 2);
         const picture::Verdict v =
             gif ? GfxShowGifBytes(s->gfx, data, 2) : GfxShowPcxBytes(s->gfx, data, 2);
-        EXPECT_EQ(v.reason, info.verdict.reason) << "mode " << mode;
+        EXPECT_EQ(v.why.reason, info.verdict.why.reason) << "mode " << mode;
       }
       ++files;
     }

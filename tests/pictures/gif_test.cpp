@@ -227,8 +227,8 @@ TEST_F(GifTest, EachRefusalSaysWhy) {
                                          c.bytes.size());
     const picture::Verdict v = GfxShowGifBytes(s->gfx, bytes, 0);
     EXPECT_EQ(v.refusal, c.refusal) << c.reason;
-    EXPECT_EQ(v.reason, c.reason);
-    EXPECT_EQ(gif::Describe(bytes).verdict.reason, c.reason) << "the same for info";
+    EXPECT_EQ(v.why.reason, c.reason);
+    EXPECT_EQ(gif::Describe(bytes).verdict.why.reason, c.reason) << "the same for info";
   }
 }
 
@@ -239,7 +239,7 @@ TEST_F(GifTest, InfoCountsFramesAndSeesInterlace) {
   const std::string f = MakeGif(p);
   const picture::PictureInfo info =
       gif::Describe({reinterpret_cast<const uint8_t*>(f.data()), f.size()});
-  EXPECT_TRUE(info.verdict.Whole()) << info.verdict.reason;
+  EXPECT_TRUE(info.verdict.Whole()) << info.verdict.why.reason;
   EXPECT_EQ(info.frames, 3);
   EXPECT_TRUE(info.interlaced);
   EXPECT_EQ(info.x0, 2);
@@ -270,7 +270,7 @@ TEST_F(GifTest, OurLzwDecoderReadsWhatGiflibWrites) {
         auto s = NewSession(25);
         const picture::Verdict v =
             GfxShowGifBytes(s->gfx, {reinterpret_cast<const uint8_t*>(f.data()), f.size()}, 1);
-        EXPECT_TRUE(v.Whole()) << v.reason;
+        EXPECT_TRUE(v.Whole()) << v.why.reason;
         EXPECT_EQ(s->platform.video.pixels, Expected(*s, im, 0, 0));
       }
     }

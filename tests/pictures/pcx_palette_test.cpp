@@ -145,8 +145,8 @@ TEST(PcxVerdicts, EachRefusalSaysWhy) {
     GfxSetMode(s->gfx, 25);
     const picture::Verdict v = GfxShowPcxBytes(s->gfx, Span(c.bytes), 0);
     EXPECT_EQ(v.refusal, c.refusal) << c.reason;
-    EXPECT_EQ(v.reason, c.reason);
-    EXPECT_EQ(pcx::Describe(Span(c.bytes)).verdict.reason, c.reason) << "the same for info";
+    EXPECT_EQ(v.why.reason, c.reason);
+    EXPECT_EQ(pcx::Describe(Span(c.bytes)).verdict.why.reason, c.reason) << "the same for info";
   }
 }
 

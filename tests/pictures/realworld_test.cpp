@@ -89,11 +89,11 @@ TEST(RealWorldPictures, ShowAsPillowDecodesThemOrAreRefusedWithTheCheckReason) {
     const picture::Verdict verdict = format == picture::PictureFormat::kGif
                                          ? GfxShowGifBytes(s->gfx, data, 2)
                                          : GfxShowPcxBytes(s->gfx, data, 2);
-    const picture::Verdict checked = picture::CheckPictureFile(nullptr, path);
+    const picture::Verdict checked = picture::CheckPictureFile(*s->platform.root, path);
     EXPECT_EQ(checked.refusal, verdict.refusal);
-    EXPECT_EQ(checked.reason, verdict.reason);
+    EXPECT_EQ(checked.why.reason, verdict.why.reason);
     if (!verdict.Shown()) {
-      EXPECT_FALSE(verdict.reason.empty());
+      EXPECT_FALSE(verdict.why.reason.empty());
       ++refused;
       continue;
     }

@@ -21,9 +21,9 @@ std::string TempPath(const char* tag) {
 
 TEST(AudioTrack, WritesTheRunsSoundAt48kHz16BitMonoOnItsClock) {
   const std::string path = TempPath("track");
-  std::string error;
-  auto track = AudioTrack::Create(path, &error);
-  ASSERT_TRUE(track) << error;
+  auto created = AudioTrack::Create(path);
+  ASSERT_TRUE(created) << created.reason();
+  std::unique_ptr<AudioTrack>& track = *created;
   track->mixer().Tone(440, 100);
   track->AdvanceTo(150);
   track->mixer().Tone(0, 200);
@@ -47,9 +47,9 @@ TEST(AudioTrack, WritesTheRunsSoundAt48kHz16BitMonoOnItsClock) {
 }
 
 TEST(AudioTrack, AFileThatCannotBeMadeIsAnError) {
-  std::string error;
-  EXPECT_FALSE(AudioTrack::Create("/nonexistent-dir/x.wav", &error));
-  EXPECT_FALSE(error.empty());
+  const auto created = AudioTrack::Create("/nonexistent-dir/x.wav");
+  EXPECT_FALSE(created);
+  EXPECT_FALSE(created.reason().empty());
 }
 
 std::string Bytes(const std::string& path) {
@@ -74,10 +74,11 @@ TEST(AudioTrack, MadeOnSoundIsTheSameFileOrNone) {
   for (const Case& c : cases) {
     const std::string eager_path = TempPath("eager");
     const std::string lazy_path = TempPath("lazy");
-    std::string error;
-    auto eager = AudioTrack::Create(eager_path, &error);
+    auto created = AudioTrack::Create(eager_path);
+    ASSERT_TRUE(created) << created.reason();
+    std::unique_ptr<AudioTrack> eager = std::move(*created);
     auto lazy = AudioTrack::CreateOnSound(lazy_path);
-    ASSERT_TRUE(eager && lazy) << error;
+    ASSERT_TRUE(eager && lazy);
     for (AudioTrack* t : {eager.get(), lazy.get()}) {
       t->AdvanceTo(c.tone_at_ms);
       if (c.tone_at_ms > 0) t->mixer().Tone(523, c.tone_at_ms);

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/os/file_system.h"
 #include "platform/platform.h"
-#include "support/test_session.h"
 #include "platform/presentation/dos_names.h"
+#include "platform/presentation/dos_path.h"
+#include "platform/presentation/presentation_root.h"
+#include "support/test_session.h"
 
 namespace talpa {
 namespace {
@@ -27,11 +32,13 @@ class DosNames : public testing::Test {
     test::WriteFile(dir_ + "/case", "lower");
     ASSERT_NE(::getcwd(old_cwd_, sizeof old_cwd_), nullptr);
     ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    root_ = CurrentFolderRoot();
   }
   void TearDown() override { ASSERT_EQ(::chdir(old_cwd_), 0); }
 
   std::string dir_;
   char old_cwd_[4096] = {};
+  std::unique_ptr<FolderRoot> root_;
 };
 
 TEST_F(DosNames, ResolveCaseAndBackslashes) {
@@ -57,15 +64,56 @@ TEST_F(DosNames, ResolveCaseAndBackslashes) {
   EXPECT_EQ(ResolveDosPath(dir_ + "/PICS/LOGO.PCX"), dir_ + "/Pics/Logo.pcx");
 }
 
+// The root matches names through one listing of each folder: the same
+// answers as listing the folder for every name, exact names first, and a
+// change to the folder seen at once.
+TEST_F(DosNames, TheRootsListingsMatchAsEveryListingDid) {
+  test::WriteFile(dir_ + "/Pics/LOGO.PCX", "upper");
+  test::WriteFile(dir_ + "/Pics/logo.PCX", "mixed");
+  struct Case {
+    const char* dos;
+    const char* unix_path;
+  };
+  const Case cases[] = {
+      {"INTRO.SCR", "intro.scr"},
+      {"PICS\\SUB\\DEEP.TXT", "Pics/sub/deep.txt"},
+      {"pics\\logo.pcx", "Pics/LOGO.PCX"},  // three fold alike: the first in byte order
+      {"Pics\\logo.PCX", "Pics/logo.PCX"},  // as written
+      {"PICS\\Logo.pcx", "Pics/Logo.pcx"},  // as written after the folder's own case
+      {"Case", "CASE"},
+      {"PICS\\MISSING\\X", "PICS/MISSING/X"},
+      {"MISSING.SCR", "MISSING.SCR"},
+  };
+  // Folders just changed are listed at every question; these are kept once
+  // their stamps are a step of the file system's clock old.
+  for (const bool settled : {false, true}) {
+    if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto& c : cases) {
+        EXPECT_EQ(root_->PathToRead(c.dos), std::optional<std::string>(c.unix_path))
+            << c.dos << " " << settled;
+        EXPECT_EQ(ResolveDosPath(c.dos), c.unix_path) << c.dos;
+      }
+    }
+  }
+  test::WriteFile(dir_ + "/Pics/New.pcx", "new");
+  EXPECT_EQ(ReadDosFile(*root_, "PICS\\NEW.PCX", kLargestDosFile),
+            std::optional<std::string>("new"));
+  ASSERT_EQ(::unlink((dir_ + "/Pics/LOGO.PCX").c_str()), 0);
+  EXPECT_EQ(root_->PathToRead("pics\\logo.pcx"), std::optional<std::string>("Pics/Logo.pcx"));
+  ASSERT_EQ(::rename((dir_ + "/intro.scr").c_str(), (dir_ + "/Intro.Scr").c_str()), 0);
+  EXPECT_EQ(root_->PathToRead("INTRO.SCR"), std::optional<std::string>("Intro.Scr"));
+}
+
 TEST_F(DosNames, ReadDosFileReadsRegularFilesOnly) {
-  EXPECT_EQ(ReadDosFile("PICS\\SUB\\DEEP.TXT", kLargestDosFile),
+  EXPECT_EQ(ReadDosFile(*root_, "PICS\\SUB\\DEEP.TXT", kLargestDosFile),
             std::optional<std::string>("deep"));
-  EXPECT_EQ(ReadDosFile("Intro.Scr", kLargestDosFile), std::optional<std::string>("intro"));
-  EXPECT_EQ(ReadDosFile("missing", kLargestDosFile), std::nullopt);
-  EXPECT_EQ(ReadDosFile("PICS", kLargestDosFile),
+  EXPECT_EQ(ReadDosFile(*root_, "Intro.Scr", kLargestDosFile), std::optional<std::string>("intro"));
+  EXPECT_EQ(ReadDosFile(*root_, "missing", kLargestDosFile), std::nullopt);
+  EXPECT_EQ(ReadDosFile(*root_, "PICS", kLargestDosFile),
             std::nullopt);  // a directory cannot be opened as a file
   test::WriteFile(dir_ + "/empty", "");
-  EXPECT_EQ(ReadDosFile("EMPTY", kLargestDosFile), std::optional<std::string>(""));
+  EXPECT_EQ(ReadDosFile(*root_, "EMPTY", kLargestDosFile), std::optional<std::string>(""));
 }
 
 TEST_F(DosNames, TheCapEndsTheReadingAndTheFileStaysAsItIs) {
@@ -74,7 +122,7 @@ TEST_F(DosNames, TheCapEndsTheReadingAndTheFileStaysAsItIs) {
     const char* read;
   };
   for (const Case c : {Case{0, ""}, Case{3, "int"}, Case{5, "intro"}, Case{100, "intro"}}) {
-    EXPECT_EQ(ReadDosFile("INTRO.SCR", c.cap), std::optional<std::string>(c.read)) << c.cap;
+    EXPECT_EQ(ReadDosFile(*root_, "INTRO.SCR", c.cap), std::optional<std::string>(c.read)) << c.cap;
   }
   // A file past the reader's block size, cut inside a block.
   const std::string big(200'000, 'b');

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/presentation/dos_path.h"
 #include "platform/platform.h"
-#include "support/test_session.h"
+#include "platform/presentation/dos_path.h"
 #include "platform/programs/programs.h"
+#include "support/test_session.h"
 
 namespace talpa {
 namespace {
@@ -52,6 +52,9 @@ class Programs : public testing::Test {
     o.headless = true;
     o.safe = safe;
     o.programs = programs;
+    // NOFORMAT.COM is text, which DOS would run: without an emulator it
+    // fails as a host program would.
+    o.dos_emulator = "none";
     o.exec_log_path = dir_ + "/exec.log";
     return MakePlatform(o);
   }
@@ -97,7 +100,7 @@ TEST_F(Programs, ErrorCodesAndTheExecLog) {
             "COMMAND.COM\t/c X.BAT a\t2\nREADME.EXE\t\t11\nNOFORMAT.COM\t\t11\nLOCAL.EXE\tx\t0\n");
 }
 
-TEST_F(Programs, TheDefaultStartsOnlyProgramsInsideThePresentationsFolder) {
+TEST_F(Programs, HostStartsOnlyProgramsInsideThePresentationsFolder) {
   ::mkdir((cwd_ + "/Sub").c_str(), 0755);
   MakeScript(cwd_ + "/Sub/Tool.exe", "#!/bin/sh\necho sub > args.txt\n");
   MakeScript(cwd_ + "/unixtool", "#!/bin/sh\necho unix > args.txt\n");
@@ -119,7 +122,7 @@ TEST_F(Programs, TheDefaultStartsOnlyProgramsInsideThePresentationsFolder) {
       {"NOTHING.EXE", 2, ""},         // nowhere at all
   };
   testing::internal::CaptureStderr();
-  auto p = Make(false, ProgramPolicy::kFolder);
+  auto p = Make(false, ProgramPolicy::kHost);  // the programs here are host scripts
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ::unlink((cwd_ + "/args.txt").c_str());

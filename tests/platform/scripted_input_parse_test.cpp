@@ -80,11 +80,9 @@ TEST(ScriptedInputParse, EveryToken) {
       {"<click -32767 32767>", {Ev(Kind::kClick, 1, -32767, 32767)}},
   };
   for (const auto& c : cases) {
-    ScriptedEvents events;
-    std::string error;
-    EXPECT_TRUE(ParseScriptedInput(c.text, events, error)) << c.text << ": " << error;
-    EXPECT_EQ(events, Events(c.events)) << c.text;
-    EXPECT_TRUE(error.empty()) << c.text;
+    const Result<ScriptedEvents> parsed = ParseScriptedInput(c.text);
+    ASSERT_TRUE(parsed) << c.text << ": " << parsed.reason();
+    EXPECT_EQ(*parsed, Events(c.events)) << c.text;
   }
 }
 
@@ -119,11 +117,11 @@ TEST(ScriptedInputParse, BadTokensAreRefusedWithTheirPosition) {
       {"\n<Foo>", "'<Foo>' at position 2"},
   };
   for (const auto& c : cases) {
-    ScriptedEvents events;
-    std::string error;
-    EXPECT_FALSE(ParseScriptedInput(c.text, events, error)) << c.text;
-    EXPECT_NE(error.find(c.in_error), std::string::npos) << c.text << " gave: " << error;
-    EXPECT_TRUE(events.empty()) << c.text;
+    // A refusal holds no events at all, only the reason.
+    const Result<ScriptedEvents> parsed = ParseScriptedInput(c.text);
+    EXPECT_FALSE(parsed) << c.text;
+    EXPECT_NE(parsed.reason().find(c.in_error), std::string::npos)
+        << c.text << " gave: " << parsed.reason();
   }
 }
 

@@ -49,7 +49,8 @@ std::string MakeFlawedPresentation() {
 
 TEST(CheckReport, OneMistakeOfEachKind) {
   const std::string dir = MakeFlawedPresentation();
-  const auto r = RunTalpa({"--check", "--adapter", "ega"}, dir);
+  // Without an emulator the DOS programs cannot run: a finding each.
+  const auto r = RunTalpa({"--check", "--adapter", "ega", "--dos-emulator", "none"}, dir);
   EXPECT_EQ(r.exit_code, 1);
   const std::vector<std::string> expected = {
       "MAIN.SCR:2: C needs 3 numbers (x y r), the line has 2",
@@ -59,8 +60,12 @@ TEST(CheckReport, OneMistakeOfEachKind) {
       "MAIN.SCR:6: \"mode 9\": the blank before the number makes the code 0; write mode9",
       "MAIN.SCR:7: O: colour 200 is outside 0 to 15 (the screen has 16 colours or fewer)",
       "MAIN.SCR:8: mode12: no mode has code 12 (the mode stays)",
+      "MAIN.SCR:11: hint: starts TOOL.EXE, a DOS program: not started: no DOS emulator was "
+      "found (DOS error 11)",
       "MAIN.SCR:11: TOOL.EXE: a DOS program, which cannot run here (DOS error 11)",
       "talpa.cfg:2: GONE.SCR: screen not found",
+      "talpa.cfg:3: hint: starts SETUP.EXE, a DOS program: not started: no DOS emulator was "
+      "found (DOS error 11)",
       "talpa.cfg:3: SETUP.EXE: a DOS program, which cannot run here (DOS error 11)",
       "BIG.SCR:1: mode9 (640x480, 256 colours) is not on the ega adapter: the mode stays",
       "BIG.SCR:2: mode6 (640x480, 16 colours) is not on the ega adapter: it falls back to 640x350, "

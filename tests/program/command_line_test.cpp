@@ -107,6 +107,12 @@ TEST(CommandLine, GoodOptions) {
        [](const Options& o) { return o.safe && o.programs == ProgramPolicy::kPath; }},
       {{}, [](const Options& o) { return !o.safe && o.programs == ProgramPolicy::kFolder; }},
       {{"--programs=none"}, [](const Options& o) { return o.programs == ProgramPolicy::kNone; }},
+      {{"--programs", "host"}, [](const Options& o) { return o.programs == ProgramPolicy::kHost; }},
+      {{},
+       [](const Options& o) { return o.dos_emulator == "auto" && o.dos_emulator_conf.empty(); }},
+      {{"--dos-emulator", "none"}, [](const Options& o) { return o.dos_emulator == "none"; }},
+      {{"--dos-emulator", "/opt/dosbox"},
+       [](const Options& o) { return o.dos_emulator == "/opt/dosbox"; }},
       {{"--max-time", "1", "--volume=0", "--screenshot-scale", "16"},
        [](const Options& o) {
          return o.max_time_ms == 1u && o.volume == 0 && o.screenshot_scale == 16;
@@ -176,7 +182,7 @@ TEST(CommandLine, BadOptions) {
       {{"--linger", "86400001"}, "'86400001' is not a time for --linger (ms, 0 to 86400000)"},
       {{"--screenshot-scale", "17"}, "'17' is not a screenshot scale (0 to 16)"},
       {{"--scale", "+1"}, "'+1' is not a scale (0 to fit the display, or 1 to 16)"},
-      {{"--programs", "all"}, "unknown program rule 'all' (none, folder or path)"},
+      {{"--programs", "all"}, "unknown program rule 'all' (none, folder, host or path)"},
       {{"--filter", "Sharp"}, "unknown filter 'Sharp' (sharp, nearest or linear)"},
       {{"--printer-status", "jammed"}, "unknown printer status 'jammed' (ready, paper or problem)"},
       {{"--extract-cap", "12Q"},

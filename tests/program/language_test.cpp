@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presentation/presentation_root.h"
 #include "program/check_mode.h"
 #include "script/language.h"
 #include "script/script_fixture.h"
@@ -86,7 +87,7 @@ TEST_F(LanguageTest, TheCheckerKnowsExactlyTheLettersThePlayerDispatches) {
     const std::string line(1, static_cast<char>(c));
     Write("ONE.SCR", line + "\r\n");
     std::ostringstream out;
-    CheckParameter("ONE.SCR", out);
+    CheckParameter("ONE.SCR", out, {.root = *CurrentFolderRoot()});
     const bool unknown = out.str().find("unknown command letter") != std::string::npos;
     EXPECT_EQ(unknown, FindCommand(static_cast<char>(c)) == nullptr) << line << ": " << out.str();
   }

@@ -47,6 +47,11 @@ TEST_F(ExecuteTest, ToneRunPlaysEveryToneThenTheNextCommand) {
       {"negative pause is unsigned", "S440 -1\rP1 1\r", {{0, 440}, {65535, 0}}, true},
       {"last line not played", "P1 1\rS440 100", {}, true},
       {"last line with CR not played", "P1 1\rS440 100\r", {}, true},
+      {"last line with CR LF played", "P1 1\r\nS440 100\r\n", {{0, 440}, {100, 0}}, true},
+      {"last line with LF played as its CR LF twin",
+       "P1 1\nS440 100\n",
+       {{0, 440}, {100, 0}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

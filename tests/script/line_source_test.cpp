@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/presentation/presentation_root.h"
 #include "script/language.h"
 #include "script/line_source.h"
 #include "support/test_session.h"
@@ -35,6 +36,7 @@ const std::vector<std::string> kScripts = {
 
 TEST(ScriptLineSource, SameLinesAsTheWholeFileSplit) {
   const std::string dir = test::MakeTempDir("linesource");
+  const auto root = CurrentFolderRoot();
   for (std::size_t n = 0; n < kScripts.size(); ++n) {
     const std::string& bytes = kScripts[n];
     const std::string path = dir + "/S" + std::to_string(n) + ".SCR";
@@ -42,7 +44,7 @@ TEST(ScriptLineSource, SameLinesAsTheWholeFileSplit) {
     const std::vector<ScriptLine> lines = SplitScriptLines(bytes);
 
     ScriptLineSource source;
-    ASSERT_TRUE(source.Open(path));
+    ASSERT_TRUE(source.Open(*root, path));
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const ScriptLine* got = source.Peek();
       ASSERT_NE(got, nullptr) << n << " line " << i;
@@ -64,7 +66,7 @@ TEST(ScriptLineSource, SameLinesAsTheWholeFileSplit) {
       whole.push_back(i + 1);
       i += LinesTaken(lines, i);
     }
-    ASSERT_TRUE(source.Open(path));
+    ASSERT_TRUE(source.Open(*root, path));
     while (source.Peek()) {
       streamed.push_back(source.number());
       source.SkipCommand();
@@ -75,7 +77,7 @@ TEST(ScriptLineSource, SameLinesAsTheWholeFileSplit) {
 
 TEST(ScriptLineSource, MissingFileDoesNotOpen) {
   ScriptLineSource source;
-  EXPECT_FALSE(source.Open("/nonexistent/NOPE.SCR"));
+  EXPECT_FALSE(source.Open(*CurrentFolderRoot(), "/nonexistent/NOPE.SCR"));
   EXPECT_EQ(source.Peek(), nullptr);
 }
 

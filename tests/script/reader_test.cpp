@@ -73,9 +73,16 @@ TEST_F(ReaderTest, LineSplitting) {
   const Case cases[] = {
       {"CR LF", "P1 2\r\nP3 4\r\n", {"P1 2", "P3 4", ""}},
       {"no final CR", "P1 2\rP3 4", {"P1 2", "P3 4"}},
-      {"LF only", "ab\ncd\nef\n", {"ab", "cd", "ef"}},
-      {"LF then CR: two line ends", "ab\n\rcd\r", {"ab", "", "cd"}},
-      {"only the LF right after a CR is dropped", "ab\r\n\ncd\r", {"ab", "", "cd"}},
+      // A Unix file (its first line ends at an LF) reads as its CR LF twin,
+      // the empty line after the last line end included.
+      {"LF only", "ab\ncd\nef\n", {"ab", "cd", "ef", ""}},
+      {"LF only, no final LF", "ab\ncd", {"ab", "cd"}},
+      {"Unix file: LF then CR, two line ends", "ab\n\rcd\r", {"ab", "", "cd"}},
+      {"Unix file: the LF right after a CR is dropped", "ab\n\r\ncd\r", {"ab", "", "cd"}},
+      // A DOS file (its first line ends at a CR) ignores every LF.
+      {"DOS file: a lone LF is ignored", "ab\r\n\ncd\r", {"ab", "cd"}},
+      {"DOS file: Hel LF lo is one line", "P1\r\nHel\nlo\r\n", {"P1", "Hello", ""}},
+      {"DOS file: CR alone, an LF at the end", "ab\rcd\n", {"ab", "cd"}},
       {"150 chars keep 100", long150 + "\rP5 6\r", {std::string(100, 'x'), "P5 6"}},
       {"26 is text",
        "a\x1a"

@@ -28,9 +28,9 @@ void ExpectSameSound(const Sound& a, const Sound& b) {
 }
 
 TEST(PackedSound, SoundsComeBackSampleForSample) {
-  std::string error;
-  auto speech = Speech::Open("", &error);
-  ASSERT_TRUE(speech) << error;
+  auto opened = Speech::Open("");
+  ASSERT_TRUE(opened) << opened.reason();
+  const std::unique_ptr<Speech>& speech = *opened;
   auto block = std::make_shared<const std::vector<float>>(std::vector<float>{0.25f, -0.5f, 0.1f});
   Sound repeated;  // a block played twice around silence, then looped: floats kept as floats
   repeated.segments = {{8000, block, 0}, {8000, nullptr, 400}, {22050, block, 0}};

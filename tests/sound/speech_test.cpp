@@ -9,9 +9,9 @@ namespace talpa::sound {
 namespace {
 
 TEST(Speech, ASentenceIsSpokenForAPlausibleTime) {
-  std::string error;
-  auto speech = Speech::Open("", &error);
-  ASSERT_TRUE(speech) << error;
+  auto opened = Speech::Open("");
+  ASSERT_TRUE(opened) << opened.reason();
+  const std::unique_ptr<Speech>& speech = *opened;
   const Sound s = speech->Say("Hello there, this is a test.");
   ASSERT_EQ(s.segments.size(), 1u);
   EXPECT_GT(s.DurationMs(), 1000.0);
@@ -24,10 +24,11 @@ TEST(Speech, ASentenceIsSpokenForAPlausibleTime) {
 }
 
 TEST(Speech, AnUnknownVoiceIsAnError) {
-  std::string error;
-  EXPECT_FALSE(Speech::Open("no-such-voice-xx", &error));
-  EXPECT_NE(error.find("no-such-voice-xx"), std::string::npos);
-  EXPECT_TRUE(Speech::Open("de", &error)) << error;
+  const auto unknown = Speech::Open("no-such-voice-xx");
+  EXPECT_FALSE(unknown);
+  EXPECT_NE(unknown.reason().find("no-such-voice-xx"), std::string::npos);
+  const auto german = Speech::Open("de");
+  EXPECT_TRUE(german) << german.reason();
 }
 
 TEST(Speech, DosTextBecomesUtf8) {

@@ -12,18 +12,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/input/scripted_input.h"
+#include "platform/platform.h"
 
 namespace talpa::test {
 
 std::unique_ptr<Session> MakeTestSession(Options options, const std::string& keys) {
   options.headless = true;
   if (!keys.empty()) {
-    ScriptedEvents events;
-    std::string error;
-    if (!ParseScriptedInput(keys, events, error)) {
-      throw std::invalid_argument("bad scripted input in a test: " + error);
+    if (const Result<ScriptedEvents> parsed = ParseScriptedInput(keys); !parsed) {
+      throw std::invalid_argument("bad scripted input in a test: " + parsed.error().reason);
     }
     options.keys = keys;
     options.has_keys = true;

@@ -27,7 +27,7 @@ TEST(DemoWindow, TitleScreenScaledFourByThree) {
   // even in a sanitizer build on a loaded machine (at 7 s the menu box was
   // sometimes still to come); the scripted snapshot then records the frame
   // the window should be showing.
-  WindowRun run(x, {"--keys", "<wait 12000><snap shown.png><wait 2500>"}, dir);
+  WindowRun run(x, {"--integer-scale", "--keys", "<wait 12000><snap shown.png><wait 2500>"}, dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   ASSERT_TRUE(PlaceWindow(x, 1000, 600)) << "no window to place: " << run.err();
   // The snapshot is written; the window shows that frame once it has
@@ -42,7 +42,7 @@ TEST(DemoWindow, TitleScreenScaledFourByThree) {
   ASSERT_EQ(shown.width, 640u) << "the title plays in 640 x 480";
   ASSERT_EQ(shown.height, 480u);
 
-  // 600 rows hold the 480 once at exactly 80% of the height: 640x480, centred.
+  // In whole steps, 600 rows hold the 480 once: 640x480, centred.
   const Viewport view{180, 60, 640, 480};
   int same = 0, samples = 0, lit_outside = 0;
   for (int grab = 0; grab < 6 && same <= samples * 97 / 100; ++grab) {

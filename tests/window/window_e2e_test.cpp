@@ -79,11 +79,14 @@ TEST_F(WindowPlayer, FrameFillsAFourByThreeAreaLetterboxed) {
     Size window;
     Viewport expected;
   } cases[] = {
-      // 400 rows hold the 350 rows once (at least 80% of the height): 467x350.
-      {"wide window: bars left and right", {}, {900, 400}, {216, 25, 467, 350}},
-      // 600 wide gives 450 rows; 350 would keep less than 80% of them.
+      // Whole steps: 400 rows hold the 350 rows once, 467x350.
+      {"wide window: bars left and right", {"--integer-scale"}, {900, 400}, {216, 25, 467, 350}},
+      // The full height: 533x400.
+      {"wide window, filled", {}, {900, 400}, {183, 0, 533, 400}},
+      // 600 wide gives 450 rows.
       {"tall window: bars above and below", {}, {600, 700}, {0, 125, 600, 450}},
-      {"square pixels", {"--square-pixels"}, {900, 400}, {130, 25, 640, 350}},
+      {"square pixels", {"--square-pixels", "--integer-scale"}, {900, 400}, {130, 25, 640, 350}},
+      {"square pixels, filled", {"--square-pixels"}, {900, 400}, {84, 0, 731, 400}},
   };
   for (const auto& c : cases) {
     XvfbServer x(1280, 720);

@@ -81,7 +81,7 @@ TEST_F(WindowGeometry, FullScreenInAndOutRefitsTheFrame) {
 TEST_F(WindowGeometry, FirstWindowFitsTheUsableAreaCentred) {
   const struct {
     Size display;
-    Size window;  // the inside: the largest whole multiple of 640x480 leaving a tenth
+    Size window;  // the inside: the largest whole multiple of 640x480 below a title bar
     int scale;
   } cases[] = {
       {{1600, 1200}, {1280, 960}, 2},

@@ -1,8 +1,5 @@
 #include "x_client.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +8,11 @@
 #include <thread>
 
 #include "support/test_session.h"
+
+// After our own: Xlib defines Status, a name of ours, as a macro.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace talpa::test {
 namespace {

@@ -4,14 +4,15 @@
 // client destroys the player's window, as any client of the server may, and
 // the player's next request on it fails.
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "desk.h"
 #include "support/test_session.h"
+
+// After our own: Xlib defines Status, a name of ours, as a macro.
+#include <X11/Xlib.h>
 
 namespace talpa::test {
 namespace {

@@ -18,121 +18,16 @@
 #include "support/png_reader.h"
 #include "support/test_session.h"
 #include "window/xvfb_session.h"
+#include "windows/wine.h"
 
 namespace talpa::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The Windows build to test: set by `make test-windows`.
-std::string WindowsBuild() {
-  const char* dir = std::getenv("TALPA_WINDOWS_BUILD");
-  return dir ? dir : "";
-}
-
-std::string FindOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
-  while (!rest.empty()) {
-    const std::size_t sep = rest.find(':');
-    const std::string candidate = std::string(rest.substr(0, sep)) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (sep == std::string_view::npos) break;
-    rest.remove_prefix(sep + 1);
-  }
-  return "";
-}
-
 const std::string kWalkKeys =
     "<snap s00.png>n<snap s01.png>n<snap s02.png>n<snap s03.png>n<snap s04.png>n<snap s05.png>"
     "n<snap s06.png>n<snap s07.png>n<snap s08.png>n<snap s09.png>n<snap s10.png>q<snap s11.png>y";
-
-class Wine : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    build_ = WindowsBuild();
-    wine_ = FindOnPath("wine");
-    timeout_ = FindOnPath("timeout");
-    if (build_.empty() || wine_.empty() || timeout_.empty() || !fs::exists(build_ + "/talpa.exe"))
-      return;
-    // A prefix of our own in the build folder; the first start makes it.
-    ::setenv("WINEPREFIX", (build_ + "/wineprefix").c_str(), 1);
-    ::setenv("WINEDEBUG", "-all", 1);
-    // Wine reads the command line in the locale's encoding.
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    ::unsetenv("DISPLAY");
-    const std::string wineserver = FindOnPath("wineserver");
-    if (!fs::exists(build_ + "/wineprefix/system.reg")) {
-      RunCommand(timeout_, {"300", FindOnPath("wineboot"), "-i"});
-    }
-    // One server for every run, instead of a start-up for each.
-    if (!wineserver.empty()) RunCommand(wineserver, {"-p", "60"});
-    ready_ = true;
-  }
-  static void TearDownTestSuite() {
-    if (const std::string wineserver = FindOnPath("wineserver"); ready_ && !wineserver.empty())
-      RunCommand(wineserver, {"-k"});
-  }
-  void SetUp() override {
-    if (build_.empty())
-      GTEST_SKIP() << "no Windows build to test (make test-windows sets TALPA_WINDOWS_BUILD)";
-    if (!ready_) GTEST_SKIP() << "wine or talpa.exe is missing in " << build_;
-    dir_ = MakeTempDir("wine");
-    // Archives resume from the state folders: the Linux runs' one of the
-    // test's own, and Windows' one emptied, so that no test sees another's.
-    ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
-    for (const std::string& f : WindowsResumeFiles()) fs::remove(f);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_STATE_HOME");
-    if (dir_.empty()) return;
-    fs::remove_all(dir_);
-    for (const std::string& f : WindowsResumeFiles()) fs::remove(f);
-  }
-  // The resume files in %LOCALAPPDATA%\TALPA of the prefix.
-  static std::vector<std::string> WindowsResumeFiles() {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto e = fs::recursive_directory_iterator(build_ + "/wineprefix/drive_c/users", ec);
-         !ec && e != fs::recursive_directory_iterator(); e.increment(ec)) {
-      if (e->path().filename().string().starts_with("resume-") &&
-          e->path().parent_path().filename() == "TALPA" &&
-          e->path().parent_path().parent_path().filename() == "Local") {
-        files.push_back(e->path().string());
-      }
-    }
-    return files;
-  }
-
-  static RunResult RunExe(const std::string& exe, const std::vector<std::string>& args,
-                          const std::string& cwd, const std::string& seconds = "120") {
-    std::vector<std::string> all{seconds, wine_, exe};
-    all.insert(all.end(), args.begin(), args.end());
-    return RunCommand(timeout_, all, cwd);
-  }
-  static RunResult RunWine(const std::vector<std::string>& args, const std::string& cwd) {
-    return RunExe(build_ + "/talpa.exe", args, cwd);
-  }
-  // A copy of the demo presentation for one run.
-  std::string DemoCopy(const std::string& name) {
-    const std::string to = dir_ + "/" + name;
-    fs::create_directories(fs::path(to).parent_path());
-    fs::copy(std::string(TALPA_SOURCE_DIR) + "/demo", to, fs::copy_options::recursive);
-    return to;
-  }
-  static std::string WithoutCr(std::string text) {
-    std::string out;
-    for (char c : text) {
-      if (c != '\r') out += c;
-    }
-    return out;
-  }
-
-  static inline std::string build_, wine_, timeout_;
-  static inline bool ready_ = false;
-  std::string dir_;
-};
 
 TEST_F(Wine, VersionAndHelp) {
   const RunResult version = RunWine({"--version"}, dir_);
@@ -155,7 +50,9 @@ TEST_F(Wine, ZipHoldsSelfContainedPrograms) {
         "talpa/talpa-scramble.exe", "talpa/demo/talpa.cfg", "talpa/MANUAL.txt", "talpa/README.txt",
         "talpa/LICENSE.txt", "talpa/licenses/SDL2.txt", "talpa/licenses/libarchive.txt",
         "talpa/licenses/libsndfile.txt", "talpa/licenses/libsamplerate.txt",
-        "talpa/licenses/libimagequant.txt"}) {
+        "talpa/licenses/libimagequant.txt", "talpa/licenses/espeak-ng.txt",
+        "talpa/espeak-ng-data/phontab", "talpa/espeak-ng-data/en_dict",
+        "talpa/espeak-ng-data/de_dict", "talpa/espeak-ng-data/lang/gmw/en-US"}) {
     EXPECT_NE(listing.find(std::string(entry) + "\n"), std::string::npos) << entry;
   }
   EXPECT_EQ(listing.find(".dll"), std::string::npos) << listing;
@@ -324,10 +221,8 @@ TEST_F(Wine, ExportAndCheckAsOnLinux) {
     const std::string got = ReadFile(windows_dir + "/out/" + name);
     ++files;
     if (name == "012-VOICE.SCR.wav") {
-      // The screen rings the chime and speaks; the Windows build does not
-      // speak, so its track is the chime alone.
-      EXPECT_GT(got.size(), 48000u) << name;
-      EXPECT_LT(got.size(), ReadFile(e.path().string()).size()) << name;
+      // The chime and the sentence: speech may round apart by a step.
+      EXPECT_EQ(WavMismatch(ReadFile(e.path().string()), got), "") << name;
       continue;
     }
     EXPECT_TRUE(got == ReadFile(e.path().string())) << name << " differs";
@@ -384,9 +279,10 @@ TEST_F(Wine, ToolsAsOnLinux) {
   }
 }
 
-// Programs through CreateProcess: the arguments arrive as written, whatever
-// their quotes and backslashes; a missing program is error 2, a file that is
-// no program 11, a batch file (which needs the shell) 11, --safe 5.
+// Host programs (--programs host) through CreateProcess: the arguments arrive
+// as written, whatever their quotes and backslashes; a missing program is
+// error 2, a file that is no program 11, a batch file with no DOS emulator
+// 11, --safe 5.
 TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
   fs::copy_file(build_ + "/talpa-test-child.exe", dir_ + "/Child.exe");
   WriteFile(dir_ + "/NOTPROG.EXE", "plain text, no program");
@@ -398,7 +294,10 @@ TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
             "s RUN.BAT x\r"
             "O1\r");
   ASSERT_EQ(
-      RunWine({"--headless", "--exec-log", "exec.log", "--keys", "x", "PROGS.SCR"}, dir_).exit_code,
+      RunWine({"--headless", "--programs", "host", "--dos-emulator", "none", "--exec-log",
+               "exec.log", "--keys", "x", "PROGS.SCR"},
+              dir_)
+          .exit_code,
       0);
   EXPECT_EQ(ReadFile(dir_ + "/args.txt"), "say\"hi\nback\\slash\\\nend\\\\\"\n%PATH%\n^&x\n");
   const std::string log = ReadFile(dir_ + "/exec.log");
@@ -407,8 +306,8 @@ TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
       << log;
   EXPECT_NE(log.find("MISSING.EXE\t\t2\n"), std::string::npos) << log;
   EXPECT_NE(log.find("NOTPROG.EXE\t\t11\n"), std::string::npos) << log;
-  // A batch file runs through COMMAND.COM, which a 64-bit Windows lacks.
-  EXPECT_NE(log.find("\t/c RUN.BAT x\t2\n"), std::string::npos) << log;
+  // A batch file is a DOS program: without an emulator it cannot run.
+  EXPECT_NE(log.find("\t/c RUN.BAT x\t11\n"), std::string::npos) << log;
 
   // --safe and --programs none start nothing: error 5, as on Linux.
   for (const std::vector<std::string>& refuse :

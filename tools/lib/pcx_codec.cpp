@@ -119,12 +119,12 @@ std::vector<uint8_t> EncodePcx(const IndexedImage& image, const PcxLayout& l) {
 }
 
 bool DecodePcx(const std::vector<uint8_t>& in, IndexedImage& out, std::string& error) {
-  const pcx::HeaderResult parsed = pcx::ParseHeader(in);
-  if (!parsed.header) {
-    error = parsed.verdict.reason;
+  const Result<pcx::PcxHeader, picture::Verdict> parsed = pcx::ParseHeader(in);
+  if (!parsed) {
+    error = parsed.error().why.reason;
     return false;
   }
-  const pcx::PcxHeader& h = *parsed.header;
+  const pcx::PcxHeader& h = *parsed;
   const pcx::FileColours colours = pcx::ReadColours(in, h);
   const std::size_t entries = static_cast<std::size_t>(h.Colours());
   out.palette.assign(entries, Rgb8{});

@@ -96,7 +96,7 @@ bool DecodePicture(std::span<const uint8_t> bytes, picture::PictureFormat format
   gif::GifReader reader(bytes);
   const picture::Verdict opened = reader.Open();
   if (!opened.Shown()) {
-    error = opened.reason;
+    error = opened.why.reason;
     return false;
   }
   const gif::GifFrame& f = reader.Frame();
@@ -138,8 +138,8 @@ std::string DescribeInfo(const std::string& name, const picture::PictureInfo& in
   s += std::string("interlace: ") + (info.interlaced ? "yes" : "no") + "\n";
   s += "frames: " + str(info.frames) + (info.frames > 1 ? " (the player shows the first)" : "") +
        "\n";
-  if (!info.verdict.Shown()) return s + "shown: no, " + info.verdict.reason + "\n";
-  if (!info.verdict.Whole()) s += "shown: in part, " + info.verdict.reason + "\n";
+  if (!info.verdict.Shown()) return s + "shown: no, " + info.verdict.why.reason + "\n";
+  if (!info.verdict.Whole()) s += "shown: in part, " + info.verdict.why.reason + "\n";
   std::string modes;
   for (int code = 0; code <= 9; ++code) {
     const std::optional<picture::ModeShape> m = picture::GraphicsModeShape(ModeForCode(code));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/os/file_system.h"
+#include "platform/output/terminal_text.h"
 
 namespace talpa::tools {
 
@@ -24,7 +25,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 int Fail(const std::string& tool, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", tool.c_str(), message.c_str());
+  WriteUserLine(tool, message);
   return 1;
 }
 

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <span>
 
-#include "platform/output/audio_track.h"
-#include "platform/os/os.h"
-#include "platform/platform.h"
-#include "platform/input/scripted_delivery.h"
 #include "platform/audio/sound_sources.h"
+#include "platform/backend.h"
+#include "platform/input/scripted_delivery.h"
+#include "platform/os/file_system.h"
+#include "platform/os/os.h"
+#include "platform/os/stop_signals.h"
+#include "platform/output/audio_track.h"
+#include "platform/platform.h"
+#include "platform/presentation/presentation_root.h"
 #include "sound/sound_file.h"
 #include "sound/speech.h"
-#include "platform/backend.h"
-#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 namespace {
@@ -29,7 +30,8 @@ void ForEachTrack(Platform& p, uint64_t at_ms, Fn&& fn) {
     fn(*a.track, static_cast<double>(at_ms));
   }
   if (a.screen_track) {
-    const double t = static_cast<double>(at_ms - std::min(at_ms, a.screen_start_ms));
+    const double t = std::min(static_cast<double>(at_ms - std::min(at_ms, a.screen_start_ms)),
+                              static_cast<double>(kScreenTrackLimitMs));
     a.screen_track->AdvanceTo(t);
     fn(*a.screen_track, t);
   }
@@ -51,19 +53,19 @@ void StopSounds(Platform& p, uint64_t now) {
 AudioState::AudioState() = default;
 AudioState::~AudioState() = default;
 
-bool OpenAudioTrack(Platform& p, std::string* error) {
-  if (p.config.audio_out_path.empty()) return true;
-  p.audio.track = AudioTrack::Create(p.config.audio_out_path, error);
-  if (!p.audio.track) return false;
+Status OpenAudioTrack(Platform& p) {
+  if (p.config.audio_out_path.empty()) return {};
+  Result<std::unique_ptr<AudioTrack>> track = AudioTrack::Create(p.config.audio_out_path);
+  if (!track) return track.error();
+  p.audio.track = std::move(*track);
   p.audio.track->mixer().SetVolume(p.audio.volume, p.audio.muted, 0);
-  return true;
+  return {};
 }
 
 void FinishAudio(Platform& p) {
   if (p.audio.track) {
     if (!p.audio.track->Finish(static_cast<double>(NowMs(p))))
-      std::fprintf(stderr, "talpa: %s could not be written whole\n",
-                   p.config.audio_out_path.c_str());
+      PrintWarning(p.config.audio_out_path + " could not be written whole");
     p.audio.track.reset();
   }
 }
@@ -73,10 +75,14 @@ void TrackTone(Platform& p, uint32_t hz, uint64_t at_ms) {
   ForEachTrack(p, at_ms, [&](AudioTrack& t, double at) { t.mixer().Tone(hz, at); });
 }
 
-std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name) {
-  // A file past the limit plays as far as the limit, like a cut-off one.
-  const auto bytes = ReadDosFile(dos_name, sound::kMaxFileBytes);
-  if (!bytes) return nullptr;
+std::shared_ptr<const sound::Sound> LoadSoundFile(PresentationRoot& root,
+                                                  std::string_view dos_name) {
+  // Found as the sound program it stands in for finds it: in the
+  // presentation's own folder alone. A file past the limit plays as far as
+  // the limit, like a cut-off one.
+  const auto path = root.PathToReadHere(dos_name);
+  const auto bytes = path ? ReadWholeFile(*path, sound::kMaxFileBytes) : std::nullopt;
+  if (!bytes || StopSignalReceived()) return nullptr;
   auto decoded = DecodeSoundFile(
       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
   if (!decoded) return nullptr;
@@ -151,7 +157,8 @@ bool EndScreenTrack(Platform& p, const std::string& path) {
   AudioState& a = p.audio;
   if (!a.screen_track) return false;
   // The speaker is silenced at a screen's end; let its ramp finish.
-  const double length = static_cast<double>(NowMs(p) - a.screen_start_ms) + 10.0;
+  const double length = std::min(static_cast<double>(NowMs(p) - a.screen_start_ms) + 10.0,
+                                 static_cast<double>(kScreenTrackLimitMs));
   const bool ok = a.screen_track->Finish(length, a.screen_sounded);
   a.screen_track.reset();
   if (!a.screen_sounded || !ok) {

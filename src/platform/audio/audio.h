@@ -8,25 +8,28 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "platform/audio/audio_state.h"
 #include "sound/sound.h"
 
 namespace talpa {
 
 struct Platform;
+class PresentationRoot;
 
-
-// Opens --audio-out; false (with `error`) when the file cannot be made.
-bool OpenAudioTrack(Platform& p, std::string* error);
+// Opens --audio-out, or says why the file cannot be made.
+Status OpenAudioTrack(Platform& p);
 // Writes the tracks up to now and completes them.
 void FinishAudio(Platform& p);
 
 // A speaker change, for the tracks (the backend has its own).
 void TrackTone(Platform& p, uint32_t hz, uint64_t at_ms);
 
-// The sound file a DOS name refers to; nothing when it is missing, unreadable
-// or of no format we know.
-std::shared_ptr<const sound::Sound> LoadSoundFile(std::string_view dos_name);
+// The sound file a DOS name refers to in the presentation's own folder, where
+// the sound program that v stands for found it; nothing when it is missing,
+// unreadable or of no format we know.
+std::shared_ptr<const sound::Sound> LoadSoundFile(PresentationRoot& root,
+                                                  std::string_view dos_name);
 // `text` (DOS code page) spoken; nothing when speech cannot be had.
 std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text);
 // Plays `sound` and lets time pass until it has ended, or a key or click has

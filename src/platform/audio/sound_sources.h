@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "base/result.h"
 #include "sound/sound.h"
 
 namespace talpa {
@@ -19,7 +20,7 @@ struct Platform;
 std::optional<sound::Sound> DecodeSoundFile(std::span<const uint8_t> bytes);
 // The sound of UTF-8 `text`; nothing when speech cannot be had.
 std::shared_ptr<const sound::Sound> SpokenText(Platform& p, const std::string& text);
-// Whether `voice` can speak; false with the reason in `error`.
-bool VoiceAvailable(const std::string& voice, std::string* error);
+// Whether `voice` can speak, or why not.
+Status VoiceAvailable(const std::string& voice);
 
 }  // namespace talpa

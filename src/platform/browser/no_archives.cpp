@@ -7,16 +7,15 @@ namespace talpa {
 
 void ArchiveReaderCloser::operator()(archive*) const {}
 
-std::optional<ArchiveIndex> ArchiveIndex::Read(const ArchiveSource&, std::string& error) {
-  error = "a page reads no archives (talpa-web packs their files)";
-  return std::nullopt;
+Result<ArchiveIndex> ArchiveIndex::Read(const ArchiveSource&) {
+  return Fail("a page reads no archives (talpa-web packs their files)");
 }
 
 ArchiveExtractor::ArchiveExtractor(ArchiveSource source, std::string label, uint64_t cap_bytes)
     : source_(std::move(source)), label_(std::move(label)), cap_bytes_(cap_bytes) {}
 
-std::optional<std::string> ArchiveExtractor::Extract(const ArchiveEntry&, const std::string&) {
-  return std::nullopt;
+Result<std::string> ArchiveExtractor::Extract(const ArchiveEntry&, const std::string&) {
+  return Fail("a page reads no archives");
 }
 
 }  // namespace talpa

@@ -2,11 +2,10 @@
 // the presentation plays and each text it says lies in the page's files,
 // decoded, under a hashed name (sound/packed_sound.h). A sound that was not
 // packed stays silent.
-#include <cstdio>
 
+#include "platform/audio/sound_sources.h"
 #include "platform/os/file_system.h"
 #include "platform/platform.h"
-#include "platform/audio/sound_sources.h"
 #include "sound/packed_sound.h"
 
 namespace talpa {
@@ -31,17 +30,16 @@ std::optional<sound::Sound> DecodeSoundFile(std::span<const uint8_t> bytes) {
 std::shared_ptr<const sound::Sound> SpokenText(Platform& p, const std::string& text) {
   auto sound = ReadPacked(sound::SpokenSoundName(p.config.voice, text));
   if (!sound) {
-    if (!p.audio.speech_tried) std::fprintf(stderr, "talpa: no speech: not spoken ahead\n");
+    if (!p.audio.speech_tried) PrintWarning("no speech: not spoken ahead");
     p.audio.speech_tried = true;
     return nullptr;
   }
   return std::make_shared<const sound::Sound>(std::move(*sound));
 }
 
-bool VoiceAvailable(const std::string& voice, std::string* error) {
-  if (voice.empty()) return true;
-  if (error) *error = "a page speaks with the voice talpa-web spoke it in";
-  return false;
+Status VoiceAvailable(const std::string& voice) {
+  if (voice.empty()) return {};
+  return Fail("a page speaks with the voice talpa-web spoke it in");
 }
 
 }  // namespace talpa

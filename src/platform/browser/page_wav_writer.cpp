@@ -65,15 +65,14 @@ struct WavWriter::File {
 WavWriter::WavWriter(std::unique_ptr<File> file, std::string path, std::string temp)
     : file_(std::move(file)), path_(std::move(path)), temp_(std::move(temp)) {}
 
-std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_hz,
-                                             std::string* error) {
+Result<std::unique_ptr<WavWriter>> WavWriter::Create(const std::string& path, int rate_hz) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (f == nullptr) {
-    if (error) *error = std::strerror(errno);
+    Error failed{std::strerror(errno)};
     if (fd >= 0) ::close(fd);
-    return nullptr;
+    return failed;
   }
   const std::vector<uint8_t> header = Header(rate_hz, 0);
   std::fwrite(header.data(), 1, header.size(), f);

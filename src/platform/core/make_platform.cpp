@@ -1,6 +1,5 @@
 // Building the platform for its configuration, and its one way out.
 
-#include <cstdio>
 #include <string>
 
 #include "platform/backend.h"
@@ -19,9 +18,8 @@ std::unique_ptr<Platform> MakeWith(const PlatformConfig& config, std::unique_ptr
   p->backend = std::move(backend);
   p->devices.mouse.present = !config.no_mouse;
   if (config.has_keys) {
-    std::string error;
     // The command line has already refused a bad script; here it only loses it.
-    if (!ParseScriptedInput(config.keys, p->scripted.events, error)) p->scripted.events.clear();
+    p->scripted.events = ParseScriptedInput(config.keys).value_or(ScriptedEvents());
   }
   // Console text also goes to standard output with a window too: the window
   // is gone when the run ends, and the exit banner belongs on the terminal.
@@ -37,7 +35,7 @@ std::unique_ptr<Platform> MakeWith(const PlatformConfig& config, std::unique_ptr
 
 }  // namespace
 
-Platform::Platform() = default;
+Platform::Platform() : root(CurrentFolderRoot()) {}
 Platform::~Platform() = default;
 
 std::unique_ptr<Platform> MakeHeadlessPlatform(const PlatformConfig& config) {
@@ -55,7 +53,7 @@ std::unique_ptr<Platform> MakePlatform(const PlatformConfig& config) {
     p->scripted.active = config.has_keys;
     return p;
   }
-  std::fprintf(stderr, "talpa: no display is available (use --headless to play without one)\n");
+  PrintWarning("no display is available (use --headless to play without one)");
   auto p = MakeHeadlessPlatform(config);
   p->display_failed = true;
   return p;

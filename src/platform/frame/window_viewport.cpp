@@ -10,7 +10,7 @@ double ShownWidth(Size frame, PixelAspect aspect, bool square_pixels) {
   return static_cast<double>(frame.w) * aspect.num / aspect.den;
 }
 
-Viewport FitFrame(Size frame, PixelAspect aspect, bool square_pixels, Size out) {
+Viewport FitFrame(Size frame, PixelAspect aspect, bool square_pixels, Size out, FitSteps steps) {
   if (frame.w <= 0 || frame.h <= 0 || out.w <= 0 || out.h <= 0) return {};
   const double ratio = ShownWidth(frame, aspect, square_pixels) / frame.h;
   double h = out.h;
@@ -20,7 +20,7 @@ Viewport FitFrame(Size frame, PixelAspect aspect, bool square_pixels, Size out) 
     h = w / ratio;
   }
   const int whole = static_cast<int>(std::floor(h / frame.h + 1e-9));
-  if (whole >= 1 && whole * frame.h >= kIntegerKeep * h) {
+  if (steps == FitSteps::kWhole && whole >= 1) {
     h = whole * frame.h;
     w = h * ratio;
   }

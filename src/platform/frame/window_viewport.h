@@ -1,7 +1,7 @@
 #pragma once
 // Where the frame goes in the window: the mode's pixel aspect, fitted and
-// centred, integer vertical scaling when it costs little; and the way back
-// from a pointer position to kit pixels. Pure arithmetic, no SDL.
+// centred, in whole steps of its rows where the user asks for them; and the
+// way back from a pointer position to kit pixels. Pure arithmetic, no SDL.
 
 #include "platform/video_memory.h"
 
@@ -25,11 +25,15 @@ struct Size {
 // square pixels) against its height, as a width for `frame.h` rows.
 double ShownWidth(Size frame, PixelAspect aspect, bool square_pixels);
 
-// The frame fitted into an output of `out` pixels and centred. The height is
-// a whole multiple of the frame's rows whenever that keeps at least
-// kIntegerKeep of the fitted height (so rows are all equally tall).
-Viewport FitFrame(Size frame, PixelAspect aspect, bool square_pixels, Size out);
-inline constexpr double kIntegerKeep = 0.8;
+// How the fitted height relates to the frame's rows: any height (the largest
+// that fits; the sharp filter keeps fractional steps clean), or the largest
+// whole multiple of the rows (every row equally tall, --integer-scale).
+enum class FitSteps { kAny, kWhole };
+
+// The frame fitted into an output of `out` pixels and centred. With whole
+// steps an output smaller than the frame still gets the plain fit.
+Viewport FitFrame(Size frame, PixelAspect aspect, bool square_pixels, Size out,
+                  FitSteps steps = FitSteps::kAny);
 
 // The starting window: `scale` times 640x480 (4:3), or with scale 0 the
 // largest whole multiple that fits within `usable` (at least 1).

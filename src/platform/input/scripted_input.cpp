@@ -7,6 +7,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/input/input_devices.h"
@@ -77,55 +78,62 @@ bool ParseInt(std::string_view s, long lo, long hi, long& out) {
 constexpr long kMaxCoord = 32767;
 constexpr long kMaxWaitMs = 24L * 60 * 60 * 1000;
 
-// Parses the inside of one `<...>` token. Returns an empty string on success,
-// otherwise what is wrong with it.
-std::string ParseToken(std::string_view body, ScriptedEvent& ev, std::string& snap_path) {
+// One `<...>` token: its event, and a snapshot's file name.
+struct Token {
+  ScriptedEvent ev;
+  std::string snap_path;
+};
+
+// Parses the inside of one `<...>` token, or says what is wrong with it.
+Result<Token> ParseToken(std::string_view body) {
   const auto words = SplitBlanks(body);
-  if (words.empty()) return "empty token";
+  if (words.empty()) return Fail("empty token");
+  Token token;
+  ScriptedEvent& ev = token.ev;
   const std::string name = Lower(words[0]);
   const std::size_t args = words.size() - 1;
   for (const NamedKey& key : kNamedKeys) {
     if (name == key.name) {
-      if (args != 0) return "takes no values";
+      if (args != 0) return Fail("takes no values");
       ev.kind = key.kind;
       ev.code = key.code;
-      return {};
+      return token;
     }
   }
   long a = 0, b = 0, c = 0;
   if (name == "key" || name == "ext") {
-    if (args != 1 || !ParseInt(words[1], 1, 255, a)) return "needs one code from 1 to 255";
+    if (args != 1 || !ParseInt(words[1], 1, 255, a)) return Fail("needs one code from 1 to 255");
     ev.kind = name == "key" ? Kind::kChar : Kind::kExtended;
     ev.code = static_cast<uint8_t>(a);
-    return {};
+    return token;
   }
   if (name == "click" || name == "rclick" || name == "mclick" || name == "move") {
     if (args != 2 || !ParseInt(words[1], -kMaxCoord, kMaxCoord, a) ||
         !ParseInt(words[2], -kMaxCoord, kMaxCoord, b)) {
-      return "needs two coordinates X Y";
+      return Fail("needs two coordinates X Y");
     }
     ev.kind = name == "move" ? Kind::kMove : Kind::kClick;
     ev.code = name == "click" ? 1 : name == "rclick" ? 2 : name == "mclick" ? 4 : 0;
     ev.x = static_cast<int16_t>(a);
     ev.y = static_cast<int16_t>(b);
-    return {};
+    return token;
   }
   if (name == "buttons") {
     if (args != 3 || !ParseInt(words[1], -kMaxCoord, kMaxCoord, a) ||
         !ParseInt(words[2], -kMaxCoord, kMaxCoord, b) || !ParseInt(words[3], 0, 7, c)) {
-      return "needs X Y and a button mask from 0 to 7";
+      return Fail("needs X Y and a button mask from 0 to 7");
     }
     ev.kind = Kind::kButtons;
     ev.x = static_cast<int16_t>(a);
     ev.y = static_cast<int16_t>(b);
     ev.code = static_cast<uint8_t>(c);
-    return {};
+    return token;
   }
   if (name == "wait") {
-    if (args != 1 || !ParseInt(words[1], 0, kMaxWaitMs, a)) return "needs a time in ms";
+    if (args != 1 || !ParseInt(words[1], 0, kMaxWaitMs, a)) return Fail("needs a time in ms");
     ev.kind = Kind::kWait;
     ev.value = static_cast<uint32_t>(a);
-    return {};
+    return token;
   }
   if (name == "snap") {
     // The file name is everything after the word, blanks trimmed at both ends.
@@ -133,14 +141,14 @@ std::string ParseToken(std::string_view body, ScriptedEvent& ev, std::string& sn
     rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
     rest.remove_prefix(words[0].size());
     const std::size_t first = rest.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return "needs a file name";
+    if (first == std::string_view::npos) return Fail("needs a file name");
     rest.remove_prefix(first);
     rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
     ev.kind = Kind::kSnap;
-    snap_path = std::string(rest);
-    return {};
+    token.snap_path = std::string(rest);
+    return token;
   }
-  return "unknown token";
+  return Fail("unknown token");
 }
 
 // Line breaks are dropped wherever they stand, inside tokens too.
@@ -156,14 +164,8 @@ std::size_t NextKept(std::string_view text, std::size_t i) {
 
 // One pass over the text, nothing copied but a token's inside, so that the
 // events are all a long script costs.
-bool ParseScriptedInput(std::string_view text, ScriptedEvents& events, std::string& error) {
-  events.clear();
-  error.clear();
-  auto fail = [&](std::string why) {
-    error = std::move(why);
-    events.clear();
-    return false;
-  };
+Result<ScriptedEvents> ParseScriptedInput(std::string_view text) {
+  ScriptedEvents events;
   // At most one event per character: one allocation, trimmed at the end
   // when tokens made the events fewer.
   events.list.reserve(text.size());
@@ -184,32 +186,32 @@ bool ParseScriptedInput(std::string_view text, ScriptedEvents& events, std::stri
         if (!IsDropped(text[j])) body.push_back(text[j]);
       }
       if (j >= text.size()) {
-        return fail("unterminated '<' at position " + std::to_string(pos) +
+        return Fail("unterminated '<' at position " + std::to_string(pos) +
                     " (write << for the key <)");
       }
-      ScriptedEvent ev;
-      std::string snap_path;
-      const std::string why = ParseToken(body, ev, snap_path);
-      if (!why.empty()) {
-        return fail("bad token '<" + body + ">' at position " + std::to_string(pos) + ": " + why);
+      Result<Token> token = ParseToken(body);
+      if (!token) {
+        return Fail("bad token '<" + body + ">' at position " + std::to_string(pos) + ": " +
+                    token.error().reason);
       }
+      ScriptedEvent& ev = token->ev;
       if (ev.kind == Kind::kSnap) {
         ev.value = static_cast<uint32_t>(events.snap_paths.size());
-        events.snap_paths.push_back(std::move(snap_path));
+        events.snap_paths.push_back(std::move(token->snap_path));
       }
       events.list.push_back(ev);
       i = NextKept(text, j + 1);
       continue;
     }
     if (c < 0x20 || c > 0x7E) {
-      return fail("character code " + std::to_string(c) + " at position " + std::to_string(pos) +
+      return Fail("character code " + std::to_string(c) + " at position " + std::to_string(pos) +
                   " is not a printable key (use <key N>)");
     }
     events.list.push_back(KeyEvent(static_cast<uint8_t>(c)));
     i = NextKept(text, i + 1);
   }
   if (events.list.size() < events.list.capacity() / 2) events.list.shrink_to_fit();
-  return true;
+  return events;
 }
 
 }  // namespace talpa

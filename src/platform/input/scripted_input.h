@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace talpa {
 
 // One event in 12 bytes, so that a long script costs little per key.
@@ -40,9 +42,9 @@ struct ScriptedEvents {
 // The most text scripted input may hold (--keys and --keys-file together).
 inline constexpr std::size_t kMaxScriptedInputBytes = std::size_t{16} << 20;
 
-// Parses the scripted-input syntax. On a bad token returns false and sets
-// `error` to one line naming the token and its position (1-based).
-bool ParseScriptedInput(std::string_view text, ScriptedEvents& events, std::string& error);
+// Parses the scripted-input syntax; on a bad token, one line naming the token
+// and its position (1-based).
+Result<ScriptedEvents> ParseScriptedInput(std::string_view text);
 
 struct ScriptedInput {
   ScriptedEvents events;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace talpa {
 
@@ -16,10 +15,8 @@ class BulkFile {
   BulkFile& operator=(const BulkFile&) = delete;
   ~BulkFile() { Close(); }
 
-  // Opens the file a DOS name refers to; false when it is not a regular
-  // file that can be read.
-  bool Open(std::string_view dos_name);
-  // The same for a path that is already resolved.
+  // Opens a host path (a DOS name is resolved through the presentation's
+  // root first); false when it is not a regular file that can be read.
   bool OpenPath(const std::string& path);
   void Close();
   // Reads up to `n` bytes; fewer only at the end of the file or on an error

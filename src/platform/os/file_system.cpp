@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/os/os.h"
+#include "platform/os/stop_signals.h"
 
 namespace talpa {
 
@@ -16,6 +17,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ca
   std::string bytes;
   std::array<char, 65536> chunk{};
   while (bytes.size() < cap) {
+    // Hundreds of MB take a while: a stop signal leaves the file unread.
+    if (StopSignalReceived()) return std::nullopt;
     const std::size_t want = std::min(chunk.size(), cap - bytes.size());
     const std::size_t got = std::fread(chunk.data(), 1, want, f.get());
     bytes.append(chunk.data(), got);

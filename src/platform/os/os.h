@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 struct archive;
 
 namespace talpa::os {
@@ -45,9 +47,10 @@ std::size_t RootLength(std::string_view path);
 std::optional<std::string> CanonicalPath(const std::string& path);
 // `inner` (canonical) lies inside the folder `outer` (canonical), not at it.
 bool IsInsideFolder(const std::string& outer, const std::string& inner);
-// The current directory; nothing (and `error`) when it cannot be told.
-std::optional<std::string> CurrentDirectory(std::string& error);
-bool ChangeDirectory(const std::string& folder, std::string& error);
+// The current directory, absolute, or the system's reason why it cannot be told.
+Result<std::string> CurrentDirectory();
+// Makes `folder` the current directory, or says why not.
+Status ChangeDirectory(const std::string& folder);
 
 // --- files ---
 struct FileCloser {
@@ -74,9 +77,13 @@ bool IsTerminal(std::FILE* stream);
 // Appends all of `bytes` or, failing, leaves the file as it was.
 bool AppendWholly(const std::string& path, std::string_view bytes);
 // A new file under a fresh name beside `path` (`path` + a suffix), open for
-// writing as a C runtime descriptor (mode 0644 on POSIX); -1 when none could
-// be made. `temp` is its name.
-int CreateFileBeside(const std::string& path, std::string& temp);
+// writing as a C runtime descriptor (mode 0644 on POSIX), or the system's
+// reason why none could be made.
+struct FileBeside {
+  int fd = -1;
+  std::string path;  // its fresh name
+};
+Result<FileBeside> CreateFileBeside(const std::string& path);
 // Gives `from` the name `to`, replacing a file there in one step.
 bool RenameReplacing(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);

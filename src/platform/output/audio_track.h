@@ -3,6 +3,7 @@
 // changes as the device gets, rendered up to each moment the clock reaches,
 // so a headless run writes the same track every time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,9 +12,15 @@
 
 namespace talpa {
 
+// An exported screen plays, and its track holds, at most this much of the
+// screen's clock: a few bytes of a repeated silence block could otherwise ask
+// for hours of samples, hundreds of MB a screen.
+inline constexpr uint32_t kScreenTrackLimitMs = 10 * 60 * 1000;
+
 class AudioTrack {
  public:
-  static std::unique_ptr<AudioTrack> Create(const std::string& path, std::string* error);
+  // The track of a new file, or why the file cannot be made.
+  static Result<std::unique_ptr<AudioTrack>> Create(const std::string& path);
   // The file is made only once something other than silence is mixed, or at
   // a Finish that keeps it: most exported screens sound nothing, and making
   // and removing a file for each costs more than playing it.

@@ -6,7 +6,6 @@
 
 #include "platform/os/os.h"
 #include "platform/platform.h"
-#include "platform/output/terminal_text.h"
 
 namespace talpa {
 namespace {
@@ -68,13 +67,6 @@ void ConsoleClear(Platform& p) {
   t.cursor_col = 0;
   t.cursor_row = 0;
   p.video.Touch();
-}
-
-void PrintWarning(std::string_view line) {
-  std::string text = "talpa: ";
-  text.append(TerminalSafe(line));
-  text.push_back('\n');
-  std::fputs(text.c_str(), stderr);
 }
 
 }  // namespace talpa

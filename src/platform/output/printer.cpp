@@ -2,7 +2,6 @@
 // system's printer does; the status comes from that target or
 // from --printer-status.
 
-#include <cstdio>
 #include <string>
 
 #include "platform/os/os.h"
@@ -34,8 +33,7 @@ bool PrinterWrite(Platform& p, std::string_view bytes) {
   if (!p.config.printer_path.empty()) {
     if (os::AppendWholly(p.config.printer_path, bytes)) return true;
     if (!p.printer_failure_told) {
-      std::fprintf(stderr, "talpa: cannot write the printer file %s\n",
-                   p.config.printer_path.c_str());
+      PrintWarning("cannot write the printer file " + p.config.printer_path);
       p.printer_failure_told = true;
     }
     return false;

@@ -3,18 +3,22 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/os/os.h"
-#include "platform/platform.h"
 #include "platform/backend.h"
+#include "platform/os/os.h"
+#include "platform/output/terminal_text.h"
+#include "platform/platform.h"
 
 namespace talpa {
 
+void PrintWarning(std::string_view line) {
+  WriteUserLine("talpa", line);
+}
+
 void TellUser(Platform& p, std::string_view line) {
-  std::fprintf(stderr, "talpa: %.*s\n", static_cast<int>(line.size()), line.data());
-  std::fflush(stderr);
+  WriteUserLine("talpa", line);
   // Started from a launcher, standard error goes nowhere anyone looks.
   if (!os::IsTerminal(stderr) && !p.config.headless && !p.display_failed)
-    p.backend->ShowMessage("TALPA", std::string(line));
+    p.backend->ShowMessage("TALPA", TerminalSafe(line));
 }
 
 }  // namespace talpa

@@ -1,6 +1,7 @@
 #include "platform/output/terminal_text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace talpa {
 
@@ -60,6 +61,15 @@ std::string TerminalSafe(std::string_view text) {
     ++i;
   }
   return out;
+}
+
+void WriteUserLine(std::string_view who, std::string_view line) {
+  std::string text = TerminalSafe(who);
+  text += ": ";
+  text += TerminalSafe(line);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace talpa

@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
+
 namespace talpa {
 
 class WavWriter {
  public:
-  // Nothing when the file cannot be created; `error` then says why.
-  static std::unique_ptr<WavWriter> Create(const std::string& path, int rate_hz,
-                                           std::string* error);
+  // The writer of a new file, or why it cannot be created.
+  static Result<std::unique_ptr<WavWriter>> Create(const std::string& path, int rate_hz);
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;

@@ -9,8 +9,11 @@ namespace talpa {
 
 namespace {
 
-// Links resolving to links: past this many steps a chain is taken as a loop.
-constexpr int kMaxLinkDepth = 16;
+// Links one lookup may follow in all, as a kernel counts them for one path:
+// a loop, or links whose targets name links again and fan out (ten names of
+// a link in each target, fifteen deep, are 10^15 steps), end here, and the
+// name is not found.
+constexpr int kMaxLinksPerLookup = 40;
 
 bool IsSeparator(char c) {
   return c == '/' || c == '\\';
@@ -139,25 +142,25 @@ void ArchiveIndex::Add(std::string_view raw_path, NodeKind kind, const ArchiveEn
   }
 }
 
-ArchiveIndex::NodeId ArchiveIndex::Follow(NodeId id, int depth) const {
+ArchiveIndex::NodeId ArchiveIndex::Follow(NodeId id, int& links_followed) const {
   while (id != kNone) {
     const Node& n = nodes_[static_cast<std::size_t>(id)];
     if (n.kind != NodeKind::kSymlink && n.kind != NodeKind::kHardLink) return id;
-    if (++depth > kMaxLinkDepth) return kNone;
+    if (++links_followed > kMaxLinksPerLookup) return kNone;
     if (n.kind == NodeKind::kHardLink) {
-      id = Walk(kRoot, n.target, false, depth);
+      id = Walk(kRoot, n.target, false, links_followed);
     } else {
       // A symbolic link means its target relative to its own folder; one
       // that is absolute or climbs out of the archive leads nowhere.
       if (n.target.empty() || IsSeparator(n.target.front())) return kNone;
-      id = Walk(n.parent, n.target, false, depth);
+      id = Walk(n.parent, n.target, false, links_followed);
     }
   }
   return kNone;
 }
 
 ArchiveIndex::NodeId ArchiveIndex::Walk(NodeId from, std::string_view path, bool dos_rules,
-                                        int depth) const {
+                                        int& links_followed) const {
   NodeId at = from;
   for (const std::string_view part : SplitParts(path)) {
     if (part == ".") continue;
@@ -168,7 +171,7 @@ ArchiveIndex::NodeId ArchiveIndex::Walk(NodeId from, std::string_view path, bool
       continue;
     }
     if (nodes_[static_cast<std::size_t>(at)].kind != NodeKind::kDirectory) return kNone;
-    at = Follow(ChildNamed(at, part), depth);
+    at = Follow(ChildNamed(at, part), links_followed);
     if (at == kNone) return kNone;
   }
   return at;
@@ -181,7 +184,8 @@ ArchiveIndex::NodeId ArchiveIndex::Lookup(NodeId from, std::string_view dos_name
     if (dos_name.empty()) return kNone;
   }
   if (IsSeparator(dos_name.front())) from = kRoot;
-  return Walk(from, dos_name, true, 0);
+  int links_followed = 0;
+  return Walk(from, dos_name, true, links_followed);
 }
 
 bool ArchiveIndex::IsDirectory(NodeId id) const {

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/result.h"
+
 namespace talpa {
 
 // Where an archive's bytes come from: a file, or memory (the fuzzer, tests).
@@ -29,20 +31,21 @@ class ArchiveIndex {
   using NodeId = int32_t;
   static constexpr NodeId kRoot = 0;
   static constexpr NodeId kNone = -1;
-  // A hostile archive may hold any number of entries; the rest past this many
-  // is left out.
+  // A hostile archive may hold any number of entries (a compressed stream of
+  // empty headers costs nothing to send); the headers past this many, of any
+  // kind, are left out.
   static constexpr std::size_t kMaxEntries = 200000;
 
-  // Reads every header once. Nothing, and the reason in `error`, when the
-  // source is no archive of a format we read; a damaged archive keeps the
-  // entries read before the damage.
-  static std::optional<ArchiveIndex> Read(const ArchiveSource& source, std::string& error);
+  // Reads every header once, or says why the source is no archive of a
+  // format we read; a damaged archive keeps the entries read before the
+  // damage.
+  static Result<ArchiveIndex> Read(const ArchiveSource& source);
 
   // The node a DOS name leads to from the directory `from`: `\` or `/`
   // between names, case ignored (an exact match first, else the first in byte
   // order), `..` never above the root, a leading separator or drive letter
-  // from the root. Links inside the archive are followed; a link leading out
-  // of it leads nowhere.
+  // from the root. Links inside the archive are followed, at most 40 in all;
+  // a link leading out of it, or past that many, leads nowhere.
   NodeId Lookup(NodeId from, std::string_view dos_name) const;
 
   bool IsDirectory(NodeId id) const;
@@ -55,6 +58,8 @@ class ArchiveIndex {
   std::string PathOf(NodeId id) const;
   const std::vector<NodeId>& Children(NodeId id) const;
   std::size_t EntryCount() const { return entries_.size(); }
+  // The archive holds more than kMaxEntries headers: the rest was left out.
+  bool Cut() const { return cut_; }
 
  private:
   enum class NodeKind : uint8_t { kDirectory, kFile, kSymlink, kHardLink };
@@ -75,14 +80,15 @@ class ArchiveIndex {
   NodeId ExactChild(NodeId dir, std::string_view name) const;
   NodeId AddChild(NodeId dir, std::string_view name, NodeKind kind);
   void Finish();
-  NodeId Follow(NodeId id, int depth) const;
-  NodeId Walk(NodeId from, std::string_view path, bool dos_rules, int depth) const;
+  NodeId Follow(NodeId id, int& links_followed) const;
+  NodeId Walk(NodeId from, std::string_view path, bool dos_rules, int& links_followed) const;
 
   std::vector<Node> nodes_;
   std::vector<ArchiveEntry> entries_;
   // While reading: (folder, exact name) to node, so that a large folder
   // builds in linear time.
   std::unordered_map<std::string, NodeId> building_;
+  bool cut_ = false;
 };
 
 // Splits an archive's stored name into its components; nothing when a

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/result.h"
 #include "platform/presentation/archive_index.h"
 
 // libarchive's reader, by name only: the headers above the readers need not
@@ -19,8 +20,8 @@ struct ArchiveReaderCloser {
 };
 using ArchiveReader = std::unique_ptr<archive, ArchiveReaderCloser>;
 
-// An open reader positioned before the first header; nothing (and the
-// library's reason in `error`) when the source is no archive we read.
-ArchiveReader OpenArchiveReader(const ArchiveSource& source, std::string& error);
+// An open reader positioned before the first header, or the library's reason
+// why the source is no archive we read.
+Result<ArchiveReader> OpenArchiveReader(const ArchiveSource& source);
 
 }  // namespace talpa

@@ -4,32 +4,23 @@
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "platform/presentation/presentation_root.h"
-#include "platform/presentation/dos_names.h"
 
 namespace talpa {
 
 bool DosFile::Open(Platform& p, std::string_view dos_name) {
-  Close();
-  const auto path = PathToRead(p, dos_name);
-  if (!path || !IsRegularFile(*path)) return false;
-  file_ = os::OpenFile(*path, "rb");
-  return file_ != nullptr;
+  return Open(*p.root, dos_name);
 }
 
-bool DosFile::Open(std::string_view dos_name) {
+bool DosFile::Open(PresentationRoot& root, std::string_view dos_name) {
   Close();
-  const std::string path = ResolveDosPath(dos_name);
+  const auto path = root.PathToRead(dos_name);
+  return path && OpenPath(*path);
+}
+
+bool DosFile::OpenPath(const std::string& path) {
+  Close();
   if (!IsRegularFile(path)) return false;
   file_ = os::OpenFile(path, "rb");
-  return file_ != nullptr;
-}
-
-bool DosFile::Open(PresentationRoot* root, std::string_view dos_name) {
-  if (!root) return Open(dos_name);
-  Close();
-  const auto path = root->PathToRead(dos_name);
-  if (!path || !IsRegularFile(*path)) return false;
-  file_ = os::OpenFile(*path, "rb");
   return file_ != nullptr;
 }
 

@@ -17,14 +17,14 @@ class PresentationRoot;
 
 class DosFile {
  public:
-  // Opens for reading; false (and closed) when the name cannot be opened as a
-  // regular file.
+  // Opens for reading through the platform's root; false (and closed) when
+  // the name cannot be opened as a regular file.
   bool Open(Platform& p, std::string_view dos_name);
-  // The same in the current directory alone (the tools, tests).
-  bool Open(std::string_view dos_name);
-  // The same through a presentation root (none: the current directory), for
-  // readers that have no platform (--check).
-  bool Open(PresentationRoot* root, std::string_view dos_name);
+  // The same through a presentation root, for readers that have no platform
+  // (--check, the tools).
+  bool Open(PresentationRoot& root, std::string_view dos_name);
+  // A host path found already (the resume file in the state folder).
+  bool OpenPath(const std::string& path);
   void Close() {
     file_.reset();
     read_ahead_.reset();

@@ -1,5 +1,6 @@
 #pragma once
-// Reading a presentation's files by their DOS names.
+// Reading a presentation's files by their DOS names: always through its root
+// (platform/presentation/presentation_root.h).
 
 #include <cstddef>
 #include <optional>
@@ -9,20 +10,14 @@
 namespace talpa {
 
 struct Platform;
-struct VideoMemory;
 class PresentationRoot;
 
-// The existing path a DOS name refers to (case-insensitive, `\` as `/`), or
-// the name as written with `\` turned to `/` when nothing matches.
-std::string ResolveDosPath(std::string_view dos_name);
-// The whole file (at most `cap` bytes: ReadWholeFile in file_system.h), or
-// nothing when it cannot be opened or is not a regular file.
-std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap);
-// The same through the presentation's root (none: the current directory): the
-// host path to read a DOS name by (an archive's entry extracted first), and
-// the whole file.
+// The host path to read a DOS name by (an archive's entry extracted first),
+// through the platform's root; nothing when there is no such file.
 std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name);
-std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
+// The whole file through `root` (at most `cap` bytes: ReadWholeFile in
+// file_system.h), or nothing when it cannot be opened or is not a regular file.
+std::optional<std::string> ReadDosFile(PresentationRoot& root, std::string_view dos_name,
                                        std::size_t cap);
 
 }  // namespace talpa

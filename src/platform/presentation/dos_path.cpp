@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/presentation/dos_path.h"
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_names.h"
+#include "platform/presentation/dos_path.h"
+#include "platform/presentation/folder_index.h"
 #include "platform/presentation/presentation_root.h"
 
 namespace talpa {
@@ -39,7 +41,11 @@ std::optional<std::string> FindInDirectory(const std::string& dir, std::string_v
   return best;
 }
 
-std::string ResolveDosPath(std::string_view dos_name) {
+namespace {
+
+// `find_entry(dir, name)` answers as FindInDirectory does.
+template <typename FindEntry>
+std::string Resolve(std::string_view dos_name, const FindEntry& find_entry) {
   std::string written(dos_name);
   std::replace(written.begin(), written.end(), '\\', '/');
   if (written.empty() || PathExists(written)) return written;
@@ -55,7 +61,7 @@ std::string ResolveDosPath(std::string_view dos_name) {
     const std::string& part = parts[i];
     std::string next = path + part;
     if (part != "." && part != ".." && !PathExists(next)) {
-      const auto match = FindInDirectory(path, part);
+      const auto match = find_entry(path, part);
       if (!match) return written;  // nothing matches: the name as written
       next = path + *match;
     }
@@ -65,19 +71,25 @@ std::string ResolveDosPath(std::string_view dos_name) {
   return path;
 }
 
-std::optional<std::string> ReadDosFile(std::string_view dos_name, std::size_t cap) {
-  return ReadWholeFile(ResolveDosPath(dos_name), cap);
+}  // namespace
+
+std::string ResolveDosPath(std::string_view dos_name) {
+  return Resolve(dos_name, FindInDirectory);
+}
+
+std::string ResolveDosPath(std::string_view dos_name, FolderIndex& index) {
+  return Resolve(dos_name, [&index](const std::string& dir, std::string_view name) {
+    return index.Find(dir, name);
+  });
 }
 
 std::optional<std::string> PathToRead(Platform& p, std::string_view dos_name) {
-  if (!p.root) return ResolveDosPath(dos_name);
   return p.root->PathToRead(dos_name);
 }
 
-std::optional<std::string> ReadDosFile(PresentationRoot* root, std::string_view dos_name,
+std::optional<std::string> ReadDosFile(PresentationRoot& root, std::string_view dos_name,
                                        std::size_t cap) {
-  if (!root) return ReadDosFile(dos_name, cap);
-  const auto path = root->PathToRead(dos_name);
+  const auto path = root.PathToRead(dos_name);
   if (!path) return std::nullopt;
   return ReadWholeFile(*path, cap);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Helpers behind the DOS name resolution, shared with the program search.
+// Helpers behind the DOS name resolution, shared with the program search and
+// the start folder's check, which find names on the host before any root.
+// Everything else reads a name through the presentation's root (dos_names.h).
 
 #include <optional>
 #include <string>
@@ -7,6 +9,11 @@
 
 namespace talpa {
 
+// The existing path a DOS name refers to from the current directory
+// (case-insensitive, `\` as `/`), or the name as written with `\` turned to
+// `/` when nothing matches: how a folder root, and the search for programs,
+// find a name on the host.
+std::string ResolveDosPath(std::string_view dos_name);
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 bool PathExists(const std::string& path);
 // The entry of `dir` ("" is the current directory) whose name equals `name`

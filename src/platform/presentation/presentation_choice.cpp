@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/presentation/dos_case.h"
-#include "platform/presentation/dos_path.h"
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
+#include "platform/platform.h"
+#include "platform/presentation/dos_case.h"
+#include "platform/presentation/dos_path.h"
 
 namespace talpa {
 
@@ -66,12 +67,6 @@ std::string Canonical(const std::string& path) {
   return os::CanonicalPath(path).value_or(path);
 }
 
-PresentationChoice Failed(std::string error) {
-  PresentationChoice c;
-  c.error = std::move(error);
-  return c;
-}
-
 // The host folder holds the presentation: the run changes into it, and names
 // not found there are looked up from where the user started.
 PresentationChoice InFolder(const std::string& path, const std::string& start_dir,
@@ -85,8 +80,8 @@ PresentationChoice InFolder(const std::string& path, const std::string& start_di
   return c;
 }
 
-PresentationChoice FromFolder(const std::string& folder, std::string_view typed,
-                              const std::string& start_dir) {
+Result<PresentationChoice> FromFolder(const std::string& folder, std::string_view typed,
+                                      const std::string& start_dir) {
   if (const auto list = FindInDirectory(folder, kDefaultList);
       list && KindOf(folder + "/" + *list).file) {
     return InFolder(folder, start_dir, *list);
@@ -97,15 +92,15 @@ PresentationChoice FromFolder(const std::string& folder, std::string_view typed,
   }
   std::sort(lists.begin(), lists.end());
   if (lists.size() == 1) return InFolder(folder, start_dir, lists[0]);
-  if (lists.empty()) return Failed(NoList(typed, "folder"));
-  return Failed(SeveralLists(typed, lists));
+  if (lists.empty()) return Fail(NoList(typed, "folder"));
+  return Fail(SeveralLists(typed, lists));
 }
 
 // The list nearest `from`: on the first level below it that holds a .CFG
 // file, its talpa.cfg, else its only .CFG.
-PresentationChoice PickInArchive(const std::string& archive, ArchiveIndex index,
-                                 ArchiveIndex::NodeId from, std::string_view typed,
-                                 uint64_t cap_bytes) {
+Result<PresentationChoice> PickInArchive(const std::string& archive, ArchiveIndex index,
+                                         ArchiveIndex::NodeId from, std::string_view typed,
+                                         uint64_t cap_bytes) {
   std::vector<ArchiveIndex::NodeId> level{from};
   while (!level.empty()) {
     std::vector<ArchiveIndex::NodeId> lists, defaults, next;
@@ -130,20 +125,25 @@ PresentationChoice PickInArchive(const std::string& archive, ArchiveIndex index,
     if (!pick.empty()) {
       std::vector<std::string> names;
       for (const ArchiveIndex::NodeId id : pick) names.push_back(index.PathOf(id));
-      return Failed(SeveralLists(typed, names));
+      return Fail(SeveralLists(typed, names));
     }
     level = std::move(next);
   }
-  return Failed(NoList(typed, "archive"));
+  return Fail(NoList(typed, "archive"));
 }
 
-PresentationChoice FromArchive(const std::string& path, std::string_view inside,
-                               std::string_view typed, uint64_t cap_bytes) {
-  std::string error;
-  auto index = ArchiveIndex::Read(ArchiveSource{path, {}}, error);
+Result<PresentationChoice> FromArchive(const std::string& path, std::string_view inside,
+                                       std::string_view typed, uint64_t cap_bytes) {
+  Result<ArchiveIndex> index = ArchiveIndex::Read(ArchiveSource{path, {}});
   if (!index) {
     const std::size_t slash = path.find_last_of("/\\");
-    return Failed(path.substr(slash + 1) + ": cannot be read as an archive (" + error + ")");
+    return Fail(path.substr(slash + 1) + ": cannot be read as an archive (" + index.error().reason +
+                ")");
+  }
+  if (index->Cut()) {
+    PrintWarning(path.substr(path.find_last_of("/\\") + 1) + ": holds more than " +
+                 std::to_string(ArchiveIndex::kMaxEntries) +
+                 " entries; those past the limit are left out");
   }
   const std::string archive = Canonical(path);
   while (!inside.empty() && IsSeparator(inside.back())) inside.remove_suffix(1);
@@ -159,7 +159,7 @@ PresentationChoice FromArchive(const std::string& path, std::string_view inside,
   const ArchiveIndex::NodeId parent =
       folder.empty() ? ArchiveIndex::kRoot : index->Lookup(ArchiveIndex::kRoot, folder);
   if (parent == ArchiveIndex::kNone || !index->IsDirectory(parent)) {
-    return Failed(std::string(typed) + ": the archive has no folder " + std::string(folder));
+    return Fail(std::string(typed) + ": the archive has no folder " + std::string(folder));
   }
   // A name missing from an existing folder plays as the system plays any
   // file it cannot open.
@@ -170,8 +170,8 @@ PresentationChoice FromArchive(const std::string& path, std::string_view inside,
 }
 
 // An existing regular file: a list or screen in its folder, or an archive.
-PresentationChoice FromFile(const std::string& path, std::string_view typed,
-                            const std::string& start_dir, uint64_t cap_bytes) {
+Result<PresentationChoice> FromFile(const std::string& path, std::string_view typed,
+                                    const std::string& start_dir, uint64_t cap_bytes) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = path.substr(0, slash);
   std::string_view base = typed;
@@ -179,11 +179,9 @@ PresentationChoice FromFile(const std::string& path, std::string_view typed,
     base = typed.substr(s + 1);
   }
   const bool bare = base.size() == typed.size();
-  if (!IsListName(base)) {
-    std::string error;
-    if (HasArchiveExtension(base) || ArchiveIndex::Read(ArchiveSource{path, {}}, error)) {
-      return FromArchive(path, "", typed, cap_bytes);
-    }
+  if (!IsListName(base) &&
+      (HasArchiveExtension(base) || ArchiveIndex::Read(ArchiveSource{path, {}}).ok())) {
+    return FromArchive(path, "", typed, cap_bytes);
   }
   return InFolder(bare ? start_dir : folder, start_dir, std::string(bare ? typed : base));
 }
@@ -205,21 +203,13 @@ bool HasArchiveExtension(std::string_view name) {
   return false;
 }
 
-std::string CurrentDirectory(std::string& error) {
-  return os::CurrentDirectory(error).value_or(std::string());
-}
-
-bool EnterFolder(const std::string& folder, std::string& error) {
-  return os::ChangeDirectory(folder, error);
-}
-
 std::string FromStartDir(const std::string& start_dir, const std::string& path) {
   if (path.empty() || os::IsAbsolutePath(path)) return path;
   return start_dir + "/" + path;
 }
 
-PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
-                                      const std::string& start_dir, uint64_t cap_bytes) {
+Result<PresentationChoice> ChoosePresentation(std::optional<std::string_view> first,
+                                              const std::string& start_dir, uint64_t cap_bytes) {
   if (!first || first->empty()) {
     return InFolder(start_dir, start_dir,
                     first ? std::optional<std::string>(std::string()) : std::nullopt);
@@ -253,7 +243,7 @@ PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
       if (!match) {
         if (i + 1 < parts.size()) {
           const std::size_t last = typed.find_last_of("/\\");
-          return Failed(std::string(typed.substr(0, last)) + ": no such folder");
+          return Fail(std::string(typed.substr(0, last)) + ": no such folder");
         }
         if (parts.size() == 1 && !absolute) {
           return InFolder(start_dir, start_dir, std::string(typed));  // a bare name, as ever
@@ -280,12 +270,11 @@ PresentationChoice ChoosePresentation(std::optional<std::string_view> first,
     }
     // A file with more names after it: a path through an archive.
     const std::size_t rest = static_cast<std::size_t>(parts[i + 1].data() - typed.data());
-    std::string error;
     if (kind.file &&
-        (HasArchiveExtension(part) || ArchiveIndex::Read(ArchiveSource{next, {}}, error))) {
+        (HasArchiveExtension(part) || ArchiveIndex::Read(ArchiveSource{next, {}}).ok())) {
       return FromArchive(next, typed.substr(rest), typed, cap_bytes);
     }
-    return Failed(std::string(typed.substr(0, rest - 1)) + ": not a folder or an archive");
+    return Fail(std::string(typed.substr(0, rest - 1)) + ": not a folder or an archive");
   }
   return FromFolder(dir(at), typed, start_dir);
 }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/presentation/dos_path.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
 #include "platform/presentation/dos_names.h"
+#include "platform/presentation/dos_path.h"
+#include "platform/presentation/folder_index.h"
 
 namespace talpa {
 
@@ -46,12 +47,12 @@ FolderRoot::FolderRoot(std::string folder_abs, std::string fallback_dir)
 }
 
 std::string FolderRoot::Resolve(std::string_view dos_name) const {
-  std::string path = ResolveDosPath(dos_name);
+  std::string path = ResolveDosPath(dos_name, listings_);
   if (fallback_dir_.empty() || dos_name.empty() || IsAbsoluteDosName(dos_name) ||
       PathExists(path)) {
     return path;
   }
-  std::string from_start = ResolveDosPath(fallback_dir_ + "/" + std::string(dos_name));
+  std::string from_start = ResolveDosPath(fallback_dir_ + "/" + std::string(dos_name), listings_);
   return PathExists(from_start) ? from_start : path;
 }
 
@@ -64,21 +65,27 @@ std::optional<std::string> FolderRoot::PathToRead(std::string_view dos_name) {
 }
 
 std::optional<std::string> FolderRoot::PathToReadHere(std::string_view dos_name) {
-  return ResolveDosPath(dos_name);
+  return ResolveDosPath(dos_name, listings_);
 }
 
 std::optional<std::string> FolderRoot::PathToWrite(std::string_view dos_name) const {
   // Written where the presentation is, never in the folder the user started in.
-  return ResolveDosPath(dos_name);
+  return ResolveDosPath(dos_name, listings_);
+}
+
+std::optional<std::string> FolderRoot::HostPath(std::string_view dos_name) const {
+  const std::string path = ResolveDosPath(dos_name, listings_);
+  if (path.empty() || os::IsAbsolutePath(path)) return path;
+  return folder_abs_ + "/" + path;
 }
 
 std::string FolderRoot::Identity(std::string_view list_name) const {
-  return folder_abs_ + "/" + ResolveDosPath(list_name);
+  return folder_abs_ + "/" + ResolveDosPath(list_name, listings_);
 }
 
 std::optional<std::string> FolderRoot::PlacePath(std::string_view dos_name) const {
   if (dos_name.empty()) return std::nullopt;
-  const std::string path = ResolveDosPath(dos_name);
+  const std::string path = ResolveDosPath(dos_name, listings_);
   if (KindOf(path) != Found::kFile) return std::nullopt;
   return RelativeInside(RealPath(folder_abs_),
                         RealPath(os::IsAbsolutePath(path) ? path : folder_abs_ + "/" + path));
@@ -116,7 +123,8 @@ std::optional<std::string> ArchiveRoot::PathToReadHere(std::string_view dos_name
 std::optional<std::string> ArchiveRoot::Extract(ArchiveIndex::NodeId id) {
   const ArchiveEntry* entry = index_.EntryOf(id);
   if (!entry) return std::nullopt;
-  return extractor_.Extract(*entry, index_.PathOf(id));
+  // Why it cannot be read stays here: the run treats it as a missing file.
+  return extractor_.Extract(*entry, index_.PathOf(id)).Optional();
 }
 
 std::vector<std::string> FolderRoot::PlaceFiles() const {
@@ -156,6 +164,11 @@ std::optional<std::string> ArchiveRoot::PlacePath(std::string_view dos_name) con
   const ArchiveIndex::NodeId id = Find(dos_name);
   if (!index_.EntryOf(id)) return std::nullopt;
   return index_.PathOf(id);
+}
+
+std::unique_ptr<FolderRoot> CurrentFolderRoot() {
+  // A directory that cannot be told still reads relative names.
+  return std::make_unique<FolderRoot>(os::CurrentDirectory().value_or("."), std::string());
 }
 
 std::string ArchiveRoot::Identity(std::string_view list_name) const {

@@ -11,6 +11,7 @@
 
 #include "platform/presentation/archive_extract.h"
 #include "platform/presentation/archive_index.h"
+#include "platform/presentation/folder_index.h"
 
 namespace talpa {
 
@@ -28,8 +29,16 @@ class PresentationRoot {
   // lookup (the resume file belongs to one presentation).
   virtual std::optional<std::string> PathToReadHere(std::string_view dos_name) = 0;
   // The host path a file of that name is written to; nothing where nothing
-  // may be written (inside an archive).
+  // may be written (inside an archive). Once written, Refresh.
   virtual std::optional<std::string> PathToWrite(std::string_view dos_name) const = 0;
+  // The run wrote in the presentation's folder: names are matched against
+  // it as it is now. (Other changes, a program's too, show in the folders'
+  // stamps: platform/presentation/folder_index.h.)
+  virtual void Refresh() {}
+  // The absolute host path a DOS name leads to in the presentation's folder,
+  // for what the user is shown (the window's title), without reading
+  // anything; nothing inside an archive, whose entries have none.
+  virtual std::optional<std::string> HostPath(std::string_view) const { return std::nullopt; }
   // Outside programs may be started from here (never from inside an archive).
   virtual bool ProgramsAllowed() const = 0;
   // The host folder searched for programs after the presentation's own
@@ -65,6 +74,7 @@ class FolderRoot : public PresentationRoot {
   std::optional<std::string> PathToRead(std::string_view dos_name) override;
   std::optional<std::string> PathToReadHere(std::string_view dos_name) override;
   std::optional<std::string> PathToWrite(std::string_view dos_name) const override;
+  std::optional<std::string> HostPath(std::string_view dos_name) const override;
   bool ProgramsAllowed() const override { return true; }
   std::string SecondProgramFolder() const override { return fallback_dir_; }
   bool ResumeInStateFolder() const override { return !writable_; }
@@ -75,12 +85,15 @@ class FolderRoot : public PresentationRoot {
   }
   std::vector<std::string> PlaceFiles() const override;
   const std::string& fallback_dir() const { return fallback_dir_; }
+  void Refresh() override { listings_.Refresh(); }
 
  private:
   std::string Resolve(std::string_view dos_name) const;
   std::string folder_abs_;
   std::string fallback_dir_;
   bool writable_;
+  // Every name is matched through it, so that a missing one lists no folder.
+  mutable FolderIndex listings_;
 };
 
 // The inside of an archive, read-only; `current` is the folder inside that
@@ -114,5 +127,10 @@ class ArchiveRoot : public PresentationRoot {
   ArchiveIndex::NodeId current_;
   ArchiveExtractor extractor_;
 };
+
+// The current directory as a presentation's folder: where a run plays when
+// no folder or archive is given, and what a reader without a platform (a
+// tool, a test) reads DOS names through.
+std::unique_ptr<FolderRoot> CurrentFolderRoot();
 
 }  // namespace talpa

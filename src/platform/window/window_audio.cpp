@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/os/os.h"
+#include "platform/output/terminal_text.h"
 
 namespace talpa {
 namespace {
@@ -77,7 +78,7 @@ void WindowAudio::Wake() {
   if (device_ != 0 || failed_) return;
   if (!Open()) {
     failed_ = true;
-    std::fprintf(stderr, "talpa: no sound device: playing silently\n");
+    WriteUserLine("talpa", "no sound device: playing silently");
   }
 }
 
@@ -137,8 +138,10 @@ void WindowAudio::TraceToneStart(const float* samples, int frames) {
   if (std::none_of(samples, samples + frames, [](float v) { return v != 0.0f; })) return;
   const std::chrono::duration<double, std::milli> after =
       std::chrono::steady_clock::now() - *tone_asked_;
-  std::fprintf(stderr, "talpa: tone heard %.2f ms after its command (%s)\n", after.count(),
-               tone_opened_device_ ? "device opened for it" : "device open");
+  char line[96];
+  std::snprintf(line, sizeof line, "tone heard %.2f ms after its command (%s)", after.count(),
+                tone_opened_device_ ? "device opened for it" : "device open");
+  WriteUserLine("talpa", line);
   tone_asked_.reset();
 }
 

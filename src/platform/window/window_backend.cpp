@@ -11,17 +11,18 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio.h"
+#include "platform/backend.h"
+#include "platform/frame/window_frame.h"
+#include "platform/frame/window_note.h"
+#include "platform/frame/window_viewport.h"
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
 #include "platform/os/window_system.h"
+#include "platform/output/snapshot.h"
 #include "platform/platform.h"
 #include "platform/window/window_audio.h"
-#include "platform/frame/window_frame.h"
 #include "platform/window/window_keys.h"
-#include "platform/frame/window_viewport.h"
-#include "platform/backend.h"
-#include "platform/audio/audio.h"
-#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {
@@ -36,11 +37,14 @@ struct SdlDeleter {
 template <typename T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
-// A notice in the title stays this long.
+// A notice in the title stays this long; a note over the picture, shorter.
 constexpr uint64_t kNoticeUs = 4'000'000;
+constexpr uint64_t kNoteUs = 1'500'000;
 
 // A poll with nothing due still looks again after this long.
 constexpr uint32_t kLongestWaitMs = 1000;
+// What a window manager's frame takes above the window's inside.
+constexpr int kTitleBarPx = 32;
 constexpr int kVolumeStep = 10;
 
 class WindowBackend final : public Backend {
@@ -115,9 +119,12 @@ class WindowBackend final : public Backend {
   void UpdateSystemCursor();
   void ToggleFullscreen();
   void SetFullscreen(bool full);
-  // A volume key: the new level, and a note of it in the title.
+  // A volume key: the new level, and a note of it in the title and over the picture.
   void StepVolume(int delta, bool toggle_mute);
   void ShowTitle();
+  // `text` (CP437) over the picture for a while.
+  void ShowNote(std::string text);
+  void DrawNote();
   void SaveScreenshot(const VideoMemory& video);
   void TraceFirstFrame(uint64_t now_us);
   // The texture to stretch onto the viewport, after the filter's prescale.
@@ -161,7 +168,12 @@ class WindowBackend final : public Backend {
   bool pointer_in_viewport_ = false;
   bool system_cursor_shown_ = true;
   bool swallow_text_ = false;
-  std::string notice_;                 // shown after the title for a while
+  std::string notice_;  // shown after the title for a while
+  std::string note_;    // shown over the picture until note_until_us_
+  uint64_t note_until_us_ = 0;
+  SdlPtr<SDL_Texture> note_texture_;
+  std::string note_drawn_;  // what note_texture_ holds, cut to note_chars_
+  int note_chars_ = 0;
   std::string name_ = "talpa";         // of the presentation: the screenshots' names
   uint64_t notice_until_us_ = 0;       // the title shows a notice until then
   bool full_ = false;                  // full screen, by the window manager or by hand
@@ -205,22 +217,27 @@ bool WindowBackend::Open(const std::string& title) {
 
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 640, 480};
-  // A tenth is left for the window manager's frame.
-  const Size room{std::max(usable.w * 9 / 10, 1), std::max(usable.h * 9 / 10, 1)};
+  // The window's inside on the usable area, below a window manager's title
+  // bar; its side borders are thin enough to spare.
+  const Size room{std::max(usable.w, 1), std::max(usable.h - kTitleBarPx, 1)};
   Size start = StartWindowSize(options_.scale, room);
-  if (options_.scale > 0 && (start.w > usable.w || start.h > usable.h)) {
+  if (options_.scale > 0 && (start.w > room.w || start.h > room.h)) {
     const Size fits = StartWindowSize(0, room);
-    std::fprintf(stderr, "talpa: --scale %d does not fit the display (%dx%d): using %d\n",
-                 options_.scale, usable.w, usable.h, fits.w / 640);
+    PrintWarning("--scale " + std::to_string(options_.scale) + " does not fit the display (" +
+                 std::to_string(usable.w) + "x" + std::to_string(usable.h) + "): using " +
+                 std::to_string(fits.w / 640));
     start = fits;
   }
   // A display smaller than 640x480: the window as large as it allows, 4:3.
   start.w = std::min(start.w, std::max(usable.w, 160));
   start.h = std::min(start.h, start.w * 3 / 4);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  // Centred on the usable area, not on the whole display under the panels.
+  // Centred on the usable area, not on the whole display under the panels;
+  // raised where a window manager's frame, put where the window was asked to
+  // go, would otherwise hang below it.
   const int x = usable.x + std::max(0, (usable.w - start.w) / 2);
-  const int y = usable.y + std::max(0, (usable.h - start.h) / 2);
+  const int y =
+      usable.y + std::max(0, std::min((usable.h - start.h) / 2, usable.h - start.h - kTitleBarPx));
   window_.reset(
       SDL_CreateWindow(title.empty() ? "TALPA" : title.c_str(), x, y, start.w, start.h, flags));
   if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -244,6 +261,7 @@ bool WindowBackend::Open(const std::string& title) {
 }
 
 void WindowBackend::CloseWindow() {
+  note_texture_.reset();
   prescaled_.reset();
   texture_.reset();
   renderer_.reset();
@@ -279,7 +297,7 @@ void WindowBackend::UpdateOutputSize() {
   if (SDL_GetRendererOutputSize(renderer_.get(), &output_px_.w, &output_px_.h) != 0)
     output_px_ = window_points_;
   viewport_ = FitFrame(frame_, frame_is_text_ ? kTextAspect : frame_aspect_, options_.square_pixels,
-                       output_px_);
+                       output_px_, options_.integer_scale ? FitSteps::kWhole : FitSteps::kAny);
 }
 
 void WindowBackend::Present(const VideoMemory& video) {
@@ -292,6 +310,11 @@ void WindowBackend::Present(const VideoMemory& video) {
     notice_until_us_ = 0;
     notice_.clear();
     ShowTitle();
+  }
+  if (note_until_us_ != 0 && NowUs() >= note_until_us_) {
+    note_until_us_ = 0;
+    note_.clear();
+    redraw_ = true;
   }
   if (video.generation == presented_generation_ && !redraw_) return;
   const uint64_t now_us = NowUs();
@@ -318,6 +341,7 @@ void WindowBackend::Present(const VideoMemory& video) {
   SDL_RenderClear(renderer_.get());
   const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
   SDL_RenderCopy(renderer_.get(), shown, nullptr, &dst);
+  DrawNote();
   SDL_RenderPresent(renderer_.get());
   presented_generation_ = video.generation;
   redraw_ = false;
@@ -357,13 +381,18 @@ void WindowBackend::TraceFirstFrame(uint64_t now_us) {
   const auto epoch_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
-  std::fprintf(stderr, "talpa: %s presented after %.1f ms (epoch %lld ms)\n", what,
-               static_cast<double>(now_us) / 1000.0, static_cast<long long>(epoch_ms));
+  char line[160];
+  std::snprintf(line, sizeof line, "%s presented after %.1f ms (epoch %lld ms)", what,
+                static_cast<double>(now_us) / 1000.0, static_cast<long long>(epoch_ms));
+  PrintWarning(line);
 }
 
 uint64_t WindowBackend::CapForPresent(uint64_t wait_us) {
-  if (!pending_) return wait_us;
   const uint64_t now_us = NowUs();
+  // A note goes when its time is up, even while nothing else is drawn.
+  if (note_until_us_ != 0)
+    wait_us = std::min(wait_us, note_until_us_ > now_us ? note_until_us_ - now_us : 0);
+  if (!pending_) return wait_us;
   const uint64_t due_us = last_present_us_ + frame_interval_us_;
   return std::min(wait_us, due_us > now_us ? due_us - now_us : 0);
 }
@@ -512,6 +541,38 @@ void WindowBackend::StepVolume(int delta, bool toggle_mute) {
   volume_change_ = Volume{volume, muted};
   volume_noted_ = true;
   ShowTitle();
+  ShowNote(VolumeNoteText(volume, muted));
+}
+
+void WindowBackend::ShowNote(std::string text) {
+  note_ = std::move(text);
+  note_until_us_ = NowUs() + kNoteUs;
+  redraw_ = true;
+}
+
+void WindowBackend::DrawNote() {
+  if (note_.empty()) return;
+  const NoteLayout layout = LayOutNote(viewport_);
+  if (!note_texture_ || note_drawn_ != note_ || note_chars_ != layout.max_chars) {
+    note_texture_.reset();
+    note_drawn_ = note_;
+    note_chars_ = layout.max_chars;
+    std::vector<uint32_t> pixels;
+    const Size size = RenderNote(note_, layout.max_chars, pixels);
+    if (size.w <= 0 || size.h <= 0) return;
+    note_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, size.w, size.h));
+    if (!note_texture_) return;
+    SDL_UpdateTexture(note_texture_.get(), nullptr, pixels.data(), size.w * 4);
+    SDL_SetTextureBlendMode(note_texture_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(note_texture_.get(), SDL_ScaleModeNearest);
+  }
+  if (!note_texture_) return;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(note_texture_.get(), nullptr, nullptr, &w, &h) != 0) return;
+  const Viewport at = PlaceNote(viewport_, {w, h}, layout.scale);
+  const SDL_Rect dst{at.x, at.y, at.w, at.h};
+  SDL_RenderCopy(renderer_.get(), note_texture_.get(), nullptr, &dst);
 }
 
 void WindowBackend::ShowTitle() {
@@ -606,21 +667,30 @@ void WindowBackend::SaveScreenshot(const VideoMemory& video) {
   const std::string folder = ScreenshotFolder();
   const bool made = !folder.empty() && MakeDirectories(folder);
   const std::string path = made ? NextScreenshotPath(folder, name_) : std::string();
-  std::string notice;
+  // The title has room for the whole path; the note over the picture names
+  // the file only.
+  std::string notice, note;
+  const std::string file = path.substr(path.find_last_of("/\\") + 1);
   if (!made) {
     notice = "cannot make the screenshot folder " + (folder.empty() ? "(no home)" : folder);
+    note = "No screenshot: cannot make its folder";
   } else if (path.empty()) {
     notice = "no free screenshot name in " + folder;
+    note = "No screenshot: no free name left";
   } else if (WriteScreenshot(video, path, options_.screenshot_scale)) {
     notice = "screenshot saved as " + path;
+    note = "Screenshot saved: " + file;
   } else {
     notice = "cannot write the screenshot " + path;
+    note = "No screenshot: cannot write " + file;
   }
-  std::fprintf(stderr, "talpa: %s\n", notice.c_str());
-  // Told on the window too, where the viewer looks: in the title for a while.
+  PrintWarning(notice);
+  // Told on the window too, where the viewer looks: in the title for a while,
+  // and briefly over the picture, where full screen has no title.
   notice_ = notice;
   ShowTitle();
   notice_until_us_ = NowUs() + kNoticeUs;
+  ShowNote(NoteText(note));
 }
 
 }  // namespace

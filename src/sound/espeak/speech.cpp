@@ -2,6 +2,8 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace talpa::sound {
@@ -22,20 +24,37 @@ int OnSynth(short* wav, int count, espeak_EVENT* events) {
 
 constexpr const char* kDefaultVoice = "en";
 
+// The names --voice takes (each voice file's name, which espeak-ng matches),
+// so that a wrong one, or `--voice list`, shows them where no espeak-ng
+// program is at hand to list them (Windows).
+std::string VoiceNames() {
+  std::string names;
+  const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+  for (int i = 0; voices != nullptr && voices[i] != nullptr; ++i) {
+    const std::string_view id = voices[i]->identifier ? voices[i]->identifier : "";
+    const std::size_t slash = id.find_last_of("/\\");
+    const std::string_view file = slash == std::string_view::npos ? id : id.substr(slash + 1);
+    // MBROLA voices need what this build leaves out; espeak-ng omits them
+    // itself only where its folders are separated by '/'.
+    if (file.empty() || id.starts_with("mb/") || id.starts_with("mb\\")) continue;
+    if (!names.empty()) names += ' ';
+    names += file;
+  }
+  return names;
+}
+
 }  // namespace
 
-std::unique_ptr<Speech> Speech::Open(const std::string& voice, std::string* error) {
+Result<std::unique_ptr<Speech>> Speech::Open(const std::string& voice,
+                                             const std::string& data_folder) {
   // Synchronous: the samples come through the callback before Synth returns.
-  const int rate =
-      espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-  if (rate <= 0) {
-    if (error) *error = "espeak-ng could not be started (is espeak-ng-data installed?)";
-    return nullptr;
-  }
+  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0,
+                                     data_folder.empty() ? nullptr : data_folder.c_str(),
+                                     espeakINITIALIZE_DONT_EXIT);
+  if (rate <= 0) return Fail("espeak-ng could not be started (is espeak-ng-data installed?)");
   const std::string name = voice.empty() ? kDefaultVoice : voice;
   if (espeak_SetVoiceByName(name.c_str()) != EE_OK) {
-    if (error) *error = "unknown voice '" + name + "' (espeak-ng --voices lists them)";
-    return nullptr;
+    return Fail("unknown voice '" + name + "'; the voices: " + VoiceNames());
   }
   espeak_SetSynthCallback(&OnSynth);
   return std::unique_ptr<Speech>(new Speech(static_cast<uint32_t>(rate)));

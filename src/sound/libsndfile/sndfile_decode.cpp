@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/stop_request.h"
+
 namespace talpa::sound {
 namespace {
 
@@ -63,7 +65,8 @@ void ReadMono(SNDFILE* f, int channels, std::size_t max_frames, std::vector<floa
   std::size_t left = max_frames;
   if (channels == 1) {
     // Straight into the output, a chunk at a time.
-    while (left > 0) {
+    // A stop signal ends the decoding of a file of hundreds of MB early.
+    while (left > 0 && !StopRequested()) {
       const auto want = static_cast<std::size_t>(
           std::min<sf_count_t>(kChunkFrames, static_cast<sf_count_t>(left)));
       const std::size_t at = out.size();
@@ -76,7 +79,7 @@ void ReadMono(SNDFILE* f, int channels, std::size_t max_frames, std::vector<floa
     return;
   }
   std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
-  while (left > 0) {
+  while (left > 0 && !StopRequested()) {
     const sf_count_t want = std::min<sf_count_t>(kChunkFrames, static_cast<sf_count_t>(left));
     const sf_count_t got = sf_readf_float(f, chunk.data(), want);
     if (got <= 0) break;

@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
-#include <cstdio>
+#include <string>
+
+#include "platform/output/terminal_text.h"
 
 namespace talpa {
 namespace {
@@ -26,7 +28,8 @@ int OnXError(Display* display, XErrorEvent* e) {
   if (g_x_error.exchange(true)) return 0;
   char text[160] = "";
   XGetErrorText(display, e->error_code, text, sizeof text);
-  std::fprintf(stderr, "talpa: X error: %s (request %d)\n", text, e->request_code);
+  WriteUserLine("talpa", std::string("X error: ") + text + " (request " +
+                             std::to_string(e->request_code) + ")");
   return 0;
 }
 

@@ -6,14 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/platform.h"
-#include "platform/presentation/dos_names.h"
-
 namespace talpa {
-
-bool BulkFile::Open(std::string_view dos_name) {
-  return OpenPath(ResolveDosPath(dos_name));
-}
 
 bool BulkFile::OpenPath(const std::string& path) {
   Close();

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/os/file_system.h"
+#include "platform/os/folder_stamp.h"
 #include "platform/os/os.h"
 
 namespace talpa::os {
@@ -54,19 +55,15 @@ bool IsInsideFolder(const std::string& outer, const std::string& inner) {
          (outer == "/" || inner[outer.size()] == '/');
 }
 
-std::optional<std::string> CurrentDirectory(std::string& error) {
+Result<std::string> CurrentDirectory() {
   std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
-  if (!cwd) {
-    error = std::strerror(errno);
-    return std::nullopt;
-  }
+  if (!cwd) return Fail(std::strerror(errno));
   return std::string(cwd.get());
 }
 
-bool ChangeDirectory(const std::string& folder, std::string& error) {
-  if (::chdir(folder.c_str()) == 0) return true;
-  error = std::strerror(errno);
-  return false;
+Status ChangeDirectory(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) return Fail(std::strerror(errno));
+  return {};
 }
 
 File OpenFile(const std::string& path, const char* mode) {
@@ -102,6 +99,17 @@ std::optional<std::vector<std::string>> ListDirectory(const std::string& dir) {
   return names;
 }
 
+std::optional<FolderStamp> StampOfFolder(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return std::nullopt;
+  constexpr int64_t kNsPerSecond = 1000000000;
+  FolderStamp stamp;
+  stamp.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
+  stamp.changed_ns = static_cast<int64_t>(st.st_ctim.tv_sec) * kNsPerSecond + st.st_ctim.tv_nsec;
+  stamp.identity = (static_cast<uint64_t>(st.st_dev) << 32) ^ static_cast<uint64_t>(st.st_ino);
+  return stamp;
+}
+
 int64_t FileSize(std::FILE* file) {
   struct stat st {};
   if (!file || ::fstat(fileno(file), &st) != 0) return 0;
@@ -134,11 +142,12 @@ bool IsTerminal(std::FILE* stream) {
   return stream && ::isatty(fileno(stream)) == 1;
 }
 
-int CreateFileBeside(const std::string& path, std::string& temp) {
-  temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd >= 0) ::fchmod(fd, 0644);
-  return fd;
+Result<FileBeside> CreateFileBeside(const std::string& path) {
+  FileBeside file{-1, path + ".XXXXXX"};
+  file.fd = ::mkstemp(file.path.data());
+  if (file.fd < 0) return Fail(std::strerror(errno));
+  ::fchmod(file.fd, 0644);
+  return file;
 }
 
 bool RenameReplacing(const std::string& from, const std::string& to) {
@@ -179,13 +188,12 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-  std::string temp;
-  const int fd = os::CreateFileBeside(path, temp);
-  if (fd < 0) return false;
-  const bool written = os::WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
+  const Result<os::FileBeside> temp = os::CreateFileBeside(path);
+  if (!temp) return false;
+  const bool written = os::WriteAll(temp->fd, bytes) && ::fsync(temp->fd) == 0;
+  const bool closed = ::close(temp->fd) == 0;
+  if (!written || !closed || std::rename(temp->path.c_str(), path.c_str()) != 0) {
+    std::remove(temp->path.c_str());
     return false;
   }
   return true;

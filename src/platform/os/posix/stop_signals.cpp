@@ -1,5 +1,7 @@
 #include "platform/os/stop_signals.h"
 
+#include "base/stop_request.h"
+
 #include <csignal>
 #include <initializer_list>
 
@@ -7,12 +9,10 @@ namespace talpa {
 
 namespace {
 
-// The one process-wide value: a signal handler can reach nothing else, and
-// may only store a sig_atomic_t.
-volatile std::sig_atomic_t g_stop_signal = 0;
-
+// A signal handler can reach nothing but the one process-wide value (a
+// lock-free atomic, which it may store to).
 extern "C" void OnStopSignal(int) {
-  g_stop_signal = 1;
+  stop_requested_by_signal.store(true, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void InstallStopSignals() {
 }
 
 bool StopSignalReceived() {
-  return g_stop_signal != 0;
+  return StopRequested();
 }
 
 }  // namespace talpa

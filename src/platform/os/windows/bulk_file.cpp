@@ -8,15 +8,9 @@
 #include <climits>
 
 #include "platform/os/file_system.h"
-#include "platform/platform.h"
-#include "platform/presentation/dos_names.h"
 #include "platform/os/windows/utf16.h"
 
 namespace talpa {
-
-bool BulkFile::Open(std::string_view dos_name) {
-  return OpenPath(ResolveDosPath(dos_name));
-}
 
 bool BulkFile::OpenPath(const std::string& path) {
   Close();

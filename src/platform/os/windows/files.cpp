@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/os/file_system.h"
+#include "platform/os/folder_stamp.h"
 #include "platform/os/os.h"
 #include "platform/os/windows/utf16.h"
 
@@ -124,22 +125,18 @@ bool IsInsideFolder(const std::string& outer, const std::string& inner) {
   return IsPathSeparator(outer.back()) || IsPathSeparator(inner[outer.size()]);
 }
 
-std::optional<std::string> CurrentDirectory(std::string& error) {
+Result<std::string> CurrentDirectory() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   std::wstring here(n, L'\0');
   const DWORD got = n == 0 ? 0 : GetCurrentDirectoryW(n, here.data());
-  if (got == 0 || got >= n) {
-    error = ErrorText(GetLastError());
-    return std::nullopt;
-  }
+  if (got == 0 || got >= n) return Fail(ErrorText(GetLastError()));
   here.resize(got);
   return Narrow(here);
 }
 
-bool ChangeDirectory(const std::string& folder, std::string& error) {
-  if (SetCurrentDirectoryW(WidePath(folder).c_str())) return true;
-  error = ErrorText(GetLastError());
-  return false;
+Status ChangeDirectory(const std::string& folder) {
+  if (!SetCurrentDirectoryW(WidePath(folder).c_str())) return Fail(ErrorText(GetLastError()));
+  return {};
 }
 
 File OpenFile(const std::string& path, const char* mode) {
@@ -171,6 +168,22 @@ std::optional<std::vector<std::string>> ListDirectory(const std::string& dir) {
   } while (FindNextFileW(h, &found));
   FindClose(h);
   return names;
+}
+
+std::optional<FolderStamp> StampOfFolder(const std::string& dir) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WidePath(dir.empty() ? "." : dir).c_str(), GetFileExInfoStandard,
+                            &data)) {
+    return std::nullopt;
+  }
+  // 100 ns steps since 1601.
+  constexpr int64_t kStepsTo1970 = 116444736000000000;
+  const int64_t steps = static_cast<int64_t>((uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                             data.ftLastWriteTime.dwLowDateTime);
+  FolderStamp stamp;
+  stamp.modified_ns = (steps - kStepsTo1970) * 100;
+  stamp.changed_ns = stamp.modified_ns;
+  return stamp;
 }
 
 int64_t FileSize(std::FILE* file) {
@@ -242,27 +255,26 @@ bool NameTaken(const std::string& path) {
          (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND);
 }
 
-int CreateFileBeside(const std::string& path, std::string& temp) {
-  if (IsDeviceName(path)) return -1;
+Result<FileBeside> CreateFileBeside(const std::string& path) {
+  if (IsDeviceName(path)) return Fail(ErrorText(ERROR_INVALID_NAME));
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::wstring name = FreshNameBeside(path, attempt);
     // CREATE_NEW: a fresh name, never a file that is already there.
     const HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-      if (GetLastError() != ERROR_FILE_EXISTS) return -1;
+      if (const DWORD err = GetLastError(); err != ERROR_FILE_EXISTS) return Fail(ErrorText(err));
       continue;
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_BINARY);
     if (fd < 0) {
       CloseHandle(h);
       DeleteFileW(name.c_str());
-      return -1;
+      return Fail(ErrorText(ERROR_TOO_MANY_OPEN_FILES));
     }
-    temp = Narrow(name.starts_with(L"\\\\?\\") ? name.substr(4) : name);
-    return fd;
+    return FileBeside{fd, Narrow(name.starts_with(L"\\\\?\\") ? name.substr(4) : name)};
   }
-  return -1;
+  return Fail(ErrorText(ERROR_FILE_EXISTS));
 }
 
 bool RenameReplacing(const std::string& from, const std::string& to) {

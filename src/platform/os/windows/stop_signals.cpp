@@ -4,20 +4,17 @@
 
 #include <windows.h>
 
-#include <atomic>
-
+#include "base/stop_request.h"
 #include "platform/os/stop_signals.h"
 
 namespace talpa {
 
 namespace {
 
-// The one process-wide value: the console's handler runs on a thread of its
-// own and can reach nothing else.
-std::atomic<bool> g_stop_requested{false};
-
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-  g_stop_requested = true;
+  // The console's handler runs on a thread of its own and can reach nothing
+  // but the one process-wide value.
+  stop_requested_by_signal = true;
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
     // Returning would end the process at once: the run ends (and the
     // process with it) while this waits, within the seconds Windows allows.
@@ -33,7 +30,7 @@ void InstallStopSignals() {
 }
 
 bool StopSignalReceived() {
-  return g_stop_requested;
+  return StopRequested();
 }
 
 }  // namespace talpa

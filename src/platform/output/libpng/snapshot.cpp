@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,7 +111,7 @@ bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scal
 
 void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path) {
   if (WriteSnapshot(video, path)) return;
-  std::fprintf(stderr, "talpa: cannot write the snapshot %s\n", path.c_str());
+  PrintWarning("cannot write the snapshot " + path);
   p.snapshot_failed = true;
 }
 

@@ -2,9 +2,7 @@
 
 #include <sndfile.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/os/os.h"
 
@@ -23,31 +21,26 @@ struct WavWriter::File {
 WavWriter::WavWriter(std::unique_ptr<File> file, std::string path, std::string temp)
     : file_(std::move(file)), path_(std::move(path)), temp_(std::move(temp)) {}
 
-std::unique_ptr<WavWriter> WavWriter::Create(const std::string& path, int rate_hz,
-                                             std::string* error) {
+Result<std::unique_ptr<WavWriter>> WavWriter::Create(const std::string& path, int rate_hz) {
   SF_INFO info{};
   info.samplerate = rate_hz;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   // Written under a temporary name beside the file and renamed once whole,
   // so that a full disk never leaves half a track under the name.
-  std::string temp;
-  const int fd = os::CreateFileBeside(path, temp);
-  if (fd < 0) {
-    if (error) *error = std::strerror(errno);
-    return nullptr;
-  }
+  Result<os::FileBeside> temp = os::CreateFileBeside(path);
+  if (!temp) return temp.error();
   // libsndfile closes the descriptor with the file, even when it refuses it.
-  SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+  SNDFILE* f = sf_open_fd(temp->fd, SFM_WRITE, &info, SF_TRUE);
   if (f == nullptr) {
-    if (error) *error = sf_strerror(nullptr);
-    os::RemoveFile(temp);
-    return nullptr;
+    Error refused{sf_strerror(nullptr)};
+    os::RemoveFile(temp->path);
+    return refused;
   }
   // Floats past full scale clip instead of wrapping round.
   sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   return std::unique_ptr<WavWriter>(
-      new WavWriter(std::make_unique<File>(f), path, std::move(temp)));
+      new WavWriter(std::make_unique<File>(f), path, std::move(temp->path)));
 }
 
 WavWriter::~WavWriter() {

@@ -5,6 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/os/stop_signals.h"
+#include "platform/output/terminal_text.h"
 
 namespace talpa {
 
@@ -28,10 +34,14 @@ std::string StoredName(uint32_t ordinal, const std::string& name) {
   return stored;
 }
 
-std::string GiB(uint64_t bytes) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g GiB", static_cast<double>(bytes) / (1ull << 30));
-  return text;
+// The cap as --extract-cap is written: the largest of G, M and K that it is
+// a whole number of, so that "100K" reads back as 100K.
+std::string CapText(uint64_t bytes) {
+  for (const auto& [shift, unit] : {std::pair{30, "G"}, std::pair{20, "M"}, std::pair{10, "K"}}) {
+    const uint64_t size = uint64_t{1} << shift;
+    if (bytes >= size && bytes % size == 0) return std::to_string(bytes >> shift) + unit;
+  }
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
@@ -42,79 +52,87 @@ ArchiveExtractor::ArchiveExtractor(ArchiveSource source, std::string label, uint
 void ArchiveExtractor::ReportCap(const std::string& name) {
   if (cap_reported_) return;
   cap_reported_ = true;
-  std::fprintf(stderr,
-               "talpa: %s: %s is not read: it would take this run past its limit of %s "
-               "extracted from the archive\n",
-               label_.c_str(), name.c_str(), GiB(cap_bytes_).c_str());
+  WriteUserLine("talpa", label_ + ": " + name +
+                             " is not read: it would take this run past its limit of " +
+                             CapText(cap_bytes_) + " extracted from the archive");
 }
 
-bool ArchiveExtractor::SeekTo(uint32_t ordinal) {
+Status ArchiveExtractor::SeekTo(uint32_t ordinal) {
   if (!reader_ || reader_next_ > static_cast<int64_t>(ordinal)) {
-    std::string error;
-    reader_ = OpenArchiveReader(source_, error);
+    reader_.reset();
     reader_next_ = 0;
-    if (!reader_) return false;
+    Result<ArchiveReader> opened = OpenArchiveReader(source_);
+    if (!opened) return opened.error();
+    reader_ = std::move(*opened);
   }
   archive_entry* e = nullptr;
   while (reader_next_ <= static_cast<int64_t>(ordinal)) {
     const int status = archive_read_next_header(reader_.get(), &e);
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+      const char* why = archive_error_string(reader_.get());
+      Error damaged{why ? why : "damaged archive"};
       reader_.reset();
-      return false;
+      return damaged;
     }
-    if (reader_next_++ == static_cast<int64_t>(ordinal)) return true;
+    if (reader_next_++ == static_cast<int64_t>(ordinal)) return {};
   }
-  return false;
+  return Fail("no such entry");
 }
 
-std::optional<std::string> ArchiveExtractor::CopyData(const ArchiveEntry& entry,
-                                                      const std::string& name) {
+Result<std::string> ArchiveExtractor::CopyData(const ArchiveEntry& entry, const std::string& name) {
   if (!dir_) dir_ = PrivateTempDir::Make();
-  if (!dir_) return std::nullopt;
-  if (!SeekTo(entry.ordinal)) return std::nullopt;
+  if (!dir_) return Fail("no private folder for extracted files");
+  if (const Status found = SeekTo(entry.ordinal); !found) return found.error();
   const std::string stored = StoredName(entry.ordinal, name);
   os::File file = dir_->NewFile(stored);
-  if (!file) return std::nullopt;
+  if (!file) return Fail("cannot be made in " + dir_->path());
   std::array<char, kCopyBlockBytes> block{};
   uint64_t written = 0;
-  bool ok = true;
+  std::optional<Error> failed;
   for (;;) {
+    // GBs take seconds: a stop signal leaves the entry unextracted.
+    if (StopSignalReceived()) {
+      failed = Fail("stopped");
+      break;
+    }
     const la_ssize_t n = archive_read_data(reader_.get(), block.data(), block.size());
     if (n == 0) break;
     if (n < 0) {
-      ok = false;  // damaged data; the reader cannot go on
+      // Damaged data; the reader cannot go on.
+      const char* why = archive_error_string(reader_.get());
+      failed = Error{why ? why : "damaged data"};
       reader_.reset();
       break;
     }
     if (extracted_bytes_ + written + static_cast<uint64_t>(n) > cap_bytes_) {
       ReportCap(name);
-      ok = false;
+      failed = Fail("past the limit of " + CapText(cap_bytes_) + " extracted");
       reader_.reset();
       break;
     }
     if (std::fwrite(block.data(), 1, static_cast<std::size_t>(n), file.get()) !=
         static_cast<std::size_t>(n)) {
-      ok = false;
+      failed = Fail("could not be written whole");
       break;
     }
     written += static_cast<uint64_t>(n);
   }
   // Fewer bytes than the archive promised is damage too.
-  if (entry.size >= 0 && written != static_cast<uint64_t>(entry.size)) ok = false;
-  if (std::fclose(file.release()) != 0) ok = false;
-  if (!ok) {
+  if (!failed && entry.size >= 0 && written != static_cast<uint64_t>(entry.size))
+    failed = Fail("cut short");
+  if (std::fclose(file.release()) != 0 && !failed) failed = Fail("could not be written whole");
+  if (failed) {
     dir_->RemoveNewFile(stored);
-    return std::nullopt;
+    return *failed;
   }
   extracted_bytes_ += written;
   return dir_->path() + "/" + stored;
 }
 
-std::optional<std::string> ArchiveExtractor::Extract(const ArchiveEntry& entry,
-                                                     const std::string& name) {
-  if (entry.kind != ArchiveEntry::Kind::kFile) return std::nullopt;
+Result<std::string> ArchiveExtractor::Extract(const ArchiveEntry& entry, const std::string& name) {
+  if (entry.kind != ArchiveEntry::Kind::kFile) return Fail("not a plain file");
   if (const auto it = done_.find(entry.ordinal); it != done_.end()) return it->second;
-  std::optional<std::string> path;
+  Result<std::string> path = Fail("past the limit of " + CapText(cap_bytes_) + " extracted");
   if (entry.size >= 0 && extracted_bytes_ + static_cast<uint64_t>(entry.size) > cap_bytes_) {
     ReportCap(name);
   } else {

@@ -19,20 +19,25 @@ const char* EntryName(archive_entry* e) {
 
 }  // namespace
 
-std::optional<ArchiveIndex> ArchiveIndex::Read(const ArchiveSource& source, std::string& error) {
-  ArchiveReader reader = OpenArchiveReader(source, error);
-  if (!reader) return std::nullopt;
+Result<ArchiveIndex> ArchiveIndex::Read(const ArchiveSource& source) {
+  Result<ArchiveReader> opened = OpenArchiveReader(source);
+  if (!opened) return opened.error();
+  const ArchiveReader reader = std::move(*opened);
   ArchiveIndex index;
   archive_entry* e = nullptr;
-  for (uint32_t ordinal = 0; index.entries_.size() < kMaxEntries; ++ordinal) {
+  for (uint32_t ordinal = 0;; ++ordinal) {
     const int status = archive_read_next_header(reader.get(), &e);
     if (status == ARCHIVE_EOF) break;
+    if (ordinal == kMaxEntries) {
+      // Only a header that is really there past the limit makes it a cut.
+      index.cut_ = status == ARCHIVE_OK || status == ARCHIVE_WARN;
+      break;
+    }
     // A damaged header ends the table; what came before stays readable.
     if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
       if (ordinal > 0) break;
       const char* why = archive_error_string(reader.get());
-      error = why ? why : "damaged archive";
-      return std::nullopt;
+      return Fail(why ? why : "damaged archive");
     }
     const char* name = EntryName(e);
     if (!name) continue;

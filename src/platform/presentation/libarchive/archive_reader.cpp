@@ -40,12 +40,9 @@ void EnableFormats(archive* a) {
 
 }  // namespace
 
-ArchiveReader OpenArchiveReader(const ArchiveSource& source, std::string& error) {
+Result<ArchiveReader> OpenArchiveReader(const ArchiveSource& source) {
   ArchiveReader reader(archive_read_new());
-  if (!reader) {
-    error = "out of memory";
-    return nullptr;
-  }
+  if (!reader) return Fail("out of memory");
   EnableFormats(reader.get());
   const int status =
       source.path.empty()
@@ -53,8 +50,7 @@ ArchiveReader OpenArchiveReader(const ArchiveSource& source, std::string& error)
           : os::OpenArchiveFile(reader.get(), source.path, kReadBlockBytes);
   if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
     const char* why = archive_error_string(reader.get());
-    error = why ? why : "not an archive";
-    return nullptr;
+    return Fail(why ? why : "not an archive");
   }
   return reader;
 }
