@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const auto& e : parsed->list) has_snap |= e.kind == talpa::ScriptedEvent::Kind::kSnap;
     }
     if (ok && !has_snap && parsed->size() < 200) {
-      talpa::Options o;
+      talpa::PlatformConfig o;
       o.headless = true;
       o.keys = std::string(text);
       o.has_keys = true;

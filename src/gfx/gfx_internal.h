@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "gfx/gfx.h"
+#include "platform/platform.h"
 
 namespace talpa::gfx_detail {
 

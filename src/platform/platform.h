@@ -156,5 +156,4 @@ void CloseWindowNow(Platform& p);
 // Presents the frame if it changed.
 void PresentIfChanged(Platform& p);
 
-
 }  // namespace talpa

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/input/bios_keys.h"
 #include "platform/capped_string.h"
+#include "platform/input/bios_keys.h"
 
 namespace talpa {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/output/printer.h"
 #include "platform/platform.h"
 #include "support/small_place.h"
 #include "support/test_session.h"
-#include "platform/output/printer.h"
 
 namespace talpa {
 namespace {

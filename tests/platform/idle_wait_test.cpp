@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "support/test_session.h"
-#include "platform/backend.h"
 
 namespace talpa {
 namespace {

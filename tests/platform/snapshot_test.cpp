@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/output/snapshot.h"
 #include "platform/platform.h"
 #include "platform/text/rom_font.h"
 #include "support/png_reader.h"
 #include "support/test_session.h"
-#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/platform_config.h"
-#include "platform/backend.h"
 
 namespace talpa {
 namespace {

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/output/snapshot.h"
 #include "support/png_reader.h"
 #include "ui/messages.h"
 #include "ui/ui_fixture.h"
-#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {

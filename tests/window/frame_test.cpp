@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/frame/window_frame.h"
 #include "platform/text/rom_font.h"
 #include "platform/window/window_backend.h"
-#include "platform/frame/window_frame.h"
 #include "support/test_session.h"
 
 namespace talpa {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/output/snapshot.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
 #include "support/test_session.h"
-#include "platform/output/snapshot.h"
 
 namespace talpa {
 namespace {

@@ -293,12 +293,11 @@ TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
             "s NOTPROG.EXE\r"
             "s RUN.BAT x\r"
             "O1\r");
-  ASSERT_EQ(
-      RunWine({"--headless", "--programs", "host", "--dos-emulator", "none", "--exec-log",
-               "exec.log", "--keys", "x", "PROGS.SCR"},
-              dir_)
-          .exit_code,
-      0);
+  ASSERT_EQ(RunWine({"--headless", "--programs", "host", "--dos-emulator", "none", "--exec-log",
+                     "exec.log", "--keys", "x", "PROGS.SCR"},
+                    dir_)
+                .exit_code,
+            0);
   EXPECT_EQ(ReadFile(dir_ + "/args.txt"), "say\"hi\nback\\slash\\\nend\\\\\"\n%PATH%\n^&x\n");
   const std::string log = ReadFile(dir_ + "/exec.log");
   EXPECT_NE(log.find("CHILD.EXE\targs.txt say\"hi back\\slash\\ end\\\\\" %PATH% ^&x\t0\n"),

@@ -7,8 +7,8 @@
 
 #include "lib/colour_reduction.h"
 #include "lib/indexed_image.h"
-#include "platform/platform.h"
 #include "platform/output/snapshot.h"
+#include "platform/platform.h"
 
 namespace talpa::tools {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/backend.h"
 #include "platform/audio/audio.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace talpa {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/input/browser_keys.h"
-#include "platform/platform.h"
-#include "platform/input/scripted_delivery.h"
-#include "platform/output/snapshot_image.h"
 #include "platform/backend.h"
 #include "platform/frame/window_frame.h"
 #include "platform/frame/window_viewport.h"
+#include "platform/input/browser_keys.h"
+#include "platform/input/scripted_delivery.h"
+#include "platform/output/snapshot_image.h"
+#include "platform/platform.h"
 #include "sound/mixer.h"
 
 extern "C" {

@@ -1,8 +1,8 @@
 // A page writes no picture files: its frames are taken through the page's
 // frame() hook, and a screenshot is the canvas's download. So <snap> in
 // ?keys= is a delivered slot and nothing else.
-#include "platform/platform.h"
 #include "platform/output/snapshot_image.h"
+#include "platform/platform.h"
 
 namespace talpa {
 

@@ -1,9 +1,9 @@
 // The timer: milliseconds since the start, pauses, and the time-of-day seed.
 
+#include "platform/backend.h"
+#include "platform/input/scripted_delivery.h"
 #include "platform/os/os.h"
 #include "platform/platform.h"
-#include "platform/input/scripted_delivery.h"
-#include "platform/backend.h"
 
 namespace talpa {
 

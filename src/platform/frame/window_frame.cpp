@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/text/rom_font.h"
 #include "platform/output/text_colors.h"
+#include "platform/text/rom_font.h"
 
 namespace talpa {
 namespace {

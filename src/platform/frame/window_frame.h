@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/video_memory.h"
 #include "platform/frame/window_viewport.h"
+#include "platform/video_memory.h"
 
 namespace talpa {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
-#include "platform/input/scripted_delivery.h"
 #include "platform/backend.h"
+#include "platform/input/scripted_delivery.h"
+#include "platform/platform.h"
 
 namespace talpa {
 

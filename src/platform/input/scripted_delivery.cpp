@@ -2,10 +2,10 @@
 // check, at least 30 ms apart (plus any <wait>), only where the program looks.
 
 #include "platform/input/scripted_delivery.h"
+#include "platform/audio/audio.h"
+#include "platform/backend.h"
 #include "platform/os/stop_signals.h"
 #include "platform/output/snapshot.h"
-#include "platform/backend.h"
-#include "platform/audio/audio.h"
 
 #include <algorithm>
 

@@ -68,8 +68,8 @@ class ChildProcess {
   void End();
 
  private:
-  std::intptr_t process_ = -1;  // the pid, or the process's handle
-  std::intptr_t group_ = 0;     // the job's handle on Windows
+  std::intptr_t process_ = -1;                // the pid, or the process's handle
+  [[maybe_unused]] std::intptr_t group_ = 0;  // the job's handle (Windows only)
   bool own_group_ = false;
 };
 

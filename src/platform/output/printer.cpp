@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/os/os.h"
-#include "platform/platform.h"
 #include "platform/output/printer.h"
+#include "platform/platform.h"
 
 namespace talpa {
 
@@ -23,7 +23,7 @@ PrinterStatus PrinterPortStatus(Platform& p) {
   }
   if (!p.config.printer_path.empty()) {
     return os::CanWriteFile(p.config.printer_path) ? PrinterStatus::kReady
-                                                    : PrinterStatus::kProblem;
+                                                   : PrinterStatus::kProblem;
   }
   if (os::SystemPrinterReady()) return PrinterStatus::kReady;
   return PrinterStatus::kProblem;

@@ -2,10 +2,10 @@
 // the text screen drawn with the ROM font; and presenting a changed frame.
 #include "platform/output/snapshot_image.h"
 
+#include "platform/backend.h"
+#include "platform/output/text_colors.h"
 #include "platform/platform.h"
 #include "platform/text/rom_font.h"
-#include "platform/output/text_colors.h"
-#include "platform/backend.h"
 
 namespace talpa {
 namespace {

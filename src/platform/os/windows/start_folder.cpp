@@ -6,12 +6,12 @@
 // after windows.h
 #include <shobjidl.h>
 
-#include "platform/presentation/dos_path.h"
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
+#include "platform/os/windows/utf16.h"
 #include "platform/platform.h"
 #include "platform/presentation/dos_names.h"
-#include "platform/os/windows/utf16.h"
+#include "platform/presentation/dos_path.h"
 
 namespace talpa::os {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/os/file_system.h"
-#include "platform/platform.h"
 #include "platform/output/snapshot_image.h"
+#include "platform/platform.h"
 
 namespace talpa {
 namespace {
