@@ -282,7 +282,7 @@ TEST_F(Wine, ToolsAsOnLinux) {
 // Host programs (--programs host) through CreateProcess: the arguments arrive
 // as written, whatever their quotes and backslashes; a missing program is
 // error 2, a file that is no program 11, a batch file with no DOS emulator
-// 11, --safe 5.
+// 2 (no COMMAND.COM), --safe 5.
 TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
   fs::copy_file(build_ + "/talpa-test-child.exe", dir_ + "/Child.exe");
   WriteFile(dir_ + "/NOTPROG.EXE", "plain text, no program");
@@ -305,8 +305,9 @@ TEST_F(Wine, ProgramsStartedWithTheirDosErrorCodes) {
       << log;
   EXPECT_NE(log.find("MISSING.EXE\t\t2\n"), std::string::npos) << log;
   EXPECT_NE(log.find("NOTPROG.EXE\t\t11\n"), std::string::npos) << log;
-  // A batch file is a DOS program: without an emulator it cannot run.
-  EXPECT_NE(log.find("\t/c RUN.BAT x\t11\n"), std::string::npos) << log;
+  // A batch file without a DOS emulator goes to COMMAND.COM as before, which
+  // a 64-bit Windows lacks.
+  EXPECT_NE(log.find("\t/c RUN.BAT x\t2\n"), std::string::npos) << log;
 
   // --safe and --programs none start nothing: error 5, as on Linux.
   for (const std::vector<std::string>& refuse :

@@ -47,6 +47,9 @@ std::size_t RootLength(std::string_view path);
 std::optional<std::string> CanonicalPath(const std::string& path);
 // `inner` (canonical) lies inside the folder `outer` (canonical), not at it.
 bool IsInsideFolder(const std::string& outer, const std::string& inner);
+// Two canonical names name the same file: the same bytes on POSIX; on Windows
+// as Windows compares names (case and either slash alike).
+bool SamePath(const std::string& a, const std::string& b);
 // The current directory, absolute, or the system's reason why it cannot be told.
 Result<std::string> CurrentDirectory();
 // Makes `folder` the current directory, or says why not.

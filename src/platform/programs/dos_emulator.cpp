@@ -5,22 +5,15 @@
 #include "platform/os/dos_emulator_places.h"
 #include "platform/os/os.h"
 #include "platform/platform_config.h"
+#include "platform/programs/path_folders.h"
 
 namespace talpa {
 namespace {
 
 std::optional<std::string> OnPath(const std::string& name) {
-  const std::string path = os::GetEnv("PATH").value_or("");
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::size_t sep = rest.find_first_of(os::PathListSeparators());
-    const std::string_view dir = rest.substr(0, sep);
-    if (!dir.empty()) {
-      const std::string candidate = std::string(dir) + "/" + name;
-      if (os::IsExecutableFile(candidate)) return candidate;
-    }
-    if (sep == std::string_view::npos) break;
-    rest.remove_prefix(sep + 1);
+  for (const std::string& dir : PathFolders()) {
+    const std::string candidate = dir + "/" + name;
+    if (os::IsExecutableFile(candidate)) return candidate;
   }
   return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include "platform/presentation/dos_path.h"
 #include "platform/presentation/presentation_root.h"
 #include "platform/programs/dos_emulator.h"
+#include "platform/programs/path_folders.h"
 #include "platform/programs/program_kind.h"
 #include "platform/programs/program_launch.h"
 #include "platform/programs/programs.h"
@@ -74,18 +75,10 @@ bool ResolvesInsideCurrentDirectory(const std::string& path) {
 std::vector<std::string> SearchDirectories(const std::string& second) {
   std::vector<std::string> dirs{""};
   if (!second.empty()) dirs.push_back(second + "/");
-  const std::string path = os::GetEnv("PATH").value_or("");
-  std::string_view rest = path;
-  while (!rest.empty()) {
-    const std::size_t sep = rest.find_first_of(os::PathListSeparators());
-    const std::string_view dir = rest.substr(0, sep);
-    if (!dir.empty()) {
-      std::string d = ResolveDosPath(dir);
-      if (d.back() != '/') d += '/';
-      dirs.push_back(std::move(d));
-    }
-    if (sep == std::string_view::npos) break;
-    rest.remove_prefix(sep + 1);
+  for (const std::string& dir : PathFolders()) {
+    std::string d = ResolveDosPath(dir);
+    if (d.back() != '/') d += '/';
+    dirs.push_back(std::move(d));
   }
   return dirs;
 }
@@ -195,7 +188,7 @@ std::optional<Found> OpenFound(const std::string& path, const std::string& folde
   if (!f.file.is_open()) return std::nullopt;
   f.location = f.file.location().empty() ? *canonical : f.file.location();
   // A link swapped in between the name's check and the open: not what was checked.
-  if (f.location != *canonical) return std::nullopt;
+  if (!os::SamePath(f.location, *canonical)) return std::nullopt;
   f.inside = os::IsInsideFolder(folder, f.location);
   return f;
 }

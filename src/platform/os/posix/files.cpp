@@ -50,6 +50,10 @@ std::optional<std::string> CanonicalPath(const std::string& path) {
   return std::string(real.get());
 }
 
+bool SamePath(const std::string& a, const std::string& b) {
+  return a == b;
+}
+
 bool IsInsideFolder(const std::string& outer, const std::string& inner) {
   return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
          (outer == "/" || inner[outer.size()] == '/');

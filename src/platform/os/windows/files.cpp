@@ -113,6 +113,17 @@ std::optional<std::string> CanonicalPath(const std::string& path) {
   return Narrow(name);
 }
 
+bool SamePath(const std::string& a, const std::string& b) {
+  std::wstring wa = Widen(a), wb = Widen(b);
+  for (std::wstring* w : {&wa, &wb}) {
+    for (wchar_t& c : *w) {
+      if (c == L'\\') c = L'/';
+    }
+  }
+  return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(),
+                              static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
+}
+
 bool IsInsideFolder(const std::string& outer, const std::string& inner) {
   // Canonical names differ only where the stored case does: compared as
   // Windows compares names.

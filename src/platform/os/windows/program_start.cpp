@@ -144,12 +144,14 @@ ProgramFile ProgramFile::Open(const std::string& path) {
   wchar_t final_path[32768];
   const DWORD n = GetFinalPathNameByHandleW(h, final_path, 32768, FILE_NAME_NORMALIZED);
   if (n > 0 && n < 32768) {
-    std::string narrow = Narrow(std::wstring_view(final_path, n));
-    if (narrow.rfind("\\\\?\\", 0) == 0) narrow.erase(0, 4);
-    for (char& c : narrow) {
-      if (c == '\\') c = '/';
+    // In the form CanonicalPath gives, so that the two compare.
+    std::wstring_view name(final_path, n);
+    if (name.starts_with(L"\\\\?\\UNC\\")) {
+      file.location_ = "\\\\" + Narrow(name.substr(8));
+    } else {
+      if (name.starts_with(L"\\\\?\\")) name.remove_prefix(4);
+      file.location_ = Narrow(name);
     }
-    file.location_ = narrow;
   }
   return file;
 }
