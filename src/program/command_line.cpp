@@ -15,7 +15,7 @@ namespace {
 
 // The option an argument names, and its value when given after `=`.
 struct NamedOption {
-  const OptionSpec* spec = nullptr;
+  const OptionEntry* entry = nullptr;
   std::string typed;  // as written before any `=`: "--seed", "-h"
   std::optional<std::string_view> attached;
 };
@@ -30,31 +30,31 @@ bool IsOption(std::string_view arg) {
 Result<NamedOption> NameOf(std::string_view arg) {
   NamedOption named;
   if (arg[1] != '-') {
-    named.spec = FindShortOption(arg[1]);
+    named.entry = FindShortOption(arg[1]);
     named.typed = std::string(arg);
     return named;
   }
   const std::size_t eq = arg.find('=');
   named.typed = std::string(arg.substr(0, eq));
-  named.spec = FindOption(std::string_view(named.typed).substr(2));
-  if (!named.spec) return Fail("unknown option '" + named.typed + "'");
+  named.entry = FindOption(std::string_view(named.typed).substr(2));
+  if (!named.entry) return Fail("unknown option '" + named.typed + "'");
   if (eq != std::string_view::npos) named.attached = arg.substr(eq + 1);
   return named;
 }
 
 // "  --name ARG" in a column of its own, then the help's lines beside it.
-std::string UsageLines(const OptionSpec& spec) {
+std::string UsageLines(const OptionEntry& entry) {
   constexpr std::size_t kHelpColumn = 28;
   // Appended piece by piece: GCC 12 at -O3 takes `"x" + std::string(...)` for
   // an overlapping copy (a false -Wrestrict).
   std::string lines = "  --";
-  lines += spec.name;
-  if (spec.takes_value()) {
+  lines += entry.name;
+  if (entry.takes_value()) {
     lines += ' ';
-    lines += spec.argument;
+    lines += entry.argument;
   }
   lines.resize(std::max(kHelpColumn, lines.size() + 2), ' ');
-  std::string_view help = spec.help;
+  std::string_view help = entry.help;
   for (bool first = true;; first = false) {
     const std::size_t end = help.find('\n');
     if (!first) lines += std::string(kHelpColumn, ' ');
@@ -84,24 +84,24 @@ Result<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
     }
     Result<NamedOption> named = NameOf(arg);
     if (!named) return named.error();
-    const OptionSpec& spec = *named->spec;
+    const OptionEntry& entry = *named->entry;
     const std::string& typed = named->typed;
     std::string value;
-    if (!spec.takes_value()) {
+    if (!entry.takes_value()) {
       if (named->attached) return Fail("option '" + typed + "' takes no value");
     } else if (named->attached) {
       value = std::string(*named->attached);
     } else if (i + 1 < argc && argv[i + 1]) {
       value = argv[++i];
     } else {
-      return Fail("option '" + typed + "' needs a value " + std::string(spec.argument));
+      return Fail("option '" + typed + "' needs a value " + std::string(entry.argument));
     }
-    if (spec.takes_value() && value.empty() && !spec.empty_value_allowed) {
+    if (entry.takes_value() && value.empty() && !entry.empty_value_allowed) {
       return Fail("option '" + typed + "' needs a non-empty value");
     }
-    help = help || spec.asks == OptionAsks::kHelp;
-    version = version || spec.asks == OptionAsks::kVersion;
-    if (const Status applied = spec.apply(value, o); !applied) return applied.error();
+    help = help || entry.asks == OptionAsks::kHelp;
+    version = version || entry.asks == OptionAsks::kVersion;
+    if (const Status applied = entry.apply(value, o); !applied) return applied.error();
   }
   // Help and the version are answered whatever the scripted input holds.
   if (help) {
@@ -125,7 +125,7 @@ std::string UsageText() {
       "screen or folder in either: shows/sales, SALES.ZIP, DISC.ISO/SHOWS/SALES.CFG.\n"
       "\n"
       "Options (anywhere on the line; \"--\" ends them; --opt=value also works):\n";
-  for (const OptionSpec& spec : OptionTable()) text += UsageLines(spec);
+  for (const OptionEntry& entry : OptionTable()) text += UsageLines(entry);
   text +=
       "\n"
       "Keys: printable characters, <Enter> <Esc> <Bksp> <Tab> <F1>..<F10> <Up> <Down>\n"

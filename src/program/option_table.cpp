@@ -146,7 +146,7 @@ Status AddKeysFile(const std::string& path, Options& o) {
 using O = Options;
 using V = const std::string&;
 
-constexpr std::array<OptionSpec, 37> kOptions = {{
+constexpr std::array<OptionEntry, 37> kOptions = {{
     {.name = "headless",
      .help = "no window, no sound device, virtual time",
      .apply = SetFlag<&O::headless>},
@@ -369,20 +369,20 @@ constexpr std::array<OptionSpec, 37> kOptions = {{
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() {
+std::span<const OptionEntry> OptionTable() {
   return kOptions;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShortOption(char letter) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.short_name != '\0' && spec.short_name == letter) return &spec;
+const OptionEntry* FindShortOption(char letter) {
+  for (const OptionEntry& entry : kOptions) {
+    if (entry.short_name != '\0' && entry.short_name == letter) return &entry;
   }
   return nullptr;
 }

@@ -16,7 +16,7 @@ namespace talpa {
 // What an option asks of the program besides what it sets.
 enum class OptionAsks { kNothing, kHelp, kVersion };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name{};      // the long name, without "--"
   char short_name = '\0';       // 'h' for -h; '\0': none
   std::string_view argument{};  // the value's name in --help and messages; empty: a flag
@@ -31,10 +31,10 @@ struct OptionSpec {
 };
 
 // The options in the order --help lists them.
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionEntry> OptionTable();
 
 // The option of a long name (without "--") or a short letter; nullptr: none.
-const OptionSpec* FindOption(std::string_view name);
-const OptionSpec* FindShortOption(char letter);
+const OptionEntry* FindOption(std::string_view name);
+const OptionEntry* FindShortOption(char letter);
 
 }  // namespace talpa

@@ -28,53 +28,53 @@ void StartProgramCommand(ScriptSession& s) {
 
 // In letter order, for FindCommand's binary search.
 constexpr std::array kCommands{
-    CommandSpec{'C', CommandShape::kNumbers, CircleCommand},
-    CommandSpec{'D', CommandShape::kNumbers, DelayCommand},
-    CommandSpec{'E', CommandShape::kNumbers, EllipseCommand},
-    CommandSpec{'F', CommandShape::kNumbers, PaintCommand},
-    CommandSpec{'H', CommandShape::kName, PictureCommand},
-    CommandSpec{'I', CommandShape::kName, IncludeCommand},
-    CommandSpec{'J', CommandShape::kName, JumpCommand},
-    CommandSpec{'K', CommandShape::kNumbers, ImageBlockCommand},
-    CommandSpec{'L', CommandShape::kNumbers, LineCommand},
-    CommandSpec{'O', CommandShape::kNumbers, ColorCommand},
-    CommandSpec{'P', CommandShape::kNumbers, PointCommand},
-    CommandSpec{'Q', CommandShape::kSkipTwo, SkipCommand},
-    CommandSpec{'R', CommandShape::kNumbers, BoxCommand},
-    CommandSpec{'S', CommandShape::kNumbers, ToneCommand},
-    CommandSpec{'T', CommandShape::kNumbers, PenWidthCommand},
-    CommandSpec{'U', CommandShape::kNumbers, WaitCommand},
-    CommandSpec{'V', CommandShape::kNumbers, TilePuzzleCommand},
-    CommandSpec{'W', CommandShape::kNumbers, FadeToBlack},
-    CommandSpec{'Z', CommandShape::kNumbers, RestorePaletteCommand},
-    CommandSpec{'f', CommandShape::kNumbersText, StrokeCommand},
-    CommandSpec{'h', CommandShape::kName, StartProgramCommand<'h'>},
-    CommandSpec{'i', CommandShape::kName, StartProgramCommand<'i'>},
-    CommandSpec{'j', CommandShape::kHotSpot, HotSpotCommand},
-    CommandSpec{'l', CommandShape::kNumbers, LoopCommand},
-    CommandSpec{'m', CommandShape::kNumbers, ModeCommand},
-    CommandSpec{'n', CommandShape::kNumbers, PaletteEntryCommand},
-    CommandSpec{'s', CommandShape::kName, StartProgramCommand<'s'>},
-    CommandSpec{'t', CommandShape::kText, TextCommand},  // the one given the search phrase
-    CommandSpec{'u', CommandShape::kNumbers, NoEndWaitCommand},
-    CommandSpec{'v', CommandShape::kName, StartProgramCommand<'v'>},
-    CommandSpec{'w', CommandShape::kNumbers, ScreenEffect},
-    CommandSpec{'z', CommandShape::kName, StartProgramCommand<'z'>},
+    CommandEntry{'C', CommandShape::kNumbers, CircleCommand},
+    CommandEntry{'D', CommandShape::kNumbers, DelayCommand},
+    CommandEntry{'E', CommandShape::kNumbers, EllipseCommand},
+    CommandEntry{'F', CommandShape::kNumbers, PaintCommand},
+    CommandEntry{'H', CommandShape::kName, PictureCommand},
+    CommandEntry{'I', CommandShape::kName, IncludeCommand},
+    CommandEntry{'J', CommandShape::kName, JumpCommand},
+    CommandEntry{'K', CommandShape::kNumbers, ImageBlockCommand},
+    CommandEntry{'L', CommandShape::kNumbers, LineCommand},
+    CommandEntry{'O', CommandShape::kNumbers, ColorCommand},
+    CommandEntry{'P', CommandShape::kNumbers, PointCommand},
+    CommandEntry{'Q', CommandShape::kSkipTwo, SkipCommand},
+    CommandEntry{'R', CommandShape::kNumbers, BoxCommand},
+    CommandEntry{'S', CommandShape::kNumbers, ToneCommand},
+    CommandEntry{'T', CommandShape::kNumbers, PenWidthCommand},
+    CommandEntry{'U', CommandShape::kNumbers, WaitCommand},
+    CommandEntry{'V', CommandShape::kNumbers, TilePuzzleCommand},
+    CommandEntry{'W', CommandShape::kNumbers, FadeToBlack},
+    CommandEntry{'Z', CommandShape::kNumbers, RestorePaletteCommand},
+    CommandEntry{'f', CommandShape::kNumbersText, StrokeCommand},
+    CommandEntry{'h', CommandShape::kName, StartProgramCommand<'h'>},
+    CommandEntry{'i', CommandShape::kName, StartProgramCommand<'i'>},
+    CommandEntry{'j', CommandShape::kHotSpot, HotSpotCommand},
+    CommandEntry{'l', CommandShape::kNumbers, LoopCommand},
+    CommandEntry{'m', CommandShape::kNumbers, ModeCommand},
+    CommandEntry{'n', CommandShape::kNumbers, PaletteEntryCommand},
+    CommandEntry{'s', CommandShape::kName, StartProgramCommand<'s'>},
+    CommandEntry{'t', CommandShape::kText, TextCommand},  // the one given the search phrase
+    CommandEntry{'u', CommandShape::kNumbers, NoEndWaitCommand},
+    CommandEntry{'v', CommandShape::kName, StartProgramCommand<'v'>},
+    CommandEntry{'w', CommandShape::kNumbers, ScreenEffect},
+    CommandEntry{'z', CommandShape::kName, StartProgramCommand<'z'>},
 };
 static_assert(std::is_sorted(kCommands.begin(), kCommands.end(),
-                             [](const CommandSpec& a, const CommandSpec& b) {
+                             [](const CommandEntry& a, const CommandEntry& b) {
                                return a.letter < b.letter;
                              }));
 
 }  // namespace
 
-std::span<const CommandSpec> CommandTable() {
+std::span<const CommandEntry> CommandTable() {
   return kCommands;
 }
 
 void DispatchCommand(ScriptSession& s, std::string_view search_phrase) {
   // Comments, blanks and unknown letters do nothing.
-  if (const CommandSpec* command = FindCommand(s.script.reader.CommandLine.At1(1))) {
+  if (const CommandEntry* command = FindCommand(s.script.reader.CommandLine.At1(1))) {
     command->run(s, search_phrase);
   }
 }

@@ -27,16 +27,16 @@ std::vector<ScriptLine> SplitScriptLines(std::string_view bytes) {
   return lines;
 }
 
-const CommandSpec* FindCommand(char letter) {
+const CommandEntry* FindCommand(char letter) {
   const auto table = CommandTable();
   const auto it = std::lower_bound(table.begin(), table.end(), letter,
-                                   [](const CommandSpec& c, char l) { return c.letter < l; });
+                                   [](const CommandEntry& c, char l) { return c.letter < l; });
   return it != table.end() && it->letter == letter ? &*it : nullptr;
 }
 
 LinesRead LinesReadBy(const ScriptLine& line) {
   const std::string& t = line.text;
-  const CommandSpec* command = t.empty() ? nullptr : FindCommand(t[0]);
+  const CommandEntry* command = t.empty() ? nullptr : FindCommand(t[0]);
   if (!command) return {};
   switch (command->shape) {
     case CommandShape::kSkipTwo:

@@ -125,17 +125,17 @@ class CommandHandler {
   AtPhrase at_phrase_ = nullptr;
 };
 
-struct CommandSpec {
+struct CommandEntry {
   char letter = 0;  // upper and lower case are different commands
   CommandShape shape = CommandShape::kNumbers;
   CommandHandler run;
 };
 
 // Every command letter, in letter order.
-std::span<const CommandSpec> CommandTable();
+std::span<const CommandEntry> CommandTable();
 // The command of a line's first character, or nullptr (comments, blanks and
 // unknown letters, which do nothing).
-const CommandSpec* FindCommand(char letter);
+const CommandEntry* FindCommand(char letter);
 // The lines after a line that its command reads itself: a fixed number, and
 // for te everything up to and including the "~" line.
 struct LinesRead {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/archive_maker.h"
+#include "support/saved_environment.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -40,20 +41,8 @@ class HostilePlaces : public testing::Test {
     Remember("TMPDIR", tmp_);
     Remember("XDG_STATE_HOME", state_);
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-  void Remember(const std::string& name, const std::string& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    ::setenv(name.c_str(), value.c_str(), 1);
-  }
+  void TearDown() override { env_.Restore(); }
+  void Remember(const std::string& name, const std::string& value) { env_.Set(name, value); }
 
   test::RunResult Run(const std::vector<std::string>& args) const {
     std::vector<std::string> all{kGenerousSeconds, TALPA_BINARY};
@@ -69,7 +58,7 @@ class HostilePlaces : public testing::Test {
   }
 
   std::string root_, tmp_, state_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  test::SavedEnvironment env_;
 };
 
 // d/L15 is d itself; each L(n) names L(n+1) ten times, so D\L0 would be

@@ -14,6 +14,7 @@
 
 #include "archive/archive_maker.h"
 #include "support/png_reader.h"
+#include "support/saved_environment.h"
 #include "support/test_session.h"
 
 namespace talpa {
@@ -110,20 +111,8 @@ class PlayWhereItLies : public testing::Test {
     Remember("XDG_STATE_HOME", state_);
     Remember("TMPDIR", tmp_);
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        ::setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        ::unsetenv(name.c_str());
-      }
-    }
-  }
-  void Remember(const std::string& name, const std::string& value) {
-    const char* old = std::getenv(name.c_str());
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    ::setenv(name.c_str(), value.c_str(), 1);
-  }
+  void TearDown() override { env_.Restore(); }
+  void Remember(const std::string& name, const std::string& value) { env_.Set(name, value); }
 
   // Plays through the three screens, paging the Live Text window, and
   // returns the three snapshots' pixels.
@@ -155,7 +144,7 @@ class PlayWhereItLies : public testing::Test {
   }
 
   std::string root_, show_, elsewhere_, state_, tmp_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  test::SavedEnvironment env_;
 };
 
 TEST_F(PlayWhereItLies, EveryFormLooksAsFromInsideItsFolder) {

@@ -121,17 +121,17 @@ Listed ReadmeOptions() {
 }
 
 void ExpectSameOptions(const Listed& doc, const std::string& where) {
-  for (const OptionSpec& spec : OptionTable()) {
-    const std::string flag = "--" + std::string(spec.name);
-    const auto it = doc.long_forms.find(std::string(spec.name));
+  for (const OptionEntry& entry : OptionTable()) {
+    const std::string flag = "--" + std::string(entry.name);
+    const auto it = doc.long_forms.find(std::string(entry.name));
     if (it == doc.long_forms.end()) {
       ADD_FAILURE() << where << " lacks " << flag;
       continue;
     }
-    EXPECT_EQ(it->second, spec.argument) << where << ": the value of " << flag;
-    if (spec.short_name != '\0') {
-      EXPECT_EQ(doc.short_forms.count(spec.short_name), 1u)
-          << where << " lacks -" << spec.short_name << " of " << flag;
+    EXPECT_EQ(it->second, entry.argument) << where << ": the value of " << flag;
+    if (entry.short_name != '\0') {
+      EXPECT_EQ(doc.short_forms.count(entry.short_name), 1u)
+          << where << " lacks -" << entry.short_name << " of " << flag;
     }
   }
   for (const auto& [name, argument] : doc.long_forms) {

@@ -207,22 +207,22 @@ TEST(CommandLine, BadOptions) {
 TEST(CommandLine, EveryOptionTakesItsValueOrNone) {
   std::set<std::string> names;
   std::set<char> letters;
-  for (const OptionSpec& spec : OptionTable()) {
-    const std::string flag = "--" + std::string(spec.name);
-    ASSERT_NE(spec.apply, nullptr) << flag;
-    EXPECT_TRUE(names.insert(std::string(spec.name)).second) << flag << " twice";
-    if (spec.short_name != '\0') {
-      EXPECT_TRUE(letters.insert(spec.short_name).second) << flag;
-      EXPECT_EQ(FindShortOption(spec.short_name), &spec) << flag;
+  for (const OptionEntry& entry : OptionTable()) {
+    const std::string flag = "--" + std::string(entry.name);
+    ASSERT_NE(entry.apply, nullptr) << flag;
+    EXPECT_TRUE(names.insert(std::string(entry.name)).second) << flag << " twice";
+    if (entry.short_name != '\0') {
+      EXPECT_TRUE(letters.insert(entry.short_name).second) << flag;
+      EXPECT_EQ(FindShortOption(entry.short_name), &entry) << flag;
     }
-    EXPECT_EQ(FindOption(spec.name), &spec) << flag;
-    if (!spec.takes_value()) {
+    EXPECT_EQ(FindOption(entry.name), &entry) << flag;
+    if (!entry.takes_value()) {
       EXPECT_EQ(Parse({flag + "=x"}).reason(), "option '" + flag + "' takes no value");
       continue;
     }
     EXPECT_EQ(Parse({"FIRST", flag}).reason(),
-              "option '" + flag + "' needs a value " + std::string(spec.argument));
-    if (!spec.empty_value_allowed) {
+              "option '" + flag + "' needs a value " + std::string(entry.argument));
+    if (!entry.empty_value_allowed) {
       EXPECT_EQ(Parse({flag + "="}).reason(), "option '" + flag + "' needs a non-empty value");
       EXPECT_EQ(Parse({flag, ""}).reason(), "option '" + flag + "' needs a non-empty value");
     }
@@ -273,12 +273,12 @@ TEST(CommandLine, HelpListsEveryOptionInItsColumn) {
     EXPECT_LE(line.size(), 80u) << line;
     lines.push_back(line);
   }
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string head = "  --" + std::string(spec.name);
-    if (spec.takes_value()) head += " " + std::string(spec.argument);
+  for (const OptionEntry& entry : OptionTable()) {
+    std::string head = "  --" + std::string(entry.name);
+    if (entry.takes_value()) head += " " + std::string(entry.argument);
     ASSERT_LE(head.size() + 2, 28u) << head << " does not fit the column";
     std::vector<std::string> wanted;  // the option's lines as --help should show them
-    std::istringstream help{std::string(spec.help)};
+    std::istringstream help{std::string(entry.help)};
     for (std::string part; std::getline(help, part);) {
       std::string line = wanted.empty() ? head : "";
       line.resize(28, ' ');

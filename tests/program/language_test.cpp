@@ -17,7 +17,7 @@ namespace {
 class LanguageTest : public ScriptTest {};
 
 // Lines of every shape a command can take.
-std::vector<std::string> Samples(const CommandSpec& c) {
+std::vector<std::string> Samples(const CommandEntry& c) {
   const std::string l(1, c.letter);
   switch (c.shape) {
     case CommandShape::kNumbers:
@@ -63,7 +63,7 @@ TEST_F(LanguageTest, EveryCommandReadsTheLinesTheCheckerSkips) {
   // The viewer and the puzzle are the floors above; their lines are what counts here.
   s.handlers.live_text = nullptr;
   s.handlers.tile_puzzle = nullptr;
-  for (const CommandSpec& c : CommandTable()) {
+  for (const CommandEntry& c : CommandTable()) {
     // A jump, an include and a loop change what is read next by design,
     // not by their shape.
     if (c.letter == 'J' || c.letter == 'I' || c.letter == 'l') continue;
@@ -95,7 +95,7 @@ TEST_F(LanguageTest, TheCheckerKnowsExactlyTheLettersThePlayerDispatches) {
 
 TEST(Language, TheTableIsTheLettersOfTheLanguage) {
   std::string letters;
-  for (const CommandSpec& c : CommandTable()) {
+  for (const CommandEntry& c : CommandTable()) {
     letters.push_back(c.letter);
     EXPECT_NE(c.run, nullptr) << c.letter;
   }
