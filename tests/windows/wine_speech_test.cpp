@@ -3,6 +3,7 @@
 // voice data found beside the program wherever it was unpacked.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,21 +133,30 @@ TEST_F(Wine, VoiceDataFoundBesideTheProgram) {
   };
   remove_copies();
 
-  std::string deep = dir_ + "/deep";
+  // On C: of the prefix, in a folder whose name needs no short form: Wine
+  // makes short names by hashing, and in a folder as full as /tmp two of them
+  // collide, when its GetShortPathNameW gives up and the data is copied.
+  std::string base = build_ + "/wineprefix/drive_c/twXXXXXX";
+  ASSERT_NE(::mkdtemp(base.data()), nullptr);
+  const struct Removed {
+    std::string folder;
+    ~Removed() { fs::remove_all(folder); }
+  } removed{base};
+  std::string deep = base + "/deep";
   for (int i = 0; i < 26; ++i) deep += "/d1234567";
   struct Place {
     std::string folder;
     bool copies;  // the data is copied to the state folder
   };
   // The zip as a user unpacks it, and the build's program with its data.
-  const std::string unpacked = dir_ + "/Stimme \u03a9\u03bc\u03ad\u03b3\u03b1 \u58f0\u97f3";
+  const std::string unpacked = base + "/Stimme \u03a9\u03bc\u03ad\u03b3\u03b1 \u58f0\u97f3";
   fs::create_directories(unpacked);
   ASSERT_EQ(RunCommand(FindOnPath("unzip"), {"-q", build_ + "/talpa-windows.zip", "-d", unpacked})
                 .exit_code,
             0);
   const std::vector<Place> places = {
       {unpacked + "/talpa", false},
-      {dir_ + "/" + std::string(200, 'v'), false},
+      {base + "/" + std::string(210, 'v'), false},
       {deep, true},
   };
   for (const Place& place : places) {

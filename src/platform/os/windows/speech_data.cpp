@@ -78,7 +78,13 @@ std::optional<std::string> ShortForm(const std::wstring& folder) {
   } else if (out.starts_with(L"\\\\?\\")) {
     out = out.substr(4);
   }
-  return AnsiForm(out);
+  auto ansi = AnsiForm(out);
+  // Short names are not unique everywhere (Wine hashes them): the form must
+  // reach the data through the same narrow call the synthesiser makes.
+  if (!ansi) return std::nullopt;
+  const std::string phontab = *ansi + "\\espeak-ng-data\\phontab";
+  if (GetFileAttributesA(phontab.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return ansi;
 }
 
 std::optional<std::string> Openable(const std::wstring& folder) {
