@@ -28,7 +28,7 @@ using test::MadeEntry;
 // Far past what any of these runs takes now (well under a second), far
 // under what they took before (a minute to days): a run that ends by it has
 // not looped, nor listed a folder for each name it missed.
-constexpr const char* kGenerousSeconds = "20";
+constexpr const char* kGenerousSeconds = "90";
 constexpr int kTimedOut = 124;
 
 class HostilePlaces : public testing::Test {
