@@ -37,8 +37,9 @@ run:
 	@cmake --build $(RUN_BUILD) -j $(JOBS) --target talpa
 	@cd demo && ../$(RUN_BUILD)/talpa $(ARGS)
 
-# The browser player (WebAssembly) in $(WEB_BUILD)/runtime, and the bundled
-# demo packed as a page in $(WEB_BUILD)/demo.
+# The browser player (WebAssembly) in $(WEB_BUILD)/runtime, the page that
+# opens any presentation in $(WEB_BUILD)/player, and the bundled demo packed
+# as a page in $(WEB_BUILD)/demo.
 web: build
 	@scripts/bootstrap web
 	@scripts/build-web-libs $(WEB_BUILD)/deps

@@ -4,7 +4,8 @@
 # emulator's end to the presentation going on (target below 100 ms).
 # The program (assembled by nasm) creates a file as its first act; the
 # emulator's process is watched in /proc; the --exec-log line is written as
-# the script goes on to its next line.
+# the script goes on to its next line. Beside it, the peer: dosbox started by
+# hand on the same program with the same settings.
 #   bench/dos_program_start.sh [path/to/talpa] [runs]
 set -eu
 TALPA=${1:-build/talpa}
@@ -56,6 +57,26 @@ for _ in range(runs):
                    stderr=subprocess.DEVNULL)
     starts.append(time.monotonic() - t)
 
+# The peer: the emulator started by hand on the same program, with the
+# settings TALPA gives a headless run, to the program's first act.
+with open(os.path.join(work, "peer.conf"), "w") as f:
+    f.write("[mixer]\nnosound=true\n[cpu]\ncycles=max\n[autoexec]\n"
+            f"mount c \"{work}\"\nc:\nFIRST.COM\nexit\n")
+peer = []
+for _ in range(runs):
+    try:
+        os.unlink(os.path.join(work, "FIRST.TXT"))
+    except FileNotFoundError:
+        pass
+    t0 = time.monotonic()
+    proc = subprocess.Popen(["dosbox", "-conf", os.path.join(work, "peer.conf")], cwd=work,
+                            env=dict(env, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy"),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while not os.path.exists(os.path.join(work, "FIRST.TXT")) and time.monotonic() - t0 < 30:
+        time.sleep(0.0005)
+    peer.append(time.monotonic() - t0)
+    proc.wait()
+
 first, spawn, back, total = [], [], [], []
 for _ in range(runs):
     for name in ("FIRST.TXT", "exec.log"):
@@ -96,6 +117,8 @@ print(f"player start and end, no program:       {ms(starts)}")
 print(f"launch to the emulator's process:       {ms(spawn)}")
 print(f"launch to the program's first act:      {ms(first)}")
 print(f"  so the s line to the first act is at most {statistics.median(first) * 1000:.1f} ms, the player's start included (target < 1000)")
+print(f"dosbox by hand to the program's first act: {ms(peer)}")
+print(f"  ratio, median: {statistics.median(first) / statistics.median(peer):.2f}, min: {min(first) / min(peer):.2f}")
 print(f"emulator gone to the script going on:   {ms(back)}  (target < 100)")
 print(f"whole run:                              {ms(total)}")
 PY

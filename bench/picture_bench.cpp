@@ -1,19 +1,22 @@
 // Showing pictures against Pillow's decoder (Debian's python3-pil) on the same
-// files in the same run: every PCX layout the player reads and GIF, real-sized
-// (640 x 480, 640 x 350, 320 x 200), with a photo, a drawing and fine detail
-// each, plus the demo's pictures. Rounds interleave the two; each figure is
-// the fastest of REPEAT decodes, and the ratio per kind is TALPA / Pillow on
-// the sum of its files (min over rounds, and the median round).
-//   picture_bench [ROUNDS]
+// files in the same run. The files come from bench/picture_gen.py, written by
+// Pillow and netpbm rather than by our own encoder: flat drawings, dithered
+// photos and noise at 640 x 480, 640 x 350 and 320 x 200, as PCX in 2, 4, 16
+// and 256 colours and GIF in 16 and 256. Rounds interleave the two decoders;
+// each file's figure is the fastest of REPEAT decodes, wall and CPU (the
+// decoding thread's), and a class's ratio is TALPA / Pillow on the sum of its
+// files: the best round and the median round.
+//   picture_bench [ROUNDS [CLASS]]   (CLASS: only the classes whose name holds it)
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,10 +24,6 @@
 
 #include "gfx/gfx.h"
 #include "gfx/picture_show.h"
-#include "lib/colour_reduction.h"
-#include "lib/gif_writer.h"
-#include "lib/pcx_codec.h"
-#include "lib/tool_io.h"
 #include "platform/platform.h"
 #include "program/session.h"
 
@@ -33,164 +32,28 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using talpa::tools::IndexedImage;
-using talpa::tools::RgbImage;
 
 constexpr int kRepeat = 5;
-
-RgbImage Blank(int w, int h) {
-  RgbImage img;
-  img.width = w;
-  img.height = h;
-  img.rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
-  return img;
-}
-
-void Put(RgbImage& img, int x, int y, int r, int g, int b) {
-  uint8_t* p = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
-  p[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-  p[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-  p[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
-}
-
-// Sky, hills and grain: what a scanned photo becomes.
-RgbImage Photo(int w, int h) {
-  RgbImage img = Blank(w, h);
-  uint32_t seed = 12345;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const int grain = static_cast<int>((seed >> 16) % 17) - 8;
-      const double fx = x / double(w), fy = y / double(h);
-      const double hill = 0.55 + 0.12 * std::sin(fx * 9) + 0.05 * std::sin(fx * 31);
-      if (fy < hill) {
-        Put(img, x, y, int(90 + 120 * fy) + grain, int(140 + 80 * fy) + grain, 235 + grain);
-      } else {
-        Put(img, x, y, int(40 + 60 * std::sin(fx * 40 + fy * 7)) + grain,
-            int(110 + 70 * (fy - hill)) + grain, 40 + grain);
-      }
-    }
-  }
-  return img;
-}
-
-// Flat shapes, as a drawn title or chart: long runs.
-RgbImage Drawing(int w, int h) {
-  RgbImage img = Blank(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int band = (x / 80 + y / 60) % 5;
-      const bool disc = (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) < h * h / 9;
-      const int palette[5][3] = {
-          {0, 0, 170}, {255, 255, 85}, {170, 0, 0}, {85, 255, 255}, {0, 170, 0}};
-      const int* c = disc ? palette[(band + 2) % 5] : palette[band];
-      Put(img, x, y, c[0], c[1], c[2]);
-    }
-  }
-  return img;
-}
-
-// Fine detail that defeats run-length coding: a dithered texture.
-RgbImage Detail(int w, int h) {
-  RgbImage img = Blank(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int v = (x * x + y * 3 + (x ^ y)) & 0xFF;
-      Put(img, x, y, v, (v * 3 + y) & 0xFF, (255 - v + x) & 0xFF);
-    }
-  }
-  return img;
-}
-
-struct Kind {
-  std::string name;  // what the table prints
-  talpa::tools::PcxLayout layout;
-  bool gif = false;
-};
-
-IndexedImage Reduce(const RgbImage& img, int colours) {
-  IndexedImage out;
-  std::string error;
-  if (colours == 16) return talpa::tools::MapToPalette(img, talpa::tools::EgaPalette(), true);
-  if (!talpa::tools::Quantize(img, colours, true, out, error))
-    std::fprintf(stderr, "%s\n", error.c_str());
-  out.palette.resize(static_cast<std::size_t>(colours));
-  return out;
-}
+const char* const kPython = "/usr/bin/python3";
 
 struct Case {
-  std::string kind;
+  std::string kind;  // "GIF 256 photo"
   std::string path;
   int mode = 25;
 };
 
-int ModeFor(int colours, int height) {
-  if (colours > 16) return 25;
-  return height <= 350 ? 16 : 18;
-}
+struct Time {
+  double wall = 0, cpu = 0;
+};
 
-std::vector<Case> MakeFiles(const fs::path& dir) {
-  const std::vector<Kind> kinds = {
-      {"PCX 1 bit x 1 plane (2 colours)", {1, 1}}, {"PCX 1 bit x 2 planes (4)", {1, 2}},
-      {"PCX 1 bit x 3 planes (8)", {1, 3}},        {"PCX 1 bit x 4 planes (16)", {1, 4}},
-      {"PCX 2 bits x 1 plane (4)", {2, 1}},        {"PCX 4 bits x 1 plane (16)", {4, 1}},
-      {"PCX 8 bits x 1 plane (256)", {8, 1}},      {"GIF 16 colours", {1, 4}, true},
-      {"GIF 256 colours", {8, 1}, true},
-  };
-  const std::vector<std::pair<int, int>> sizes = {{640, 480}, {640, 350}, {320, 200}};
-  std::vector<Case> cases;
-  int n = 0;
-  for (const auto& [w, h] : sizes) {
-    const RgbImage contents[] = {Photo(w, h), Drawing(w, h), Detail(w, h)};
-    for (const Kind& k : kinds) {
-      for (const RgbImage& c : contents) {
-        const int colours = k.layout.Colours();
-        const IndexedImage img = Reduce(c, colours);
-        const std::string path =
-            (dir / ("P" + std::to_string(n++) + (k.gif ? ".GIF" : ".PCX"))).string();
-        std::string error;
-        if (k.gif) {
-          talpa::tools::WriteGif(img, path, error);
-        } else {
-          talpa::tools::WriteBytes(path, talpa::tools::EncodePcx(img, k.layout));
-        }
-        cases.push_back({k.name, path, ModeFor(colours, h)});
-      }
-    }
-  }
-  for (const char* demo : {"VALLEY.PCX", "SUNSET.GIF"}) {
-    const fs::path p = fs::path(TALPA_SOURCE_DIR) / "demo" / demo;
-    if (fs::exists(p)) cases.push_back({std::string("demo ") + demo, p.string(), 16});
-  }
-  return cases;
-}
-
-double OursOnce(talpa::Session& s, const Case& c) {
-  double best = 1e9;
-  for (int i = 0; i < kRepeat; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (c.path.ends_with(".GIF")) {
-      talpa::GfxShowGif(s.gfx, c.path, 0);
-    } else {
-      talpa::GfxShowPcx(s.gfx, c.path, 0);
-    }
-    best = std::min(best,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
-
-// Pillow's fastest decode of each file (negative when it cannot read it).
-std::vector<double> PillowOnce(const std::vector<Case>& cases) {
-  std::vector<std::string> args{"/usr/bin/python3",
-                                std::string(TALPA_SOURCE_DIR) + "/bench/pillow_time.py",
-                                std::to_string(kRepeat)};
-  for (const Case& c : cases) args.push_back(c.path);
+// Runs a program without a shell; its standard output, or nothing when it
+// could not be started or failed.
+std::optional<std::string> Run(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   int fds[2];
-  if (::pipe(fds) != 0) return {};
+  if (::pipe(fds) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -204,11 +67,83 @@ std::vector<double> PillowOnce(const std::vector<Case>& cases) {
   for (ssize_t got; (got = ::read(fds[0], buf, sizeof buf)) > 0;)
     out.append(buf, static_cast<std::size_t>(got));
   ::close(fds[0]);
-  if (rc == 0) ::waitpid(pid, nullptr, 0);
-  std::vector<double> times;
-  std::istringstream in(out);
-  std::string t, path;
-  while (in >> t >> path) times.push_back(t == "-" ? -1 : std::stod(t));
+  if (rc != 0) return std::nullopt;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return out;
+}
+
+int ModeFor(const std::string& kind, int height) {
+  const bool many = kind.find(" 256 ") != std::string::npos;
+  if (many) return 25;
+  return height <= 350 ? 16 : 18;
+}
+
+// The picture's height from its header, for the mode it is shown in.
+int HeightOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t h[12] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (path.ends_with(".GIF")) return h[8] | (h[9] << 8);
+  return (h[10] | (h[11] << 8)) - (h[6] | (h[7] << 8)) + 1;
+}
+
+std::vector<Case> MakeFiles(const fs::path& dir) {
+  const auto made =
+      Run({kPython, std::string(TALPA_SOURCE_DIR) + "/bench/picture_gen.py", dir.string()});
+  std::vector<Case> cases;
+  if (!made) return cases;
+  std::ifstream manifest(dir / "manifest.txt");
+  std::string line;
+  while (std::getline(manifest, line)) {
+    const std::size_t a = line.find('\t'), b = line.rfind('\t');
+    if (a == std::string::npos || a == b) continue;
+    Case c{line.substr(0, a), line.substr(b + 1)};
+    c.mode = ModeFor(c.kind, HeightOf(c.path));
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+double ThreadCpu() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+Time OursOnce(talpa::Session& s, const Case& c) {
+  Time best{1e9, 1e9};
+  for (int i = 0; i < kRepeat; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ThreadCpu();
+    if (c.path.ends_with(".GIF")) {
+      talpa::GfxShowGif(s.gfx, c.path, 0);
+    } else {
+      talpa::GfxShowPcx(s.gfx, c.path, 0);
+    }
+    const double cpu = ThreadCpu() - c0;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    best.wall = std::min(best.wall, wall);
+    best.cpu = std::min(best.cpu, cpu);
+  }
+  return best;
+}
+
+// Pillow's fastest decode of each file (negative when it cannot read it).
+std::vector<Time> PillowOnce(const std::vector<Case>& cases) {
+  std::vector<std::string> args{kPython, std::string(TALPA_SOURCE_DIR) + "/bench/pillow_time.py",
+                                std::to_string(kRepeat)};
+  for (const Case& c : cases) args.push_back(c.path);
+  std::vector<Time> times;
+  const auto out = Run(std::move(args));
+  if (!out) return times;
+  std::istringstream in(*out);
+  std::string wall, cpu, path;
+  while (in >> wall >> cpu >> path) {
+    times.push_back(wall == "-" ? Time{-1, -1} : Time{std::stod(wall), std::stod(cpu)});
+  }
   return times;
 }
 
@@ -217,66 +152,101 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double Min(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  if (!fs::exists("/usr/bin/python3")) {
+  if (!fs::exists(kPython)) {
     std::puts("picture_bench: /usr/bin/python3 with python3-pil is needed for the comparison");
     return 2;
   }
   char tmpl[] = "/tmp/talpa-picture-bench-XXXXXX";
   if (!::mkdtemp(tmpl)) return 2;
   const fs::path dir = tmpl;
-  const std::vector<Case> cases = MakeFiles(dir);
+  std::vector<Case> cases = MakeFiles(dir);
+  if (argc > 2) {
+    const std::string only = argv[2];
+    std::erase_if(cases, [&](const Case& c) { return c.kind.find(only) == std::string::npos; });
+  }
+  if (cases.empty()) {
+    std::puts("picture_bench: bench/picture_gen.py wrote no pictures (python3-pil and netpbm?)");
+    fs::remove_all(dir);
+    return 2;
+  }
   talpa::Options options;
   options.headless = true;
   talpa::Session s(talpa::MakePlatform(options), options);
 
-  // Per kind: each round's sums, ours and Pillow's.
-  std::map<std::string, std::vector<std::pair<double, double>>> per_round;
+  // Per class, each round's sums: ours and Pillow's.
+  std::map<std::string, std::vector<std::pair<Time, Time>>> per_round;
+  std::map<std::string, int> files;
   std::map<std::string, bool> pillow_reads;
+  for (const Case& c : cases) ++files[c.kind];
   for (int r = 0; r < rounds; ++r) {
-    std::map<std::string, std::pair<double, double>> sums;
-    std::vector<double> ours(cases.size());
+    std::map<std::string, std::pair<Time, Time>> sums;
+    std::vector<Time> ours(cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (talpa::GfxGetMode(s.gfx) != cases[i].mode) talpa::GfxSetMode(s.gfx, cases[i].mode);
       ours[i] = OursOnce(s, cases[i]);
     }
-    const std::vector<double> theirs = PillowOnce(cases);
+    const std::vector<Time> theirs = PillowOnce(cases);
     if (theirs.size() != cases.size()) {
       std::puts("picture_bench: Pillow (python3-pil) did not answer");
       fs::remove_all(dir);
       return 2;
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
-      auto& sum = sums[cases[i].kind];
-      sum.first += ours[i];
-      if (theirs[i] >= 0) sum.second += theirs[i];
-      pillow_reads[cases[i].kind] = theirs[i] >= 0;
+      auto& [o, t] = sums[cases[i].kind];
+      o.wall += ours[i].wall;
+      o.cpu += ours[i].cpu;
+      const bool reads = theirs[i].wall >= 0;
+      if (reads) {
+        t.wall += theirs[i].wall;
+        t.cpu += theirs[i].cpu;
+      }
+      pillow_reads.try_emplace(cases[i].kind, true);
+      pillow_reads[cases[i].kind] = pillow_reads[cases[i].kind] && reads;
     }
     for (const auto& [kind, sum] : sums) per_round[kind].push_back(sum);
   }
-  std::printf("%-34s %10s %10s %8s %8s\n", "picture kind (files)", "TALPA ms", "Pillow ms", "min",
-              "median");
+  std::printf("%-22s %5s %9s %9s %11s %11s\n", "class (files)", "", "TALPA ms", "Pillow ms",
+              "wall min/med", "CPU min/med");
+  double worst = 0;
+  std::string worst_kind;
   for (const auto& [kind, list] : per_round) {
-    std::vector<double> ours, theirs, ratios;
+    std::vector<double> ow, tw, wall_ratio, cpu_ratio;
     for (const auto& [o, t] : list) {
-      ours.push_back(o);
-      theirs.push_back(t);
-      if (t > 0) ratios.push_back(o / t);
+      ow.push_back(o.wall);
+      tw.push_back(t.wall);
+      if (t.wall > 0) wall_ratio.push_back(o.wall / t.wall);
+      if (t.cpu > 0) cpu_ratio.push_back(o.cpu / t.cpu);
     }
-    const double o = *std::min_element(ours.begin(), ours.end());
+    const std::string label = kind + " (" + std::to_string(files[kind]) + ")";
     if (!pillow_reads[kind]) {
-      std::printf("%-34s %10.3f %10s %8s %8s\n", kind.c_str(), o * 1e3, "cannot", "-", "-");
+      std::printf("%-28s %9.3f %9s\n", label.c_str(), Min(ow) * 1e3, "cannot");
       continue;
     }
-    const double t = *std::min_element(theirs.begin(), theirs.end());
-    std::printf("%-34s %10.3f %10.3f %8.2f %8.2f\n", kind.c_str(), o * 1e3, t * 1e3, o / t,
-                Median(ratios));
+    const double median = std::max(Median(wall_ratio), Median(cpu_ratio));
+    if (median > worst) {
+      worst = median;
+      worst_kind = kind;
+    }
+    std::printf("%-28s %9.3f %9.3f %5.2f/%5.2f %5.2f/%5.2f\n", label.c_str(), Min(ow) * 1e3,
+                Min(tw) * 1e3, Min(wall_ratio), Median(wall_ratio), Min(cpu_ratio),
+                Median(cpu_ratio));
   }
   std::puts(
-      "(ms: the kind's files summed, fastest round; ratios TALPA / Pillow, below 1 is faster)");
+      "(ms: the class's files summed, fastest round; ratios TALPA / Pillow per round, below 1 is "
+      "faster)");
+  // A class Pillow cannot read has no peer: it is listed, not judged.
+  std::printf(
+      "target: 3 pictures from Pillow and netpbm, every class <= 1.0 of Pillow (wall and CPU "
+      "medians): worst %s %.2f: %s\n",
+      worst_kind.c_str(), worst, worst <= 1.0 ? "met" : "missed");
   fs::remove_all(dir);
   return 0;
 }

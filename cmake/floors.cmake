@@ -63,13 +63,13 @@ talpa_floor(platform 0
           platform/output/libpng platform/output/libsndfile platform/output/no_video
           platform/audio/decoded
   WEB platform/os/posix platform/os/browser platform/browser platform/output/no_video)
-talpa_floor(gfx 1 gfx)
+talpa_floor(gfx 1 gfx gfx/words)
 talpa_floor(display 2 display)
 talpa_floor(ui 3 ui)
 talpa_floor(script 4 script)
 talpa_floor(livetext 5 livetext)
 talpa_floor(puzzle 5 puzzle)
-talpa_floor(navigation 6 navigation)
+talpa_floor(navigation 6 navigation navigation/chooser)
 talpa_floor(program 7 program)
 
 # The sources of floor NAME in BUILD (LINUX, WINDOWS or WEB), into OUT.

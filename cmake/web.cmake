@@ -77,7 +77,7 @@ add_dependencies(talpa web_asyncify_remove)
 # from the timer or the input event that ends them.
 target_link_options(talpa PRIVATE
   -O2 -fexceptions --profiling-funcs
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait] -sASYNCIFY_REMOVE=@${asyncify_remove}
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[talpa_js_wait,talpa_js_decode_sound,talpa_js_speak] -sASYNCIFY_REMOVE=@${asyncify_remove}
   -sMODULARIZE -sEXPORT_NAME=createTalpa
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
@@ -105,3 +105,101 @@ add_custom_command(
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)
 add_custom_target(web_runtime ALL DEPENDS ${runtime_dir}/talpa.js ${runtime_dir}/talpa-page.js)
+
+# The page's archive reader: a module of its own (talpa-archive.js and .wasm),
+# which the player page fetches only when it opens an archive.
+set(web_archive_libs archive lzma zstd bz2 z)
+foreach(lib ${web_archive_libs})
+  if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/lib${lib}.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
+  endif()
+endforeach()
+add_executable(talpa_archive ${web_dir}/archive/talpa_archive.cpp)
+target_include_directories(talpa_archive PRIVATE ${TALPA_WEB_DEPS}/include)
+target_compile_options(talpa_archive PRIVATE -Os -fno-exceptions)
+list(TRANSFORM web_archive_libs PREPEND ${TALPA_WEB_DEPS}/lib/lib)
+list(TRANSFORM web_archive_libs APPEND .a)
+target_link_libraries(talpa_archive PRIVATE ${web_archive_libs})
+target_link_options(talpa_archive PRIVATE
+  -Os -fno-exceptions
+  -sMODULARIZE -sEXPORT_NAME=createTalpaArchive
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFILESYSTEM=0
+  -sEXPORTED_FUNCTIONS=[_malloc,_free]
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString])
+set_target_properties(talpa_archive PROPERTIES OUTPUT_NAME talpa-archive SUFFIX ".js")
+
+# The page's sound decoder: the player's own reading of sound files with
+# libsndfile, a module of its own (talpa-sound.js and .wasm) that the page
+# fetches when a presentation first plays a sound file it did not bring decoded.
+if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/libsndfile.a)
+  message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/libsndfile.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
+endif()
+set(sound_dir ${CMAKE_SOURCE_DIR}/src/sound)
+add_executable(talpa_sound_module ${web_dir}/sound/talpa_sound.cpp ${sound_dir}/sound.cpp
+               ${sound_dir}/sound_file.cpp ${sound_dir}/voc_reader.cpp ${sound_dir}/creative_adpcm.cpp
+               ${sound_dir}/packed_sound.cpp ${sound_dir}/libsndfile/sndfile_decode.cpp)
+target_include_directories(talpa_sound_module PRIVATE ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR}
+                           ${TALPA_WEB_DEPS}/include)
+target_compile_options(talpa_sound_module PRIVATE -Os)
+target_link_libraries(talpa_sound_module PRIVATE ${TALPA_WEB_DEPS}/lib/libsndfile.a)
+target_link_options(talpa_sound_module PRIVATE
+  -Os -sMODULARIZE -sEXPORT_NAME=createTalpaSound
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=[_malloc,_free])
+set_target_properties(talpa_sound_module PROPERTIES OUTPUT_NAME talpa-sound SUFFIX ".js")
+
+# The page's speech: the player's espeak-ng speech, a module of its own
+# (talpa-speech.js, .wasm and .data: the English voice data of Debian's
+# espeak-ng-data) that the page fetches when a presentation first says a
+# sentence it did not bring spoken.
+set(TALPA_ESPEAK_DATA /usr/lib/x86_64-linux-gnu/espeak-ng-data CACHE PATH "espeak-ng-data for the page")
+if(NOT EXISTS ${TALPA_WEB_DEPS}/lib/libespeak-ng.a)
+  message(FATAL_ERROR "no ${TALPA_WEB_DEPS}/lib/libespeak-ng.a: run scripts/build-web-libs ${TALPA_WEB_DEPS}")
+endif()
+if(NOT EXISTS ${TALPA_ESPEAK_DATA}/en_dict)
+  message(FATAL_ERROR "no ${TALPA_ESPEAK_DATA}/en_dict: install espeak-ng-data")
+endif()
+set(speech_data ${CMAKE_BINARY_DIR}/speech-data/espeak-ng-data)
+file(MAKE_DIRECTORY ${speech_data})
+file(COPY ${TALPA_ESPEAK_DATA}/phontab ${TALPA_ESPEAK_DATA}/phonindex ${TALPA_ESPEAK_DATA}/phondata
+          ${TALPA_ESPEAK_DATA}/intonations ${TALPA_ESPEAK_DATA}/en_dict DESTINATION ${speech_data})
+file(COPY ${TALPA_ESPEAK_DATA}/lang/gmw DESTINATION ${speech_data}/lang)
+add_executable(talpa_speech_module ${web_dir}/speech/talpa_speech.cpp ${sound_dir}/sound.cpp
+               ${sound_dir}/packed_sound.cpp ${sound_dir}/espeak/speech.cpp)
+target_include_directories(talpa_speech_module PRIVATE ${CMAKE_SOURCE_DIR}/src ${TALPA_GENERATED_DIR}
+                           ${TALPA_WEB_DEPS}/include)
+target_compile_options(talpa_speech_module PRIVATE -Os -fno-exceptions)
+target_link_libraries(talpa_speech_module PRIVATE ${TALPA_WEB_DEPS}/lib/libespeak-ng.a)
+target_link_options(talpa_speech_module PRIVATE
+  -Os -fno-exceptions -sMODULARIZE -sEXPORT_NAME=createTalpaSpeech
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  --preload-file ${speech_data}@/espeak-ng-data
+  -sEXPORTED_FUNCTIONS=[_malloc,_free])
+set_target_properties(talpa_speech_module PROPERTIES OUTPUT_NAME talpa-speech SUFFIX ".js")
+
+# build-web/player: the page that opens any presentation itself (a file, a
+# folder or ?src=URL), and the <talpa-player> element it is made of. The
+# runtime folder holds them too (the page as player.html), for talpa-web --player.
+set(player_dir ${CMAKE_BINARY_DIR}/player)
+set(player_files talpa-player.js talpa.js talpa.wasm talpa-archive.js talpa-archive.wasm
+                 talpa-sound.js talpa-sound.wasm talpa-speech.js talpa-speech.wasm talpa-speech.data)
+add_custom_command(
+  OUTPUT ${player_dir}/index.html ${player_dir}/talpa-player.js ${player_dir}/talpa-archive.wasm
+         ${runtime_dir}/player.html ${runtime_dir}/talpa-player.js ${runtime_dir}/talpa-archive.js
+         ${runtime_dir}/talpa-archive.wasm ${runtime_dir}/talpa-sound.js ${runtime_dir}/talpa-sound.wasm
+         ${runtime_dir}/talpa-speech.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${player_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/talpa-player.js $<TARGET_FILE:talpa_archive>
+          $<TARGET_FILE_DIR:talpa_archive>/talpa-archive.wasm $<TARGET_FILE:talpa_sound_module>
+          $<TARGET_FILE_DIR:talpa_sound_module>/talpa-sound.wasm $<TARGET_FILE:talpa_speech_module>
+          $<TARGET_FILE_DIR:talpa_speech_module>/talpa-speech.wasm
+          $<TARGET_FILE_DIR:talpa_speech_module>/talpa-speech.data ${runtime_dir}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/player/index.html ${runtime_dir}/player.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/player/index.html ${player_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E chdir ${runtime_dir} ${CMAKE_COMMAND} -E copy ${player_files} ${player_dir}/
+  DEPENDS talpa_archive talpa_sound_module talpa_speech_module ${runtime_dir}/talpa.js ${runtime_dir}/talpa.wasm ${web_dir}/player/index.html
+          ${web_dir}/talpa-player.js
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)
+add_custom_target(web_player ALL DEPENDS ${player_dir}/index.html ${runtime_dir}/player.html)
+add_dependencies(web_player web_runtime)

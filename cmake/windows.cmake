@@ -25,6 +25,9 @@ set_target_properties(talpa PROPERTIES WIN32_EXECUTABLE ON)
 
 # A child program for the tests under Wine: writes its arguments to a file.
 add_executable(talpa-test-child ${CMAKE_SOURCE_DIR}/tests/windows/child/test_child.cpp)
+# A stand-in DOS emulator for them: records what TALPA gave it.
+add_executable(talpa-test-dos-emulator
+               ${CMAKE_SOURCE_DIR}/tests/windows/child/dos_emulator_stand_in.cpp)
 
 # espeak-ng's voice data beside talpa.exe, where the player looks for it, as
 # in the zip: the build folder's talpa.exe speaks under Wine as unpacked.

@@ -1,5 +1,6 @@
 // The archive reader on arbitrary bytes: the table of contents, DOS names
-// over it, and extracting what it lists under a small cap.
+// over it, and extracting what it lists under a small cap, in turns at once
+// and in the background.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,7 +21,12 @@ void Visit(talpa::ArchiveExtractor& x, const talpa::ArchiveIndex& index,
       Visit(x, index, id, budget);
     } else if (const talpa::ArchiveEntry* e = index.EntryOf(id)) {
       --budget;
-      static_cast<void>(x.Extract(*e, index.PathOf(id)));
+      if (budget % 2 == 0) {
+        static_cast<void>(x.Extract(*e, index.PathOf(id)));
+      } else if (const auto ahead = x.ExtractAhead(*e, index.PathOf(id)); ahead) {
+        // Read as the viewer would while the copy goes on: it must end.
+        if (ahead->growing) ahead->growing->WaitFor(UINT64_MAX);
+      }
     }
     index.Lookup(id, "..\\" + index.Name(id));
   }

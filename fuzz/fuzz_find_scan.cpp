@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "find/line_by_line.h"
 #include "navigation/line_phrase_search.h"
@@ -32,6 +33,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(search.Space().data(), text.data() + pos, n);
     pos += n;
     found = search.Searched(n);
+  }
+  if (found != want) std::abort();
+  // Runs searched where they lie, each a copy of its own (nothing before it
+  // may be read), some in two calls that follow each other, some copied
+  // through the pieces instead.
+  search.Restart();
+  found = false;
+  for (std::size_t pos = 0; pos < text.size() && !found;) {
+    const auto sizer = static_cast<uint8_t>(text[pos]);
+    const std::size_t n = std::min<std::size_t>(text.size() - pos, 1 + 3 * sizer);
+    const std::vector<uint8_t> run(text.begin() + static_cast<std::ptrdiff_t>(pos),
+                                   text.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    pos += n;
+    if (sizer % 3 == 2) {
+      std::memcpy(search.Space().data(), run.data(), n);
+      found = search.Searched(n);
+      continue;
+    }
+    const std::size_t first = sizer % 3 == 1 ? n / 2 : n;
+    found = search.SearchedAt(run.data(), first, false) ||
+            (first < n && search.SearchedAt(run.data() + first, n - first, true));
   }
   if (found != want) std::abort();
   // Parts of one size, each searched on its own, as threads share a file.

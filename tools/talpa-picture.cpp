@@ -2,15 +2,19 @@
 // back) and tells what a picture file is and where the player shows it.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "display/display_modes.h"
+#include "display/video_mode.h"
 #include "gfx/picture_show.h"
 #include "lib/gif_writer.h"
 #include "lib/indexed_image.h"
 #include "lib/pcx_codec.h"
 #include "lib/picture_prepare.h"
 #include "lib/tool_io.h"
+#include "program/picture_look.h"
 
 namespace {
 
@@ -160,6 +164,38 @@ int ToPng(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The modes whose screen a picture shown with H does not cover and whose
+// colours 0-15 its palette changes: there the menu, the messages and what
+// else is drawn change colour with it. One "hint:" line, or none.
+std::string RepaintHintLine(const std::string& name, const talpa::picture::PictureInfo& info,
+                            const std::vector<uint8_t>& bytes) {
+  const auto look = talpa::LookAtPicture(bytes, talpa::picture::FormatForName(name));
+  if (!look || look->colours.empty()) return {};
+  std::string modes;
+  std::optional<talpa::RepaintedColour> shown;
+  int count = 0;
+  for (int code = 0; code <= 9; ++code) {
+    const int mode = talpa::ModeForCode(code);
+    const auto screen = talpa::picture::GraphicsModeShape(mode);
+    if (!screen || screen->colours < info.colours) continue;
+    if (look->width >= screen->width_px && look->height >= screen->height_px) continue;
+    const talpa::PaletteKind kind = talpa::DisplayModeOf(mode).palette;
+    const bool ega = kind == talpa::PaletteKind::kEga;
+    if (!ega && kind != talpa::PaletteKind::kDac16 && kind != talpa::PaletteKind::kDac256) continue;
+    const auto repaint = talpa::RepaintsStandardColours(look->colours, ega);
+    if (!repaint) continue;
+    if (!shown) shown = repaint;
+    modes += (modes.empty() ? "" : ", ") + std::to_string(code);
+    ++count;
+  }
+  if (!shown) return {};
+  return "hint: " +
+         talpa::RepaintHint(
+             name, *look, *shown,
+             std::string(count == 1 ? "the screen of mode " : "the screens of modes ") + modes) +
+         "\n";
+}
+
 int Info(const std::vector<std::string>& args) {
   if (args.size() != 1) return Fail(kTool, "info takes FILE");
   const auto bytes = talpa::tools::ReadBytes(args[0]);
@@ -167,6 +203,7 @@ int Info(const std::vector<std::string>& args) {
   const talpa::picture::PictureInfo info =
       talpa::picture::Describe(*bytes, talpa::picture::FormatForName(args[0]));
   std::fputs(talpa::tools::DescribeInfo(args[0], info).c_str(), stdout);
+  if (info.verdict.Shown()) std::fputs(RepaintHintLine(args[0], info, *bytes).c_str(), stdout);
   return info.verdict.Shown() ? 0 : 1;
 }
 

@@ -43,12 +43,20 @@ constexpr const char* kDefaultList = "talpa.cfg";
 constexpr const char* kRuntimeFiles[] = {"talpa.js", "talpa.wasm", "talpa-wasm.js",
                                          "talpa-page.js"};
 constexpr const char* kPageTemplate = "index.html";
+// The player page (--player): it opens presentations itself; player.html
+// becomes its index.html.
+constexpr const char* kPlayerFiles[] = {
+    "talpa-player.js",    "talpa.js",         "talpa.wasm",       "talpa-archive.js",
+    "talpa-archive.wasm", "talpa-sound.js",   "talpa-sound.wasm", "talpa-speech.js",
+    "talpa-speech.wasm",  "talpa-speech.data"};
+constexpr const char* kPlayerPage = "player.html";
 // Where the page's player finds its sounds decoded ahead (platform/web/web_sound_sources.cpp).
 constexpr const char* kPackedSounds = "/talpa-sounds/";
 
 void Usage() {
   std::printf(
       "Usage: talpa-web [--all] [--runtime DIR] PRESENTATION OUTDIR\n"
+      "       talpa-web --player [--runtime DIR] OUTDIR\n"
       "\n"
       "Writes OUTDIR/index.html, the browser player and the presentation's\n"
       "files, so that OUTDIR plays the presentation in a web browser: serve it\n"
@@ -60,13 +68,17 @@ void Usage() {
       "              parameter takes them (an archive's files are unpacked)\n"
       "--all         pack every file of the folder or archive, not only those\n"
       "              the presentation reaches (as talpa --check walks it)\n"
+      "--player      write the player page instead: OUTDIR/index.html opens a\n"
+      "              zip, ISO, 7z or tar file or a folder the viewer chooses, or\n"
+      "              index.html?src=NAME for an archive served beside it\n"
       "--runtime DIR where the built player is (default: beside this program,\n"
       "              else the source tree's build-web/runtime from `make web`)\n"
       "\n"
-      "Files outside the presentation's folder are never packed. The page has\n"
-      "no sound decoders or synthesiser of its own: the sound files the\n"
-      "presentation plays are decoded here, and what it says (its i commands)\n"
-      "is spoken here with espeak-ng, and packed as sound.\n",
+      "Files outside the presentation's folder are never packed; a file it names\n"
+      "and lacks is named, the page is made without it, and the status is 1.\n"
+      "The page has no sound decoders or synthesiser of its own: the sound\n"
+      "files the presentation plays are decoded here, and what it says (its i\n"
+      "commands) is spoken here with espeak-ng, and packed as sound.\n",
       static_cast<unsigned long long>(talpa::tools::kWebEmbedLimitBytes >> 20));
 }
 
@@ -143,10 +155,38 @@ std::string MountName(const talpa::PresentationChoice& choice, const std::string
   return name;
 }
 
+// --player: the page that opens any presentation, copied as it is.
+int WritePlayerPage(const fs::path& runtime, const fs::path& out_dir) {
+  std::error_code ec;
+  for (const char* f : kPlayerFiles) {
+    if (!fs::exists(runtime / f, ec)) {
+      return Fail(kTool, "no player page in '" + runtime.string() +
+                             "' (build it with `make web`, or name it with --runtime)");
+    }
+  }
+  fs::create_directories(out_dir, ec);
+  if (!fs::is_directory(out_dir, ec)) return Fail(kTool, "cannot make " + out_dir.string());
+  auto copy = [&](const char* from, const char* to) {
+    fs::copy_file(runtime / from, out_dir / to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+  };
+  for (const char* f : kPlayerFiles) {
+    if (!copy(f, f)) return Fail(kTool, "cannot write " + (out_dir / f).string());
+  }
+  if (!copy(kPlayerPage, "index.html")) {
+    return Fail(kTool, "cannot write " + (out_dir / "index.html").string());
+  }
+  std::printf(
+      "%s: the player page in %s (serve it; open index.html?src=NAME for an archive beside it)\n",
+      kTool, talpa::TerminalSafe(out_dir.string()).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool all = false;
+  bool player = false;
   std::string runtime_arg;
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
@@ -157,6 +197,8 @@ int main(int argc, char** argv) {
     }
     if (a == "--all") {
       all = true;
+    } else if (a == "--player") {
+      player = true;
     } else if (a == "--runtime") {
       if (++i >= argc) return Fail(kTool, "--runtime needs a folder");
       runtime_arg = argv[i];
@@ -166,8 +208,12 @@ int main(int argc, char** argv) {
       positional.push_back(a);
     }
   }
-  if (positional.size() != 2) return Fail(kTool, "expected: PRESENTATION OUTDIR (see --help)");
   std::error_code ec;
+  if (player) {
+    if (positional.size() != 1 || all) return Fail(kTool, "expected: --player OUTDIR (see --help)");
+    return WritePlayerPage(fs::absolute(RuntimeDir(runtime_arg), ec), positional[0]);
+  }
+  if (positional.size() != 2) return Fail(kTool, "expected: PRESENTATION OUTDIR (see --help)");
   const fs::path out_dir = fs::absolute(positional[1], ec);
 
   const fs::path runtime = fs::absolute(RuntimeDir(runtime_arg), ec);
@@ -212,6 +258,8 @@ int main(int argc, char** argv) {
 
   // The walk, also for --all: what the presentation plays and says.
   const talpa::Reach reach = talpa::ReachableFiles(first, root);
+  // A page of a presentation that lacks files is still made, and fails.
+  for (const std::string& missing : reach.missing) talpa::WriteUserLine(kTool, missing);
   std::set<std::string> names = reach.files;
   if (all) {
     for (auto& n : root.PlaceFiles()) names.insert(std::move(n));
@@ -304,5 +352,9 @@ int main(int argc, char** argv) {
               static_cast<double>(pack.head_bytes + pack.tail_bytes) / 1e6,
               talpa::TerminalSafe(out_dir.string()).c_str(),
               pack.embedded ? "" : " (serve it: too large to open as a file)");
+  if (!reach.missing.empty()) {
+    return Fail(kTool,
+                "the presentation names files it lacks (above): the page plays without them");
+  }
   return 0;
 }

@@ -24,12 +24,50 @@ mergeInto(LibraryManager.library, {
       HEAP32[f + 1] = Math.round(e.y * 256);
       HEAP32[f + 2] = e.buttons;
       HEAP32[f + 3] = e.inside ? 1 : 0;
+    } else if (e.type === 4) {
+      HEAP32[f] = e.notches;
     }
     return e.type;
   },
   talpa_js_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) {
       Module.page.wait(ms, wakeUp);
+    });
+  },
+  // A sound file the page did not bring decoded: the page's sound decoder
+  // (fetched on first use) answers with it packed, or with nothing.
+  talpa_js_decode_sound__deps: ['malloc'],
+  talpa_js_decode_sound: function(bytes, length, outLength) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      HEAP32[outLength >> 2] = 0;
+      var decode = Module.page.decodeSound;
+      if (!decode) { wakeUp(0); return; }
+      decode(HEAPU8.slice(bytes, bytes + length)).then(function(packed) {
+        if (!packed || !packed.length) { wakeUp(0); return; }
+        var at = _malloc(packed.length);
+        if (!at) { wakeUp(0); return; }
+        HEAPU8.set(packed, at);
+        HEAP32[outLength >> 2] = packed.length;
+        wakeUp(at);
+      }, function() { wakeUp(0); });
+    });
+  },
+  // A sentence the page did not bring spoken: the page's speech (fetched on
+  // first use) answers with it packed, or with nothing.
+  talpa_js_speak__deps: ['malloc'],
+  talpa_js_speak: function(text, voice, outLength) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      HEAP32[outLength >> 2] = 0;
+      var speak = Module.page.speak;
+      if (!speak) { wakeUp(0); return; }
+      speak(UTF8ToString(text), UTF8ToString(voice)).then(function(packed) {
+        if (!packed || !packed.length) { wakeUp(0); return; }
+        var at = _malloc(packed.length);
+        if (!at) { wakeUp(0); return; }
+        HEAPU8.set(packed, at);
+        HEAP32[outLength >> 2] = packed.length;
+        wakeUp(at);
+      }, function() { wakeUp(0); });
     });
   },
   talpa_js_audio_wake: function() {

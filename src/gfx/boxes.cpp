@@ -34,6 +34,23 @@ void OutlineSpans(const Rect& area, const Rect& r, int dx, int dy, Span span) {
   }
 }
 
+// The words under the outline's four bands (the whole box when they meet).
+void CoverBands(Gfx& g, const Rect& area, const Rect& r) {
+  const int dx = g.box_depth_x, dy = g.box_depth_y;
+  if (r.Empty() || dx <= 0 || dy <= 0) return;
+  const int64_t width = int64_t{r.max_x} - r.min_x + 1, height = int64_t{r.max_y} - r.min_y + 1;
+  if (2 * int64_t{dx} >= width || 2 * int64_t{dy} >= height) {
+    NoteCover(g, Intersect(area, r));
+    return;
+  }
+  for (const Rect& band : {Rect{r.min_x, r.max_x, r.min_y, r.min_y + dy - 1},
+                           Rect{r.min_x, r.max_x, r.max_y - dy + 1, r.max_y},
+                           Rect{r.min_x, r.min_x + dx - 1, r.min_y, r.max_y},
+                           Rect{r.max_x - dx + 1, r.max_x, r.min_y, r.max_y}}) {
+    NoteCover(g, Intersect(area, band));
+  }
+}
+
 }  // namespace
 }  // namespace gfx_detail
 
@@ -48,8 +65,10 @@ void GfxSetBoxDepth(Gfx& g, int dx, int dy) {
 void GfxDrawBox(Gfx& g, int min_x, int max_x, int min_y, int max_y) {
   const uint8_t c = DrawColour(g);
   VideoMemory& v = Video(g);
-  OutlineSpans(ClipRect(g), {min_x, max_x, min_y, max_y}, g.box_depth_x, g.box_depth_y,
+  const Rect area = ClipRect(g);
+  OutlineSpans(area, {min_x, max_x, min_y, max_y}, g.box_depth_x, g.box_depth_y,
                [&](int y, int a, int b) { std::fill(v.Row(y) + a, v.Row(y) + b + 1, c); });
+  CoverBands(g, area, {min_x, max_x, min_y, max_y});
   v.Touch();
 }
 

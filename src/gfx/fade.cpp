@@ -53,6 +53,7 @@ void GfxFadeOut(Gfx& g, int delay) {
       if (pause_ms > 0) PauseMs(*g.platform, pause_ms);
     }
   }
+  g.words.Clear();  // every block has been filled
   Video(g).Touch();
 }
 

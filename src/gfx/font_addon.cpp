@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "platform/platform.h"
 #include "platform/presentation/dos_names.h"
 
@@ -227,13 +227,20 @@ void FontDrawText(Gfx& g, std::string_view text, int n) {
   const int jx = g.fonts.justify_x, jy = g.fonts.justify_y;
   if (jx >= 0) x -= ((jx + 1) * (FontTextWidth(g, text, n) - 1)) / 2;
   if (jy >= 0) y += ((jy + 1) * (FontTextHeight(g, text, n) - baseline - 1)) / 2;
+  const int first_x = x;
+  int tallest = 0;
+  std::string shown;  // the glyphs alone: colour changes say nothing
   ForEachByte(
       text, n,
       [&](int glyph) {
         DrawGlyph(g, *font, glyph, x, y, PixelColour(g));
         x += font->Width(glyph);
+        tallest = std::max(tallest, font->Height(glyph));
+        shown += static_cast<char>(glyph + kFirstCode);
       },
       [&](uint8_t colour) { GfxSetColor(g, colour); });
+  if (x > first_x && tallest > 0)
+    gfx_detail::NoteText(g, shown, {first_x, x - 1, y - tallest + 1, y}, tallest);
   GfxMoveTo(g, x, start_y);
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/font_addon.h"
 #include "gfx/mode_numbers.h"
 #include "gfx/stroke_state.h"
+#include "gfx/words/screen_words.h"
 #include "platform/platform_config.h"
 
 namespace talpa {
@@ -48,6 +49,7 @@ struct Gfx {
   StrokeState stroke;
   FontAddon fonts;
   uint32_t random_state = 1;  // the fade-out's pseudo-random order
+  ScreenWords words;          // the texts drawn and still on the screen
 };
 
 // --- modes ---

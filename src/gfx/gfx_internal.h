@@ -74,6 +74,13 @@ inline Rect ClipRect(const Gfx& g) {
   return Intersect(FrameRect(g), {g.clip.min_x, g.clip.max_x, g.clip.min_y, g.clip.max_y});
 }
 
+// The words record: a text drawn in `box` (cut to the screen), and a drawing
+// over `area` (already cut to where it wrote).
+void NoteText(Gfx& g, std::string_view text, const Rect& box, int height);
+inline void NoteCover(Gfx& g, const Rect& area) {
+  g.words.Cover({area.min_x, area.max_x, area.min_y, area.max_y});
+}
+
 // Fills `r` cut to `area` with `colour`.
 void FillIn(Gfx& g, const Rect& area, Rect r, uint8_t colour);
 

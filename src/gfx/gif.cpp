@@ -21,8 +21,13 @@ picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flag
   const bool here = (flags & picture_flag::kAtCurrentPosition) != 0;
   const int left = (here ? GfxGetX(g) : 0) + f.left;
   const int top = (here ? GfxGetY(g) : 0) + f.top;
-  return reader.ReadRows(
-      [&](int y, std::span<const uint8_t> pixels) { picture::PutRow(g, left, top + y, pixels); });
+  picture::RowsReached reached;
+  const picture::Verdict verdict = reader.ReadRows([&](int y, std::span<const uint8_t> pixels) {
+    picture::PutRow(g, left, top + y, pixels);
+    reached.Row(left, top + y, pixels.size());
+  });
+  reached.CoverWords(g);
+  return verdict;
 }
 
 int GfxShowGif(Gfx& g, std::string_view name, int flags) {

@@ -174,6 +174,7 @@ Verdict GifReader::ReadRows(const RowSink& row) {
   // The data blocks joined, then decoded at once (giflib's line reader is the
   // slow part of reading a GIF).
   std::vector<uint8_t> data;
+  data.reserve(file_.size() - std::min(pos_, file_.size()));
   int code_size = 0;
   GifByteType* block = nullptr;
   bool blocks_ok = DGifGetCode(gif, &code_size, &block) == GIF_OK;
@@ -182,8 +183,10 @@ Verdict GifReader::ReadRows(const RowSink& row) {
     blocks_ok = DGifGetCodeNext(gif, &block) == GIF_OK;
   }
   const auto w = static_cast<std::size_t>(frame_.width);
-  std::vector<uint8_t> pixels(w * static_cast<std::size_t>(frame_.height));
-  const LzwResult lzw = DecodeLzw(data, min_code_size_, pixels);
+  // Not cleared: only the rows the decoder completed are handed on.
+  const std::size_t size = w * static_cast<std::size_t>(frame_.height);
+  const auto pixels = std::make_unique_for_overwrite<uint8_t[]>(size);
+  const LzwResult lzw = DecodeLzw(data, min_code_size_, std::span<uint8_t>(pixels.get(), size));
   const int complete = static_cast<int>(lzw.pixels / w);
 
   // Colour numbers beyond the table count as 0; the LZW roots bound them.

@@ -90,6 +90,14 @@ void PutBlock(Gfx& g, const std::vector<uint8_t>& block, int width_bytes, int he
   // Only the columns that land on the screen.
   const int64_t i_from = std::max<int64_t>(0, frame.min_x - x0);
   const int64_t i_to = std::min<int64_t>(s.width_px - 1, frame.max_x - x0);
+  if (i_from <= i_to) {
+    const int64_t y_from = std::max<int64_t>(top, frame.min_y);
+    const int64_t y_to = std::min<int64_t>(top + s.rows - 1, frame.max_y);
+    if (y_from <= y_to) {
+      NoteCover(g, {static_cast<int>(x0 + i_from), static_cast<int>(x0 + i_to),
+                    static_cast<int>(y_from), static_cast<int>(y_to)});
+    }
+  }
   for (int64_t r = 0; r < s.rows; ++r) {
     const int64_t y = top + r;
     if (y < frame.min_y || y > frame.max_y || i_from > i_to) continue;

@@ -108,6 +108,8 @@ void GfxSetMode(Gfx& g, int mode) {
   // The BIOS start: CGA palette 1 (cyan, magenta, white) on black.
   g.cga_palette = 1;
   g.cga_background = 0;
+  g.words.Clear();
+  g.words.SetHighlight("");
 
   VideoMemory& v = Video(g);
   v.graphics = m.graphics;

@@ -20,9 +20,14 @@ picture::Verdict GfxShowPcxBytes(Gfx& g, std::span<const uint8_t> file, int flag
   const bool here = (flags & picture_flag::kAtCurrentPosition) != 0;
   const int left = here ? GfxGetX(g) : h.x0;
   const int top = here ? GfxGetY(g) : h.y0;
-  return pcx::DecodeRows(file, h, colours.raster_end, [&](int y, std::span<const uint8_t> pixels) {
-    picture::PutRow(g, left, top + y, pixels);
-  });
+  picture::RowsReached reached;
+  const picture::Verdict verdict =
+      pcx::DecodeRows(file, h, colours.raster_end, [&](int y, std::span<const uint8_t> pixels) {
+        picture::PutRow(g, left, top + y, pixels);
+        reached.Row(left, top + y, pixels.size());
+      });
+  reached.CoverWords(g);
+  return verdict;
 }
 
 int GfxShowPcx(Gfx& g, std::string_view name, int flags) {

@@ -3,6 +3,7 @@
 #include "gfx/pcx_decode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -148,10 +149,40 @@ FileColours ReadColours(std::span<const uint8_t> d, const PcxHeader& h) {
   return f;
 }
 
+namespace {
+
+// Room past a row's end for the widest store of a short run.
+constexpr std::size_t kRunSlack = 8;
+
+uint8_t* FastPackets(const uint8_t*& in, const uint8_t* in_end, uint8_t* out,
+                     uint8_t* const out_end, uint8_t& value) {
+  const uint8_t* p = in;
+  uint8_t v = value;
+  while (out < out_end && in_end - p >= 2) {
+    const uint32_t b = p[0];
+    const uint32_t run_mask = 0u - ((b + 0x40u) >> 8);
+    v = static_cast<uint8_t>(b ^ ((b ^ p[1]) & run_mask));
+    const std::size_t n = 1u + (((b & 0x3Fu) - 1u) & run_mask);
+    p += 1 + (run_mask & 1u);
+    const uint64_t splat = 0x0101010101010101ull * v;
+    std::memcpy(out, &splat, sizeof splat);
+    if (n > sizeof splat) {
+      const std::size_t room = static_cast<std::size_t>(out_end - out);
+      std::memset(out, v, std::min(n, room));
+    }
+    out += n;
+  }
+  in = p;
+  value = v;
+  return out;
+}
+
+}  // namespace
+
 Verdict DecodeRows(std::span<const uint8_t> d, const PcxHeader& h, std::size_t raster_end,
                    const RowSink& row) {
   const std::size_t row_bytes = static_cast<std::size_t>(h.line_bytes) * h.planes;
-  std::vector<uint8_t> line(row_bytes);
+  std::vector<uint8_t> line(row_bytes + kRunSlack);
   std::vector<uint8_t> pixels(UnpackRoom(h));
   const uint8_t* in = d.data() + kHeaderBytes;
   const uint8_t* const end = d.data() + std::min(raster_end, d.size());
@@ -168,17 +199,22 @@ Verdict DecodeRows(std::span<const uint8_t> d, const PcxHeader& h, std::size_t r
         run -= take;
         continue;
       }
+      uint8_t* const fast = FastPackets(in, end, out, out_end, run_value);
+      if (fast != out) {
+        if (fast > out_end) {
+          // The last run crossed the row's end: the rest of it opens the next row.
+          run = static_cast<std::size_t>(fast - out_end);
+        }
+        out = std::min(fast, out_end);
+        continue;
+      }
+      // The raster's last byte, or its end.
       if (in >= end) {
         return picture::Refuse(Refusal::kPartial, "the data ends in row " + Str(y + 1) + " of " +
                                                       Str(h.height) + " (cut short)");
       }
       const uint8_t b = *in++;
-      if (b < 0xC0) {
-        *out++ = b;
-      } else if (in < end) {
-        run = b & 0x3F;  // a count of 0 draws nothing
-        run_value = *in++;
-      }
+      if (b < 0xC0) *out++ = b;  // a run marker with no value after it draws nothing
     }
     if (h.bits == 8) {
       row(y, std::span<const uint8_t>(line.data(), static_cast<std::size_t>(h.width)));

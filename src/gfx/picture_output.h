@@ -33,4 +33,14 @@ uint8_t NearestEgaRegister(PictureRgb c);
 // the framebuffer and reduced to the mode's colours.
 void PutRow(Gfx& g, int x, int y, std::span<const uint8_t> pixels);
 
+// The box the rows of a picture reached: the words under it are gone.
+class RowsReached {
+ public:
+  void Row(int x, int y, std::size_t width);
+  void CoverWords(Gfx& g) const;
+
+ private:
+  int64_t min_x_ = INT64_MAX, max_x_ = INT64_MIN, min_y_ = INT64_MAX, max_y_ = INT64_MIN;
+};
+
 }  // namespace talpa::picture

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstring>
 
+#include "gfx/gfx_internal.h"
 #include "gfx/picture_output.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_file.h"
 #include "platform/presentation/dos_names.h"
 
 namespace talpa::picture {
@@ -26,9 +28,14 @@ int EgaLevel(uint8_t v) {
 }  // namespace
 
 std::optional<std::string> ReadPictureFile(Platform& p, std::string_view name) {
-  // One byte past the cap tells a file too large from one just large enough.
-  std::optional<std::string> bytes = ReadDosFile(*p.root, name, kMaxFileBytes + 1);
-  if (!bytes || bytes->size() > kMaxFileBytes) return std::nullopt;
+  // Read at its size in one call: a string grown chunk by chunk copied a
+  // large picture several times over and cost as much as decoding it.
+  DosFile file;
+  if (!file.Open(p, name)) return std::nullopt;
+  const int64_t size = file.Size();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  bytes.resize(file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   return bytes;
 }
 
@@ -90,6 +97,26 @@ void PutRow(Gfx& g, int x, int y, std::span<const uint8_t> pixels) {
     for (; i < n; ++i) dst[i] = src[i] & mask;
   }
   video.Touch();
+}
+
+void RowsReached::Row(int x, int y, std::size_t width) {
+  if (width == 0) return;
+  min_x_ = std::min<int64_t>(min_x_, x);
+  max_x_ = std::max<int64_t>(max_x_, int64_t{x} + static_cast<int64_t>(width) - 1);
+  min_y_ = std::min<int64_t>(min_y_, y);
+  max_y_ = std::max<int64_t>(max_y_, y);
+}
+
+void RowsReached::CoverWords(Gfx& g) const {
+  if (min_x_ > max_x_ || min_y_ > max_y_) return;
+  const gfx_detail::Rect frame = gfx_detail::FrameRect(g);
+  const auto cut = [](int64_t v, int lo, int hi) {
+    return static_cast<int>(std::clamp<int64_t>(v, lo, hi));
+  };
+  gfx_detail::NoteCover(
+      g, gfx_detail::Intersect(
+             frame, {cut(min_x_, -1, frame.max_x + 1), cut(max_x_, -1, frame.max_x + 1),
+                     cut(min_y_, -1, frame.max_y + 1), cut(max_y_, -1, frame.max_y + 1)}));
 }
 
 }  // namespace talpa::picture

@@ -9,9 +9,16 @@
 namespace talpa {
 namespace gfx_detail {
 
+void NoteText(Gfx& g, std::string_view text, const Rect& box, int height) {
+  const Rect on_screen = Intersect(FrameRect(g), box);
+  if (on_screen.Empty()) return;
+  g.words.Add(text, {on_screen.min_x, on_screen.max_x, on_screen.min_y, on_screen.max_y}, height);
+}
+
 void FillIn(Gfx& g, const Rect& area, Rect r, uint8_t colour) {
   r = Intersect(r, area);
   if (r.Empty()) return;
+  NoteCover(g, r);
   VideoMemory& v = Video(g);
   const std::size_t n = static_cast<std::size_t>(r.max_x - r.min_x + 1);
   for (int y = r.min_y; y <= r.max_y; ++y) std::memset(v.Row(y) + r.min_x, colour, n);
@@ -111,6 +118,7 @@ void GfxFillRectClipped(Gfx& g, int min_x, int max_x, int min_y, int max_y) {
 }
 
 void GfxErase(Gfx& g) {
+  g.words.Clear();
   VideoMemory& v = Video(g);
   std::fill(v.pixels.begin(), v.pixels.end(), uint8_t{0});
   v.Touch();

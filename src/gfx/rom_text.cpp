@@ -42,6 +42,14 @@ void GfxText(Gfx& g, std::string_view text, int n) {
   if (g.justify_y < 0) y0 -= ch - 1;
   if (g.justify_y == 0) y0 -= ch / 2;
   if (x0 > frame.max_x || x0 + width <= 0 || y0 > frame.max_y || y0 + ch <= 0) return;
+  {
+    // Cut to the screen before narrowing: the text may start far off it.
+    const auto cut = [](int64_t v) {
+      return static_cast<int>(std::clamp<int64_t>(v, -1, 1 << 20));
+    };
+    NoteText(g, text.substr(0, count), {cut(x0), cut(x0 + width - 1), cut(y0), cut(y0 + ch - 1)},
+             ch);
+  }
 
   const uint8_t colour = DrawColour(g);
   VideoMemory& v = Video(g);

@@ -1,9 +1,10 @@
 // Stroke text: the vector font scaled, stretched and turned, drawn with the
 // kit's lines in the current colour.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "gfx/gfx.h"
+#include "gfx/gfx_internal.h"
 #include "gfx/stroke_font.h"
 
 namespace talpa {
@@ -73,11 +74,18 @@ void GfxStrokeText(Gfx& g, std::string_view text, int n, int placement) {
   if (placement > 0) pen = -total;
 
   const double ox = GfxGetX(g), oy = GfxGetY(g);
+  gfx_detail::Rect drawn;  // what the strokes reach, for the words record
+  drawn.min_x = drawn.min_y = static_cast<int>(kMaxCoordinate);
+  drawn.max_x = drawn.max_y = -static_cast<int>(kMaxCoordinate);
   // Font (u right, v down) to screen: the baseline turns anticlockwise.
   auto to_screen = [&](double u, double v, int& px, int& py) {
     const double du = u * unit_x, dv = (v - kCellMiddle) * unit_y;
     px = ToPixel(ox + du * ca + dv * sa);
     py = ToPixel(oy - du * sa + dv * ca);
+    drawn.min_x = std::min(drawn.min_x, px);
+    drawn.max_x = std::max(drawn.max_x, px);
+    drawn.min_y = std::min(drawn.min_y, py);
+    drawn.max_y = std::max(drawn.max_y, py);
   };
 
   for (int i = 0; i < n; ++i) {
@@ -101,6 +109,8 @@ void GfxStrokeText(Gfx& g, std::string_view text, int n, int placement) {
     }
     pen += Advance(glyph);
   }
+  gfx_detail::NoteText(g, text.substr(0, static_cast<std::size_t>(n)), drawn,
+                       ToPixel(st.size_px * sy));
   GfxMoveTo(g, ToPixel(ox), ToPixel(oy));
 }
 

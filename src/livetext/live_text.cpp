@@ -140,7 +140,9 @@ void LiveText(LiveTextSession& s, int x1, int y1, int x2, int y2, std::string_vi
   st.Y2 = static_cast<int16_t>(y2);
   st.FileName = file_name;
   st.Phrase = search_phrase;
-  if (!st.TextFile.Open(s.platform, st.FileName)) return;
+  // From an archive the text is read while it is extracted: the window opens
+  // on the first bytes, not after the whole file.
+  if (!st.TextFile.OpenAhead(s.platform, st.FileName)) return;
   // A search refills 3000 bytes at a time, each a byte behind the last: one
   // read serves many refills.
   st.TextFile.SetReadAhead(kViewerReadAheadBytes);

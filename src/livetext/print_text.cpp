@@ -93,6 +93,18 @@ class LinePrinter {
   std::string out_;
 };
 
+// The box says only "Problem with printer"; the user at the terminal also
+// learns why and what to do, once a run. A status forced by --printer-status
+// is what was asked for.
+void TellPrinterProblem(Platform& p) {
+  if (p.config.printer_status != PrinterStatusOverride::kNone || p.printer_failure_told) return;
+  p.printer_failure_told = true;
+  PrintWarning(p.config.printer_path.empty()
+                   ? "no printer was found (no `lp` print command, or no default printer); "
+                     "--printer FILE writes the printout to a file"
+                   : "cannot write the printer file " + p.config.printer_path);
+}
+
 void Finish(LiveTextSession& s) {
   ClearStatus(s);
   FlushInput(s);
@@ -112,6 +124,7 @@ void PrintText(LiveTextSession& s) {
 
   const PrinterStatus status = PrinterPortStatus(s.platform);
   if (status != PrinterStatus::kReady) {
+    TellPrinterProblem(s.platform);
     msg.CenterMessages = true;
     ClearMessageLines(s);
     AddMessageLine(

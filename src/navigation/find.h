@@ -16,7 +16,7 @@ void FindPhrase(NavigationSession& s);
 std::string FindProgressText(int current_screen, int screen_count);
 bool SkippedByExtension(std::string_view entry);
 // Scans a Live Text file for an upper-cased phrase, line by line (lines split
-// at LF, only the first 100 characters of a line count).
+// as the viewer splits them, only the first 100 characters of a line count).
 bool ScanLiveTextFile(Platform& p, std::string_view file_name, std::string_view upper_phrase);
 // The same for a file found already: a host path.
 bool ScanLiveTextFile(const std::string& path, std::string_view upper_phrase);

@@ -1,10 +1,12 @@
-// The Live Text files of Find: read in large pieces straight into the
-// search's buffer, searched as they arrive.
+// The Live Text files of Find: mapped and searched where their bytes lie, or
+// read in large pieces straight into the search's buffer, searched as they
+// arrive.
 #include <algorithm>
 #include <vector>
 
 #include "base/stop_request.h"
 #include "navigation/find.h"
+#include "navigation/find_scan_ahead.h"
 #include "navigation/line_phrase_search.h"
 #include "platform/os/bulk_file.h"
 #include "platform/platform.h"
@@ -13,18 +15,53 @@
 
 namespace talpa {
 
+namespace {
+
+// The mapped bytes searched between two questions to the caller (and two
+// looks at the file's size).
+constexpr std::size_t kMappedPiece = 256 * 1024;
+
+}  // namespace
+
+FeedEnd FeedSearch(BulkFile& file, const MappedFile* map, uint64_t at, LinePhraseSearch& search,
+                   const std::function<bool(uint64_t at)>& go_on) {
+  bool mapped = map && !map->empty();
+  bool follows = false;
+  while (!search.PartDone()) {
+    if (!go_on(at)) return FeedEnd::kGivenUp;
+    if (mapped && at < map->size()) {
+      const auto n = static_cast<std::size_t>(std::min<uint64_t>(kMappedPiece, map->size() - at));
+      // A file cut since it was opened is read from here on: its mapping's
+      // pages past the end are not to be touched.
+      if (!file.StillHolds(at + n)) {
+        mapped = false;
+        continue;
+      }
+      if (search.SearchedAt(map->data() + at, n, follows)) return FeedEnd::kFound;
+      follows = true;
+      at += n;
+      continue;
+    }
+    // Past the mapping (the file grew), or nothing mapped.
+    const std::span<uint8_t> space = search.Space();
+    const std::size_t n = file.ReadAt(space.data(), search.Wanted(), at);
+    if (n == 0) return FeedEnd::kEnded;
+    at += n;
+    if (search.Searched(n)) return FeedEnd::kFound;
+    follows = false;
+  }
+  return FeedEnd::kEnded;
+}
+
 bool ScanLiveTextFile(const std::string& path, LinePhraseSearch& search) {
   if (!search.Possible()) return false;
   BulkFile file;
   if (!file.OpenPath(path)) return false;
+  const MappedFile map = file.Map();
   search.Restart();
-  for (;;) {
-    if (StopRequested()) return false;  // a file of GBs: the run is ending
-    const std::span<uint8_t> space = search.Space();
-    const std::size_t n = file.Read(space.data(), space.size());
-    if (n == 0) return false;
-    if (search.Searched(n)) return true;
-  }
+  // A file of GBs: the run may be ending.
+  return FeedSearch(file, &map, 0, search, [](uint64_t) { return !StopRequested(); }) ==
+         FeedEnd::kFound;
 }
 
 bool ScanLiveTextFile(const std::string& path, std::string_view upper_phrase) {

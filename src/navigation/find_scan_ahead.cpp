@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 #include "navigation/find.h"
 #include "navigation/line_phrase_search.h"
@@ -16,6 +17,23 @@ namespace {
 // a screen whose lines were guessed wrongly skips a few.
 constexpr std::size_t kMatchWindow = 8;
 constexpr uint64_t kToTheEnd = std::numeric_limits<uint64_t>::max();
+constexpr std::size_t kDecideBytes = 4 * 1024;
+
+// The kind of a file's line ends, read from its start to its first line end
+// (`scratch` holds the pieces): every part reads its lines by it.
+LineEnds DecideLineEnds(BulkFile& file, std::span<uint8_t> scratch,
+                        const std::atomic<bool>& settled) {
+  // The first line is short as a rule: a small read, larger ones after it.
+  std::size_t piece = std::min(scratch.size(), kDecideBytes);
+  for (uint64_t at = 0;; piece = std::min(scratch.size(), piece * 2)) {
+    if (settled.load(std::memory_order_relaxed)) return LineEnds::kUndecided;
+    const std::size_t n = file.ReadAt(scratch.data(), piece, at);
+    if (n == 0) return LineEnds::kUndecided;
+    const LineEnds ends = FirstLineEnds(scratch.data(), n);
+    if (ends != LineEnds::kUndecided) return ends;
+    at += n;
+  }
+}
 
 }  // namespace
 
@@ -26,6 +44,7 @@ struct LiveTextScanAhead::FileJob {
   const std::string path;  // found by the search's thread ("": nothing to read)
   // Under the lock. Until the first part is opened the file is one part.
   bool sized = false;
+  LineEnds ends = LineEnds::kUndecided;  // decided by the file's first line end
   uint64_t part_bytes = 0;
   uint32_t parts = 1;
   uint32_t next_part = 0;  // the first part nobody took
@@ -41,7 +60,9 @@ struct LiveTextScanAhead::FileJob {
   std::array<std::atomic<uint64_t>, kMaxParts> progress{};
 };
 
-// The file a thread read last, kept open for its next part.
+// The file a thread read last, kept open for its next part. Parts are read,
+// not mapped: with many threads on a file, the faults that fill a mapping
+// and the interrupts that end it cost more than the copying saves.
 struct LiveTextScanAhead::PartFile {
   std::shared_ptr<FileJob> job;
   BulkFile file;
@@ -206,14 +227,18 @@ LiveTextScanAhead::PartRead LiveTextScanAhead::ReadPart(const Claim& claim,
   FileJob& job = *claim.job;
   std::unique_lock lock(mutex_);
   if (file.job != claim.job) {
+    const bool size_it = !job.sized;
     lock.unlock();
     file.job = claim.job;
     file.file.Close();
     const bool opened = !job.path.empty() && file.file.OpenPath(job.path);
+    const LineEnds ends = opened && size_it ? DecideLineEnds(file.file, search.Space(), job.settled)
+                                            : LineEnds::kUndecided;
     lock.lock();
     if (!job.sized) {
       // The first to open the file cuts it in parts for the others.
       job.sized = true;
+      job.ends = ends;
       const uint64_t size = opened ? file.file.Size() : 0;
       job.part_bytes = std::max<uint64_t>(
           {options_.part_bytes, (size + kMaxParts - 1) / kMaxParts, uint64_t{1}});
@@ -227,22 +252,24 @@ LiveTextScanAhead::PartRead LiveTextScanAhead::ReadPart(const Claim& claim,
   const uint64_t part_bytes = job.part_bytes;
   const uint64_t begin = claim.part * part_bytes;
   const bool last = claim.part + 1 >= job.parts;
+  const LineEnds ends = job.ends;
   lock.unlock();
   std::atomic<uint64_t>& progress = job.progress[claim.part];
-  const uint64_t limit = last ? kToTheEnd : begin + part_bytes + (phrase_.size() - 1);
-  uint64_t at = begin - search.RestartAt(begin);
-  for (;;) {
-    if (job.settled.load(std::memory_order_relaxed) ||
-        (claim.again && job.part_done[claim.part].load(std::memory_order_relaxed)))
-      return {false, true};
-    const std::span<uint8_t> space = search.Space();
-    const auto want = static_cast<std::size_t>(std::min<uint64_t>(space.size(), limit - at));
-    const std::size_t n = file.file.ReadAt(space.data(), want, at);
-    if (n == 0) return {};
-    at += n;
-    if (!claim.again) progress.store(at - begin, std::memory_order_relaxed);
-    if (search.Searched(n)) return {true, false};
-    if (at >= limit) return {};
+  const uint64_t end = last ? LinePhraseSearch::kNoEnd : begin + part_bytes;
+  // A lead too short to place the first line (a DOS file's run of LFs)
+  // makes the part start again earlier, at the latest from the file's start.
+  for (std::size_t lead = LinePhraseSearch::kLeadBytes;; lead *= 4) {
+    const uint64_t from = begin - search.RestartAt(begin, end, ends, lead);
+    const FeedEnd fed = FeedSearch(file.file, nullptr, from, search, [&](uint64_t at) {
+      if (job.settled.load(std::memory_order_relaxed) ||
+          (claim.again && job.part_done[claim.part].load(std::memory_order_relaxed)))
+        return false;
+      if (!claim.again && at > begin) progress.store(at - begin, std::memory_order_relaxed);
+      return true;
+    });
+    if (fed == FeedEnd::kGivenUp) return {false, true};
+    if (fed == FeedEnd::kFound) return {true, false};
+    if (!search.NeedsLongerLead()) return {};
   }
 }
 

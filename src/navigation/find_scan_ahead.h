@@ -25,8 +25,18 @@
 
 namespace talpa {
 
+class BulkFile;
 class LinePhraseSearch;
+class MappedFile;
 class PresentationRoot;
+
+// How a reading of a file (or of its part) for the search ended.
+enum class FeedEnd { kFound, kEnded, kGivenUp };
+// Feeds `search` the file's bytes from `at` on until its part is done or the
+// file ends: from `map` where it holds them (null or empty: read), searched
+// where they lie. `go_on` is asked with the offset reached before each piece.
+FeedEnd FeedSearch(BulkFile& file, const MappedFile* map, uint64_t at, LinePhraseSearch& search,
+                   const std::function<bool(uint64_t at)>& go_on);
 
 struct ScanAheadOptions {
   // Threads besides the caller's (0: every file is read when asked).

@@ -65,6 +65,9 @@ void OpenMenuBox(NavigationSession& s, int width, int count) {
   GfxMoveTo(g, m.MenuX, m.MenuY + m.MenuHeight - 1);
   GfxGetImage(g, m.MenuSave, m.MenuRowBytes, m.MenuHeight);
   m.open = true;
+  m.words =
+      g.words.Inside({m.MenuX, m.MenuX + m.MenuWidth - 1, m.MenuY, m.MenuY + m.MenuHeight - 1});
+  m.labels.clear();
 
   GfxJustify(g, -1, 0);
   GfxSetBoxDepth(g, 1, 1);
@@ -115,6 +118,7 @@ void DrawMenuItem(NavigationSession& s, std::string_view label) {
     }
   }
   m.ItemY = static_cast<int16_t>(m.ItemY + kItemHeight);
+  m.labels.push_back(WordsUtf8(label));
 }
 
 }  // namespace talpa

@@ -40,11 +40,28 @@ void CloseMenuBox(NavigationSession& s) {
   if (m.open) {
     GfxMoveTo(g, m.MenuX, m.MenuY + m.MenuHeight - 1);
     GfxPutImage(g, m.MenuSave, m.MenuRowBytes, m.MenuHeight);
+    g.words.Restore(m.words);
   }
+  m.words.clear();
+  g.words.SetHighlight("");
   m.MenuSave.clear();
   m.MenuSave.shrink_to_fit();
   m.open = false;
   GfxSetColor(g, s.drawing.CurrentColor);
+}
+
+// The item under the pointer, as the record's highlight; told when it moves
+// (where the box opens it is not: the screen's own words come first).
+void Highlight(NavigationSession& s, bool tell) {
+  const MenuBoxState& m = s.nav.MenuBox;
+  const PointerState& ptr = s.pointer;
+  std::string_view item;
+  if (m.MenuX < ptr.PointerX && ptr.PointerX < m.MenuX + m.MenuWidth && m.MenuY <= ptr.PointerY &&
+      ptr.PointerY < m.MenuY + m.MenuHeight) {
+    const auto index = static_cast<std::size_t>((ptr.PointerY - m.MenuY) / kItemHeight);
+    if (index < m.labels.size()) item = m.labels[index];
+  }
+  s.gfx.words.SetHighlight(item, tell);
 }
 
 }  // namespace
@@ -58,8 +75,10 @@ void SelectMenuItem(NavigationSession& s) {
   PlacePointer(s);
   {
     const UntimedWait untimed(s.platform);
+    Highlight(s, false);
     do {
       PollInput(s);
+      Highlight(s, true);
     } while (!EndsSelection(in));
   }
   HidePointer(s);

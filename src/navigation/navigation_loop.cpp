@@ -1,6 +1,8 @@
 // The navigation loop and its two dispatch tables, by pointer and by key.
 #include "navigation/navigation_loop.h"
 
+#include <string>
+
 #include "navigation/find.h"
 #include "navigation/menu_box.h"
 #include "navigation/menu_commands.h"
@@ -110,6 +112,54 @@ bool Perform(NavigationSession& s, NavAction action) {
   return false;
 }
 
+const char* ActionName(NavAction action) {
+  switch (action) {
+    case NavAction::kHelp:
+      return "Help";
+    case NavAction::kBack:
+      return "Back";
+    case NavAction::kNext:
+      return "Next";
+    case NavAction::kMove:
+      return "Move";
+    case NavAction::kResume:
+      return "Resume";
+    case NavAction::kAuto:
+      return "Auto";
+    case NavAction::kGoto:
+      return "Goto";
+    case NavAction::kFind:
+      return "Find";
+    case NavAction::kQuit:
+      return "Quit";
+    case NavAction::kNone:
+      break;
+  }
+  return "";
+}
+
+// What the viewer did at the menu, for the transcript: "chose Next",
+// "pressed N: Next", "pressed Z".
+std::string ChoiceWords(bool left_click, int16_t menu_choice, uint8_t key, uint8_t kind,
+                        NavAction action) {
+  const std::string name = ActionName(action);
+  if (left_click) {
+    if (menu_choice == menu_item::kNone) return "clicked outside the menu";
+    return "chose " + name;
+  }
+  std::string pressed;
+  if (kind == key_kind::kExtended) {
+    pressed = key == kF1 ? "F1" : "an extended key";
+  } else if (key == ' ') {
+    pressed = "Space";
+  } else if (key > ' ' && key < 0x7F) {
+    pressed = std::string(1, static_cast<char>(key));
+  } else {
+    pressed = "key " + std::to_string(key);
+  }
+  return "pressed " + pressed + (name.empty() ? "" : ": " + name);
+}
+
 }  // namespace
 
 NavAction ChooseAction(bool left_click, int16_t menu_choice, uint8_t last_key) {
@@ -143,7 +193,9 @@ void NavigationLoop(NavigationSession& s, uint8_t first_screen) {
       in.LeftClick = true;
     }
     if (in.MiddleClick) ShowHelp(s);
-    if (Perform(s, ChooseAction(in.LeftClick, nav.MenuChoice, in.LastKey))) return;
+    const NavAction action = ChooseAction(in.LeftClick, nav.MenuChoice, in.LastKey);
+    s.gfx.words.Input(ChoiceWords(in.LeftClick, nav.MenuChoice, in.LastKey, in.KeyKind, action));
+    if (Perform(s, action)) return;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/words/screen_words.h"
 #include "platform/capped_string.h"
 #include "script/language.h"
 
@@ -26,6 +27,8 @@ struct MenuBoxState {
   int32_t MenuSaveSize = 0;
   int16_t MenuRowBytes = 0;
   bool open = false;
+  std::vector<ScreenWord> words;    // the words under the box, back when it closes
+  std::vector<std::string> labels;  // the items drawn, top to bottom
 };
 
 // `MenuChoice`: the main menu's items top to bottom, and the values the

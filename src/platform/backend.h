@@ -51,6 +51,8 @@ class Backend {
   };
   // A volume the user set with the window's keys since the last call.
   virtual std::optional<Volume> TakeVolumeChange() { return std::nullopt; }
+  // Reading aloud turned on or off with the window's key since the last call.
+  virtual std::optional<bool> TakeReadAloudChange() { return std::nullopt; }
 
   // The mouse driver's own cursor (drawn over the frame, never into it).
   virtual void SetMouseCursor(bool visible, int x, int y) = 0;

@@ -35,6 +35,7 @@ struct PlatformConfig {
   bool muted = false;                               // --mute
   std::string voice;                                // --voice: espeak-ng's voice, empty for English
   std::string audio_out_path;                       // --audio-out FILE.wav
+  bool read_aloud = false;                          // --read-aloud (the window: Ctrl+R)
   ProgramPolicy programs = ProgramPolicy::kFolder;  // --programs
   // --dos-emulator: "auto" (looked for), "none", or the emulator's path.
   std::string dos_emulator = "auto";
@@ -50,7 +51,9 @@ struct PlatformConfig {
   ScaleFilter filter = ScaleFilter::kSharp;
   // --integer-scale: the frame's rows in whole steps only
   bool integer_scale = false;
-  int screenshot_scale = 0;  // 0: screenshots at the frame's own size, with pHYs
+  // --screenshot-scale: none, as the window shows the picture; 0, the frame's
+  // own pixels, with pHYs; N, N times the mode's full 4:3 size
+  std::optional<int> screenshot_scale;
   // What the window is titled and screenshots are named by: what the run
   // plays (program/presentation_name.h), "TALPA" when there is none.
   std::string title = "TALPA";

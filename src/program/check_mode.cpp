@@ -26,6 +26,9 @@
 #include "platform/programs/program_kind.h"
 #include "platform/programs/programs.h"
 #include "program/check_numbers.h"
+#include "program/not_a_script.h"
+#include "program/picture_look.h"
+#include "program/words_check.h"
 #include "script/language.h"
 #include "script/line_source.h"
 #include "script/run_file.h"
@@ -136,7 +139,7 @@ class Checker {
   // silently show nothing (or only part of itself), with the reason.
   void NeedFile(const std::string& where, const std::string& kind, const std::string& name) {
     if (!Exists(root_, name)) {
-      Report(where, kind + " " + name + " not found");
+      Missing(where, kind + " " + name + " not found");
       return;
     }
     Reached(name);
@@ -150,10 +153,24 @@ class Checker {
     if (problem.empty()) return;
     Report(where, where == name ? problem : name + ": " + problem);
   }
+  // A finding that is a file the presentation lacks, noted in the reach too.
+  void Missing(const std::string& where, const std::string& what) {
+    if (reach_) reach_->missing.push_back(where + ": " + what);
+    Report(where, what);
+  }
+  // A picture the screen shows in the mode it is in: colours the mode cannot
+  // show are a finding; a palette that repaints the screen around it a hint.
+  void ShowsPicture(const std::string& where, const std::string& name, bool own_palette) {
+    if (!Exists(root_, name)) return;
+    CheckPictureOnScreen(
+        root_, name, numbers_.mode, own_palette,
+        [&](const std::string& line) { Report(where, line); },
+        [&](const std::string& line) { out_ << TerminalSafe(where + ": hint: " + line) << '\n'; });
+  }
   void CheckSoundFile(const std::string& where, const std::string& name) {
     if (name.empty()) return;
     if (!Exists(root_, name)) {
-      Report(where, "sound file " + name + " not found");
+      Missing(where, "sound file " + name + " not found");
       return;
     }
     if (auto at = Reached(name)) reach_->sounds.insert(std::move(*at));
@@ -180,6 +197,10 @@ class Checker {
   std::set<std::string> seen_;
   std::deque<std::pair<std::string, std::string>> pending_;
   NumberCheck numbers_;
+  // The screen being checked draws text (or includes a script that may), and
+  // the line that shows a picture over half the screen or more, if any.
+  bool draws_text_ = false;
+  std::string big_picture_at_;
 };
 
 // Every program is listed, with what a run under these options would do: a
@@ -227,11 +248,17 @@ void Checker::CheckScreen(const std::string& name, const std::string& origin) {
   // Read as the player reads it, a block at a time: any size costs the same.
   ScriptLineSource lines;
   if (!lines.Open(root_, name)) {
-    Report(origin.empty() ? name : origin + ": " + name, "screen not found");
+    Missing(origin.empty() ? name : origin + ": " + name, "screen not found");
     return;
   }
   Reached(name);
+  if (const auto not_script = NotAScriptFile(root_, name)) {
+    Report(origin.empty() ? name : origin, *not_script);
+    return;
+  }
   numbers_ = NumberCheck{settings_.adapter, 0};
+  draws_text_ = false;
+  big_picture_at_.clear();
   int hot_spots = 0;
   while (lines.Peek() && !Stopped()) {
     CheckLine(name + ":" + std::to_string(lines.number()), lines, hot_spots);
@@ -244,6 +271,14 @@ void Checker::CheckScreen(const std::string& name, const std::string& origin) {
     }
     // The lines the command reads itself are not commands.
     lines.SkipCommand();
+  }
+  // A hint, not a finding: words inside a picture reach no transcript, no
+  // export's text and no one reading aloud.
+  if (!draws_text_ && !big_picture_at_.empty()) {
+    out_ << TerminalSafe(big_picture_at_ +
+                         ": hint: the picture covers half the screen or more and the screen "
+                         "draws no text: words in it reach no transcript, export text or reader")
+         << '\n';
   }
   if (hot_spots > kMaxHotSpots) {
     Report(name, std::to_string(hot_spots) + " hot spots; only the first " +
@@ -270,6 +305,7 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
   const std::string rest = t.size() > 2 ? t.substr(2) : std::string();
   switch (c) {
     case 'I':
+      draws_text_ = true;  // the included script may
       if (!rest.empty()) NeedFile(where, "included script", rest);
       if (!rest.empty() && reach_) WalkInclude(rest);
       break;
@@ -287,6 +323,11 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
       if (std::string_view(" YNyn").find(o[0]) == std::string_view::npos) break;
       const std::size_t blank = rest.find(' ', 1);
       NeedFile(where, "picture", rest.substr(0, blank));
+      ShowsPicture(where, rest.substr(0, blank), o[0] != 'y' && o[0] != 'n');
+      if (big_picture_at_.empty() && Exists(root_, rest.substr(0, blank)) &&
+          CoversHalfTheScreen(root_, rest.substr(0, blank), numbers_.mode)) {
+        big_picture_at_ = where;
+      }
       break;
     }
     case 'h':
@@ -294,11 +335,16 @@ void Checker::CheckLine(const std::string& where, ScriptLineSource& lines, int& 
     case 'z': {
       const std::string target = rest.substr(0, rest.find(' ', 3));
       if (IsPicture(target)) NeedFile(where, "picture", target);
+      if (IsPicture(target)) ShowsPicture(where, target, true);
       if (IsProgram(target)) CheckProgram(where, target);
       break;
     }
     case 't':
+      draws_text_ = true;
       CheckText(where, lines);
+      break;
+    case 'f':
+      draws_text_ = true;
       break;
     case 'i':
       if (reach_) reach_->spoken.insert(SpokenTextOf(rest));

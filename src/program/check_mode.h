@@ -16,10 +16,11 @@ class PresentationRoot;
 // What a walk reaches: the list, screens, included scripts and what they
 // name, pictures, fonts, Live Text and sound files, the goto screen.
 struct Reach {
-  std::set<std::string> files;    // where they lie (PresentationRoot::PlacePath)
-  std::set<std::string> sounds;   // those of them v plays
-  std::set<std::string> outside;  // DOS names found outside the presentation's place
-  std::set<std::string> spoken;   // what i says (DOS code page), as the player says it
+  std::set<std::string> files;       // where they lie (PresentationRoot::PlacePath)
+  std::set<std::string> sounds;      // those of them v plays
+  std::set<std::string> outside;     // DOS names found outside the presentation's place
+  std::set<std::string> spoken;      // what i says (DOS code page), as the player says it
+  std::vector<std::string> missing;  // "WHERE: what not found", for each file it lacks
 };
 
 struct CheckSettings {

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input/scripted_input.h"
 #include "platform/platform.h"
+#include "platform/presentation/dos_path.h"
 #include "program/option_table.h"
 
 namespace talpa {
@@ -27,6 +29,51 @@ bool IsOption(std::string_view arg) {
   return arg.size() >= 2 && arg.substr(0, 2) == "--";
 }
 
+// How many single-character edits make `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The option a mistyped name most likely meant: the same name, else the one
+// closest by a typing slip or two; nothing for a name too short to tell.
+const OptionEntry* NearestOption(std::string_view name) {
+  if (const OptionEntry* same = FindOption(name)) return same;
+  if (name.size() < 4) return nullptr;
+  const OptionEntry* nearest = nullptr;
+  std::size_t best = 3;
+  for (const OptionEntry& entry : OptionTable()) {
+    const std::size_t d = EditDistance(name, entry.name);
+    if (d < best) {
+      best = d;
+      nearest = &entry;
+    }
+  }
+  return nearest;
+}
+
+// " (did you mean --fullscreen?)" for what `typed` ("--fulscreen",
+// "-fullscreen") most likely meant, or nothing.
+std::string DidYouMean(std::string_view typed) {
+  const std::size_t from = typed.find_first_not_of('-');
+  if (from == std::string_view::npos) return {};
+  std::string_view name = typed.substr(from);
+  name = name.substr(0, name.find('='));
+  const OptionEntry* meant = NearestOption(name);
+  if (!meant) return {};
+  return " (did you mean --" + std::string(meant->name) + "?)";
+}
+
 Result<NamedOption> NameOf(std::string_view arg) {
   NamedOption named;
   if (arg[1] != '-') {
@@ -37,7 +84,7 @@ Result<NamedOption> NameOf(std::string_view arg) {
   const std::size_t eq = arg.find('=');
   named.typed = std::string(arg.substr(0, eq));
   named.entry = FindOption(std::string_view(named.typed).substr(2));
-  if (!named.entry) return Fail("unknown option '" + named.typed + "'");
+  if (!named.entry) return Fail("unknown option '" + named.typed + "'" + DidYouMean(named.typed));
   if (eq != std::string_view::npos) named.attached = arg.substr(eq + 1);
   return named;
 }
@@ -75,6 +122,9 @@ Result<CommandLine> ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i] ? argv[i] : "";
     if (options_ended || !IsOption(arg)) {
+      if (!options_ended && arg.size() > 1 && arg[0] == '-') {
+        result.dashed.push_back(o.params.size());
+      }
       o.params.emplace_back(arg);
       continue;
     }
@@ -135,21 +185,54 @@ std::string UsageText() {
       "checks, at least 30 ms apart.\n"
       "\n"
       "In the window: F11 or Alt+Enter full screen, Ctrl+F5 screenshot, Ctrl+U mute,\n"
-      "Ctrl+Minus / Ctrl+Plus volume. In the menu: H or F1 Help, B Back, N or Space\n"
-      "Next, M Move, R Res, A Auto, G Goto, F or S Find, Q Quit; Enter or the left\n"
-      "button the item under the pointer; Esc or the right button asks to quit.\n"
+      "Ctrl+Minus / Ctrl+Plus volume, Ctrl+R read aloud. In the menu: H or F1 Help,\n"
+      "B Back, N or Space Next, M Move, R Res, A Auto, G Goto, F or S Find, Q Quit;\n"
+      "Enter or the left button the item under the pointer; Esc or the right button\n"
+      "asks to quit.\n"
       "In Live Text: Up, Down, PgUp, PgDn, Home, End, the wheel, 1-9 auto scroll,\n"
       "F or S search, F1 help, the right button closes.\n";
   return text;
 }
 
+namespace {
+
+// A parameter spelt like an option is one that was mistyped, unless a file
+// of that name exists: always for FIRST, and for the others when it is the
+// spelling of one of ours ("-fullscreen").
+Status CheckDashed(const CommandLine& cl) {
+  for (const std::size_t i : cl.dashed) {
+    const std::string& param = cl.options.params[i];
+    const std::string meant = DidYouMean(param);
+    if (i > 0 && meant.empty()) continue;
+    if (PathExists(ResolveDosPath(param))) continue;
+    return Fail("unknown option '" + param.substr(0, param.find('=')) + "'" + meant);
+  }
+  return {};
+}
+
+// The system reads two parameters and ignores the rest; the user is told.
+void TellIgnored(const std::vector<std::string>& params) {
+  if (params.size() <= 2) return;
+  std::string ignored;
+  for (std::size_t i = 2; i < params.size(); ++i) {
+    ignored += (i > 2 ? ", '" : "'") + params[i] + "'";
+  }
+  PrintWarning("ignoring " + ignored + ": talpa reads two parameters at most (FIRST and SECOND)");
+}
+
+}  // namespace
+
 int HandleCommandLine(int argc, const char* const* argv, Options& options) {
   Result<CommandLine> cl = ParseCommandLine(argc, argv);
+  if (cl && cl->action == CommandLine::Action::kRun) {
+    if (const Status dashed = CheckDashed(*cl); !dashed) cl = dashed.error();
+  }
   if (!cl) {
     PrintWarning(cl.reason());
     std::fputs("Try 'talpa --help'.\n", stderr);
     return 2;
   }
+  if (cl->action == CommandLine::Action::kRun) TellIgnored(cl->options.params);
   switch (cl->action) {
     case CommandLine::Action::kRun:
       options = std::move(cl->options);

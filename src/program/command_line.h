@@ -19,6 +19,7 @@
 //   ... start up with `options` ...
 
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "program/options.h"
@@ -30,6 +31,10 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion };
   Action action = Action::kRun;
   Options options;
+  // The parameters (indices into options.params) spelt like an option, one
+  // dash and more ("-fullscreen"), before any `--`: a DOS name may begin with
+  // a dash, so only the file system can tell which they are.
+  std::vector<std::size_t> dashed;
 };
 
 // Parses without printing or exiting. The error is the first mistake on the
@@ -43,8 +48,9 @@ inline constexpr const char* kVersionText = "talpa " TALPA_VERSION;
 // Parses into `options`. Returns -1 when the program should run. Otherwise
 // it has printed what was asked and returns the exit status: 0 after --help
 // (usage on stdout) or --version ("talpa VERSION" on stdout); 2 after an error
-// ("talpa: ..." and "Try 'talpa --help'." on stderr). Nothing else is touched:
-// no mode is set, no file written.
+// ("talpa: ..." and "Try 'talpa --help'." on stderr). A dashed parameter that
+// names no file is such an error, and parameters past the second are said to
+// be ignored. Nothing else is touched: no mode is set, no file written.
 int HandleCommandLine(int argc, const char* const* argv, Options& options);
 
 }  // namespace talpa

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "navigation/screen_list.h"
@@ -51,10 +52,34 @@ struct Page {
   std::string file;
   std::string name;
   bool missing = false;
-  std::string sound;   // empty: the screen sounds nothing
-  bool cut = false;    // still playing at kScreenTrackLimitMs
-  std::string starts;  // the programs it would start, never started by an export
+  std::string sound;          // empty: the screen sounds nothing
+  bool cut = false;           // still playing at kScreenTrackLimitMs
+  std::string starts;         // the programs it would start, never started by an export
+  std::string words;          // the words on the screen, a line each
+  bool text_written = false;  // TextFileName(file) holds them
 };
+
+std::string TextFileName(const std::string& picture) {
+  return picture.substr(0, picture.size() - 4) + ".txt";
+}
+
+// The words as text beside the picture, for readers and search engines; the
+// picture's alt text is their first line.
+std::string FirstLine(const std::string& words) {
+  return words.substr(0, words.find('\n'));
+}
+
+std::string WordsHtml(const std::string& words) {
+  if (words.empty()) return {};
+  std::string html = "<div class=\"words\">\n";
+  std::size_t from = 0;
+  while (from < words.size()) {
+    const std::size_t end = words.find('\n', from);
+    html += "<p>" + HtmlEscaped(words.substr(from, end - from)) + "</p>\n";
+    from = end == std::string::npos ? words.size() : end + 1;
+  }
+  return html + "</div>\n";
+}
 
 // Each screen has kScreenTrackLimitMs of its clock, whatever --max-time says
 // (an export runs on the scripted clock, and ten minutes for the whole of it
@@ -70,6 +95,23 @@ void GiveScreenItsTime(Platform& p) {
 void DropScreenTrack(Platform& p, const std::string& path) {
   p.audio.screen_track.reset();
   if (os::NameTaken(path)) os::RemoveFile(path);
+}
+
+// The tracks an earlier export left under the names of this one's screens go
+// before the first screen plays: a silent screen writes none, and its old one
+// would sound beside the new picture. One listing of the folder, not a look
+// for each screen.
+void ClearStaleTracks(const Session& s, const std::string& dir) {
+  const auto entries = os::ListDirectory(dir);
+  if (!entries || entries->empty()) return;
+  std::unordered_set<std::string> tracks;
+  for (int i = 1; i <= s.nav.ScreenCount; ++i) {
+    const std::string file = ExportFileName(i, s.nav.ScreenList[static_cast<std::size_t>(i)].str());
+    tracks.insert(file.substr(0, file.size() - 4) + ".wav");
+  }
+  for (const std::string& entry : *entries) {
+    if (tracks.count(entry) > 0) os::RemoveFile(dir + "/" + entry);
+  }
 }
 
 // A screen that cannot be opened plays as an empty one; the export says so.
@@ -95,17 +137,23 @@ bool WriteIndex(const std::string& dir, const std::string& title, const std::vec
        << "img { display: block; width: min(100%, 960px); aspect-ratio: 4 / 3; height: auto;\n"
        << "      image-rendering: pixelated; background: #000; }\n"
        << "figcaption { margin-top: 0.4em; }\naudio { display: block; margin-top: 0.4em; }\n"
-       << ".missing figcaption { color: #ff8080; }\n</style>\n</head>\n<body>\n"
+       << ".missing figcaption { color: #ff8080; }\n"
+       << ".words { max-width: 960px; }\n.words p { margin: 0.2em 0; }\n</style>\n</head>\n<body>\n"
        << "<h1>" << HtmlEscaped(title) << "</h1>\n";
   for (const Page& page : pages) {
     html << "<figure id=\"screen-" << page.number << "\""
          << (page.missing ? " class=\"missing\"" : "") << ">\n<img src=\"" << HtmlEscaped(page.file)
-         << "\" alt=\"" << HtmlEscaped(page.name) << "\">\n";
+         << "\" alt=\"" << HtmlEscaped(page.words.empty() ? page.name : FirstLine(page.words))
+         << "\">\n"
+         << WordsHtml(page.words);
     if (!page.sound.empty()) {
       html << "<audio controls preload=\"none\" src=\"" << HtmlEscaped(page.sound)
            << "\"></audio>\n";
     }
     html << "<figcaption>" << page.number << ". " << HtmlEscaped(page.name)
+         << (page.text_written
+                 ? " (<a href=\"" + HtmlEscaped(TextFileName(page.file)) + "\">text</a>)"
+                 : "")
          << (page.missing ? " (missing: the screen was not found)" : "")
          << (page.starts.empty() ? "" : " (starts " + HtmlEscaped(page.starts) + ")")
          << (page.cut ? " (cut: still playing after " +
@@ -140,6 +188,10 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     PrintWarning(list_file + ": no screen list to export");
     return 1;
   }
+  // An export starts no program: the presentation stays as it is, and each
+  // name need be looked for once (a script is asked for many times a screen).
+  s.platform.root->HoldStill();
+  ClearStaleTracks(s, dir);
   const bool tty = StandardErrorIsTerminal();
   std::vector<Page> pages;  // those written
   // Sounds play whole: the keys that answer every wait must not cut them off.
@@ -149,8 +201,10 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
   // A stop signal, a closed window or the presentation's own exit ends the
   // export; the index still lists what was written.
   bool ended = false;
-  // The pictures are encoded on the other cores while the next screens play.
-  SnapshotWriters writers(UsableCores());
+  // The pictures are encoded on the other cores while the next screens play
+  // (on one core, in turn with them); they can be made again, so they are not
+  // waited for on the disk.
+  SnapshotWriters writers(FileWriterThreads(), Durability::kQuick);
   for (int i = 1; i <= s.nav.ScreenCount && !ended; ++i) {
     if (EndRequestedFromOutside(s.platform)) {
       ended = true;
@@ -202,7 +256,8 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     std::string starts;
     for (const std::string& program : s.platform.program_attempts)
       starts += (starts.empty() ? "" : ", ") + program;
-    pages.push_back({i, file, name, not_found, sounded ? sound : std::string(), cut, starts});
+    pages.push_back({i, file, name, not_found, sounded ? sound : std::string(), cut, starts,
+                     s.gfx.words.Lines()});
   }
   if (tty) std::fputc('\n', stderr);
   // Only the pages written count, and only they are in the index.
@@ -211,11 +266,25 @@ int ExportPresentation(Session& s, const std::string& list_file, const std::stri
     all_written = false;
     std::erase_if(pages, [&](const Page& page) { return dir + "/" + page.file == path; });
   }
+  // The words beside each picture written, as plain text too.
+  for (Page& page : pages) {
+    const std::string path = dir + "/" + TextFileName(page.file);
+    page.text_written = WriteWholeFile(path, page.words);
+    if (!page.text_written) {
+      if (os::NameTaken(path)) os::RemoveFile(path);
+      PrintWarning("cannot write " + path);
+      all_written = false;
+    }
+  }
   if (!WriteIndex(dir, s.platform.config.title, pages)) {
     PrintWarning("cannot write " + dir + "/index.html");
     all_written = false;
   }
-  WriteUserLine("export", std::to_string(pages.size()) + " screens written to " + dir);
+  // A screen that was not found is marked on the page, not counted written.
+  const auto written =
+      std::count_if(pages.begin(), pages.end(), [](const Page& page) { return !page.missing; });
+  WriteUserLine("export", std::to_string(written) + (written == 1 ? " screen" : " screens") +
+                              " written to " + dir);
   if (!all_written) PrintWarning("some files of the export could not be written");
   const bool whole = !ended;
   if (ended) {

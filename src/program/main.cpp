@@ -13,6 +13,7 @@
 #include "platform/os/stop_signals.h"
 #include "platform/platform.h"
 #include "program/check_mode.h"
+#include "program/chooser_start.h"
 #include "program/command_line.h"
 #include "program/export_mode.h"
 #include "program/presentation_name.h"
@@ -72,6 +73,7 @@ int Run(int argc, char** argv) {
   }
 
   options.title = talpa::PresentationName(options, *place.root);
+  talpa::RememberPresentation(options);
   auto platform = talpa::MakePlatform(options);
   if (!platform) return 0;
   if (const talpa::Status track = talpa::OpenAudioTrack(*platform); !track) {
@@ -80,6 +82,11 @@ int Run(int argc, char** argv) {
   }
   auto session = std::make_unique<talpa::Session>(std::move(platform), options);
   talpa::Session& s = *session;
+  // The transcript can be written, before anything plays.
+  if (s.transcript && !s.transcript->Open(options.transcript_path)) {
+    talpa::PrintWarning("cannot write " + options.transcript_path);
+    return 1;
+  }
   talpa::SettleOnPlatform(s.platform, place);
   int status = 0;
   try {
@@ -98,6 +105,9 @@ int Run(int argc, char** argv) {
     } else if (!options.export_video.empty()) {
       return talpa::ExportVideo(s, options);
     } else {
+      // Nothing to play here: the user chooses, or quits.
+      if (talpa::WantsChooser(s, options) && !talpa::ChooseOnScreen(s, options))
+        talpa::ExitProgram(s);
       talpa::RunFromCommandLine(s, options.params);
     }
   } catch (const talpa::RunEnd& end) {
@@ -114,6 +124,7 @@ int Run(int argc, char** argv) {
   }
   // The audio track ends where the run ended.
   talpa::FinishAudio(s.platform);
+  if (s.transcript) s.transcript->Finish();
   std::fflush(nullptr);
   return status;
 }

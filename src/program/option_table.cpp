@@ -146,7 +146,7 @@ Status AddKeysFile(const std::string& path, Options& o) {
 using O = Options;
 using V = const std::string&;
 
-constexpr std::array<OptionEntry, 37> kOptions = {{
+constexpr std::array<OptionEntry, 39> kOptions = {{
     {.name = "headless",
      .help = "no window, no sound device, virtual time",
      .apply = SetFlag<&O::headless>},
@@ -268,9 +268,9 @@ constexpr std::array<OptionEntry, 37> kOptions = {{
      .apply = SetFlag<&O::integer_scale>},
     {.name = "screenshot-scale",
      .argument = "N",
-     .help = "Ctrl+F5 screenshots with square pixels at N times\n"
-             "the frame's height (0, the default: as shown,\n"
-             "with the pixel aspect recorded)",
+     .help = "Ctrl+F5 screenshots at N times the mode's 4:3\n"
+             "size (default: as large as the window shows it;\n"
+             "0: the frame's own pixels, their aspect in pHYs)",
      .apply =
          [](V v, O& o) {
            return SetWhole(o.screenshot_scale, v, 0, kMaxScale, "a screenshot scale (0 to 16)");
@@ -347,6 +347,16 @@ constexpr std::array<OptionEntry, 37> kOptions = {{
      .help = "write everything the run sounds to FILE as a\n"
              "48 kHz 16-bit mono WAV, on the run's clock",
      .apply = SetText<&O::audio_out_path>},
+    {.name = "read-aloud",
+     .help = "speak each screen's words once it is drawn, and the\n"
+             "menu item under the pointer; a key stops the speech\n"
+             "(window: Ctrl+R turns it on and off)",
+     .apply = SetFlag<&O::read_aloud>},
+    {.name = "transcript",
+     .argument = "FILE",
+     .help = "write each screen's number, name and words, and what\n"
+             "was typed or chosen there, to FILE (UTF-8 text)",
+     .apply = SetText<&O::transcript_path>},
     {.name = "external-sound",
      .help = "v and i start VPLAY.EXE and PC-TALK.EXE as\n"
              "outside programs instead of playing and speaking",

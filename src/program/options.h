@@ -14,6 +14,7 @@ namespace talpa {
 struct Options : PlatformConfig {
   bool external_sound = false;  // --external-sound: v and i start the old programs
   std::string export_dir;       // --export DIR
+  std::string transcript_path;  // --transcript FILE
   bool check = false;           // --check
   uint64_t extract_cap_bytes = kDefaultExtractCapBytes;  // --extract-cap
   std::string start;                // --start: a screen number or a list entry's name

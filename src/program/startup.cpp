@@ -77,13 +77,20 @@ void InitSession(Session& s) {
 void TellIfMissing(Session& s, const std::string& name, bool list) {
   DosFile file;
   if (file.Open(s.platform, name)) return;
-  // Said where it was looked for. An archive's entries have no host path: the
-  // line names the folder the run stands in, where the user started.
-  std::optional<std::string> host = s.platform.root->HostPath(name);
-  if (!host) host = CurrentFolderRoot()->HostPath(name);
-  const std::filesystem::path path = host.value_or(std::string());
-  const std::string where = path.empty() ? std::string(".") : path.parent_path().string();
-  const std::string shown = path.filename().string();
+  // Said where it was looked for: the folder, or the archive (and the folder
+  // inside it) whose entries have no host path.
+  std::string where, shown;
+  if (const auto* archive = dynamic_cast<const ArchiveRoot*>(s.platform.root.get())) {
+    const std::string inside = archive->PlaceFolder();
+    where = archive->archive_path() + (inside.empty() ? "" : "/" + inside);
+    shown = std::filesystem::path(name).filename().string();
+  } else {
+    std::optional<std::string> host = s.platform.root->HostPath(name);
+    if (!host) host = CurrentFolderRoot()->HostPath(name);
+    const std::filesystem::path path = host.value_or(std::string());
+    where = path.empty() ? std::string(".") : path.parent_path().string();
+    shown = path.filename().string();
+  }
   const std::string what = list ? shown : "screen " + shown;
   TellUser(s.platform, "no " + what + " in " + where + " (give a list, a screen or a folder)");
 }

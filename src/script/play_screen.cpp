@@ -2,6 +2,8 @@
 // jumps until a screen ends without one.
 #include "script/play_screen.h"
 
+#include <string>
+
 #include "platform/platform.h"
 #include "script/commands.h"
 #include "script/reader.h"
@@ -40,7 +42,10 @@ bool WaitOnHotSpots(ScriptSession& s) {
         chosen = true;
       }
     }
-    if (chosen) return true;
+    if (chosen) {
+      s.gfx.words.Input("chose the hot spot to " + st.reader.ScreenName.str());
+      return true;
+    }
   }
 }
 
@@ -54,7 +59,12 @@ void PlayScreen(ScriptSession& s, std::string_view search_phrase) {
     HidePointer(s);
     if (!st.KeepScreen) GfxErase(s.gfx);
     if (st.reader.ScreenName == "STOP") return;
+    // A jump in the script renames the screen that goes on: this one keeps
+    // the name it started with.
+    const std::string name = st.reader.ScreenName.str();
+    s.gfx.words.ScreenStarted(name);
     RunScript(s, search_phrase);
+    s.gfx.words.ScreenDrawn(name);
     if (s.display.AutoDemo) return;
     if (st.HotSpotCount > 0 && !WaitOnHotSpots(s)) break;
     if (!st.JumpPending || InputExhausted(s)) break;

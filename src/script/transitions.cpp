@@ -50,6 +50,9 @@ void ScreenEffect(ScriptSession& s) {
     FillOnScreen(s, mx - strip * i - strip, mx - strip * i, 0, my);
     ScriptPause(s, d);
   };
+  // A wipe, closing or opening strips fill the whole screen a piece at a
+  // time: no piece covers a text, the whole covers them all.
+  const auto covered = [&] { s.gfx.words.Clear(); };
   switch (s.script.reader.CommandLine.At1(2)) {
     case 'v':
       s.script.KeepScreen = true;
@@ -59,18 +62,22 @@ void ScreenEffect(ScriptSession& s) {
         FillOnScreen(s, strip * i, strip * i + strip, 0, my);
         ScriptPause(s, d);
       }
+      covered();
       break;
     case 'c':
       for (int i = 0; i <= cx / strip; ++i) strip_pair(i);
+      covered();
       break;
     case 'o':
       for (int i = cx / strip; i >= 0; --i) strip_pair(i);
+      covered();
       break;
     case 's':
       for (int i = 0; i <= my; ++i) {
         FillOnScreen(s, 0, mx, i, i);
         ScriptPause(s, d);
       }
+      covered();
       break;
     case 'f':
       GfxFadeOut(s.gfx, 2);

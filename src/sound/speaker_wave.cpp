@@ -54,7 +54,11 @@ void SpeakerWave::MixInto(float* out, int frames) {
     const double dt = increment_;
     double v = phase_ < 0.5 ? 1.0 : -1.0;
     v += PolyBlep(phase_, dt);
-    v -= PolyBlep(std::fmod(phase_ + 0.5, 1.0), dt);
+    // fmod(phase_ + 0.5, 1.0) to the bit, without the library call that
+    // was a third of an export's time on screens of tones.
+    double half = phase_ + 0.5;
+    if (half >= 1.0) half -= 1.0;
+    v -= PolyBlep(half, dt);
     out[i] += static_cast<float>(v) * kAmplitude * level_;
     phase_ += dt;
     if (phase_ >= 1.0) phase_ -= 1.0;

@@ -69,6 +69,7 @@ void PollInput(UiSession& s) {
   in.LeftClick = in.RightClick = in.MiddleClick = false;
   in.LastKey = key::kNone;
   in.KeyKind = key_kind::kNone;
+  s.gfx.words.PromptWaits();
 
   const bool key_waiting = KeyWaiting(p);
   if (key_waiting) {

@@ -42,6 +42,7 @@ void SaveBoxArea(UiSession& s, BoxSave& save) {
   GfxMoveTo(g, save.x, save.y);
   GfxGetImage(g, save.block, save.width_bytes, save.height);
   save.saved = true;
+  save.words = g.words.Inside({save.x, save.x + width_px - 1, save.y - height + 1, save.y});
 }
 
 }  // namespace
@@ -137,7 +138,9 @@ void CloseMessageBox(UiSession& s) {
       if (save.saved) {
         GfxMoveTo(s.gfx, save.x, save.y);
         GfxPutImage(s.gfx, save.block, save.width_bytes, save.height);
+        s.gfx.words.Restore(save.words);
       }
+      save.words.clear();
       save.block.clear();
       save.block.shrink_to_fit();
       save.saved = false;

@@ -1,4 +1,5 @@
 // Prompts built on the message box: accept or abandon, any key, one line of text.
+#include <string>
 
 #include "gfx/gfx.h"
 #include "platform/input/bios_keys.h"
@@ -23,6 +24,17 @@ void DrawEntryRow(UiSession& s, int x, int y) {
   GfxText(g, st.TextBuffer.view(), static_cast<int>(st.TextBuffer.size()));
 }
 
+// A box that waits tells its lines as its prompt.
+void SetBoxPrompt(UiSession& s) {
+  const StatusState& st = s.status;
+  std::string lines;
+  for (int i = 1; i <= st.MessageCount; ++i) {
+    if (!lines.empty()) lines += ' ';
+    lines += st.MessageLines[i].view();
+  }
+  s.gfx.words.SetPrompt(lines);
+}
+
 }  // namespace
 
 void AcceptOrAbandon(UiSession& s) {
@@ -40,11 +52,13 @@ void AcceptOrAbandon(UiSession& s) {
   } while (in.LastKey != 'Y' && in.LastKey != 'N');
   if (in.LastKey == 'Y') in.LeftClick = true;
   if (in.LastKey == 'N') in.RightClick = true;
+  s.gfx.words.Input(in.LastKey == 'Y' ? "accepted" : "abandoned");
   ClearStatus(s);
 }
 
 void PromptAccept(UiSession& s, int x, int y) {
   OpenMessageBox(s, x, y);
+  SetBoxPrompt(s);
   AcceptOrAbandon(s);
   CloseMessageBox(s);
 }
@@ -52,6 +66,7 @@ void PromptAccept(UiSession& s, int x, int y) {
 void PromptKey(UiSession& s, int x, int y) {
   FlushInput(s);
   OpenMessageBox(s, x, y);
+  SetBoxPrompt(s);
   WaitForKey(s);
   CloseMessageBox(s);
 }
@@ -62,6 +77,7 @@ void PromptText(UiSession& s, int x, int y) {
   MeasureMessages(s);
   if (st.MessageCount < kMaxLines) st.MessageLines[st.MessageCount + 1] = " ";
   OpenMessageBox(s, x, y);
+  SetBoxPrompt(s);
 
   SetJustify(s, 0, 1);
   st.TextBuffer.Clear();
@@ -80,6 +96,8 @@ void PromptText(UiSession& s, int x, int y) {
     if (in.LastKey == key::kBackspace) st.TextBuffer.PopBack();
     DrawEntryRow(s, entry_x, entry_y);
   } while (in.LastKey != key::kEnter && in.LastKey != key::kEsc);
+  s.gfx.words.Input(in.LastKey == key::kEsc ? std::string("typed nothing (Esc)")
+                                            : "typed: " + WordsUtf8(st.TextBuffer.view()));
   CloseMessageBox(s);
 }
 

@@ -28,6 +28,8 @@ void ShowStatus(UiSession& s, std::string_view text) {
   st.status_height = line_height + 1;
   GfxGetImage(g, st.StatusSave, st.status_width_bytes, st.status_height);
   st.status_saved = true;
+  const WordBox strip{0, GfxMaxX(g), 0, line_height};
+  st.status_words = g.words.Inside(strip);
 
   // The message draws in its own colours and leaves the caller's state as it was.
   DrawState caller;
@@ -38,6 +40,7 @@ void ShowStatus(UiSession& s, std::string_view text) {
   SetJustify(s, -1, 1);
   GfxMoveTo(g, 4, 1);
   GfxText(g, text, static_cast<int>(text.size()));
+  g.words.MarkPrompt(strip, text);
   RestoreDrawState(s, caller);
 }
 
@@ -48,6 +51,7 @@ void ClearStatus(UiSession& s) {
   // The strip goes back as it was taken, even if the mode has changed since.
   GfxMoveTo(g, 0, st.status_height - 1);
   GfxPutImage(g, st.StatusSave, st.status_width_bytes, st.status_height);
+  g.words.Restore(st.status_words);
   DiscardStatus(s);
 }
 
@@ -55,6 +59,7 @@ void DiscardStatus(UiSession& s) {
   s.status.StatusSave.clear();
   s.status.StatusSave.shrink_to_fit();
   s.status.status_saved = false;
+  s.status.status_words.clear();
 }
 
 void Chirp(UiSession& s) {

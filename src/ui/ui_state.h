@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/words/screen_words.h"
 #include "platform/capped_string.h"
 #include "platform/input/bios_keys.h"
 
@@ -37,7 +38,8 @@ struct BoxSave {
   int height = 0;
   int16_t x = 0;
   int16_t y = 0;
-  DrawState caller;  // the opener's drawing state, put back when this box closes
+  DrawState caller;               // the opener's drawing state, put back when this box closes
+  std::vector<ScreenWord> words;  // the words under the box, back when it closes
 };
 
 struct StatusState {
@@ -46,6 +48,7 @@ struct StatusState {
   bool status_saved = false;
   int status_width_bytes = 0;
   int status_height = 0;
+  std::vector<ScreenWord> status_words;  // the words under the strip
   // Message boxes.
   std::array<CappedString<81>, 21> MessageLines{};  // 1..20 used
   uint8_t MessageCount = 0;

@@ -137,7 +137,7 @@ TEST(ExportEnd, AStopSignalLeavesAnIndexOfWhatWasWritten) {
     ++files;
     EXPECT_NE(index.find("\"" + name + "\""), std::string::npos) << name << " is not listed";
   }
-  EXPECT_EQ(files, 2 * listed);  // a picture and a track each
+  EXPECT_EQ(files, 3 * listed);  // a picture, a track and the words each
   EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp"));
   std::filesystem::remove_all(dir);
 }

@@ -80,6 +80,38 @@ TEST(FindPresentation, NothingFoundEndsOnTheLastScreen) {
   EXPECT_EQ(test::ReadFile(p.dir + "/resume"), "8\r\n");
 }
 
+// Find splits a Live Text file's lines as its viewer does: a DOS file (its
+// first line ends with a CR) drops its stray LFs, a Unix file ends lines at
+// them, and a lone CR ends a line in both.
+TEST(FindPresentation, LiveTextLinesSplitAsTheViewerSplitsThem) {
+  const struct {
+    const char* name;
+    const char* story;
+    bool found;
+  } cases[] = {
+      {"LF", "Once\nthe golden key\n", true},
+      {"CR LF", "Once\r\nthe golden key\r\n", true},
+      {"a stray LF in a DOS file", "Once\r\nthe golden \nkey.\r\n", true},
+      {"an LF in a Unix file", "Once\nthe golden \nkey.\n", false},
+      {"a lone CR in a DOS file", "Once\r\nthe golden \rkey.\r\n", false},
+      {"a lone CR in a Unix file", "Once\nthe golden \rkey.\n", false},
+  };
+  for (const auto& c : cases) {
+    const Presentation p = MakePresentation();
+    test::WriteFile(p.dir + "/STORY.TXT", c.story);
+    // A hit opens screen 5's window at the phrase: Esc ends the viewer's
+    // search, Esc closes it, and Find goes on to the last screen.
+    const std::string keys = c.found ? "fgolden key<Enter><wait 100><Esc><wait 100><Esc>"
+                                       "<wait 100><Esc>y"
+                                     : "fgolden key<Enter><wait 100><Esc>y";
+    const auto r = PlayWithKeys(p, keys);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> want =
+        c.found ? std::vector<std::string>{"1", "5", "8"} : std::vector<std::string>{"1", "8"};
+    EXPECT_EQ(PlayedScreens(test::ReadFile(p.dir + "/exec.log")), want) << c.name;
+  }
+}
+
 TEST(FindPresentation, EmptyPhrasePlaysTheCurrentScreenAgain) {
   const Presentation p = MakePresentation();
   const auto r = PlayWithKeys(p, "f<Enter><wait 100><Esc>y");

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "navigation/find.h"
 #include "navigation/find_scan_ahead.h"
+#include "navigation/line_phrase_search.h"
+#include "platform/os/bulk_file.h"
 #include "platform/presentation/presentation_root.h"
 #include "support/test_session.h"
 
@@ -70,6 +73,28 @@ TEST(LiveTextScanAhead, WithoutHelpersEverythingIsReadWhenAsked) {
   ahead.Expect(dir + "/A.TXT");
   EXPECT_EQ(ahead.Expected(), 0u);
   EXPECT_TRUE(ahead.Scan(dir + "/A.TXT"));
+}
+
+// Another program cuts a file short while Find reads it mapped: the pages
+// the file no longer holds must not be touched (that would kill the player);
+// what is left is read instead.
+TEST(FeedSearch, AFileCutShortWhileMappedIsReadToItsNewEnd) {
+  const std::string dir = test::MakeTempDir("feedcut");
+  const std::string name = dir + "/STORY.TXT";
+  test::WriteFile(name, Text(4 << 20, true));
+  BulkFile file;
+  ASSERT_TRUE(file.OpenPath(name));
+  const MappedFile map = file.Map();
+  if (map.empty()) GTEST_SKIP() << "files are not mapped here";
+  LinePhraseSearch search("TREASURE");
+  search.Restart();
+  int pieces = 0;
+  const FeedEnd end = FeedSearch(file, &map, 0, search, [&](uint64_t at) {
+    if (++pieces == 2) std::filesystem::resize_file(name, 100000);
+    return at < (8u << 20);
+  });
+  EXPECT_EQ(end, FeedEnd::kEnded);
+  EXPECT_GE(pieces, 2);
 }
 
 TEST(GuessLiveTextFiles, TheNamesTheSearchWillAskFor) {

@@ -19,8 +19,8 @@ namespace talpa {
 namespace {
 
 // Bytes that look alike to a careless fold: the neighbours of the letters
-// (@ [ ` {), high bytes whose low bits are letters, CR, NUL.
-constexpr char kAlphabet[] = "aAbBzZqQ  @[`{\r\0\xc1\xe1\xdaxX.1#";
+// (@ [ ` {), high bytes whose low bits are letters, CR, LF, NUL.
+constexpr char kAlphabet[] = "aAbBzZqQ  @[`{\r\n\0\xc1\xe1\xdaxX.1#";
 
 struct RandomCase {
   std::string text;
@@ -37,10 +37,13 @@ RandomCase MakeCase(std::mt19937& rng, std::size_t max_bytes) {
   const std::size_t size = rng() % 2 ? rng() % 400 : rng() % max_bytes;
   // Lines around the 100-character limit, short lines, or very long ones.
   const int line_kind = static_cast<int>(rng() % 3);
+  // Unix, DOS and CR-only files; a DOS file's lone LFs are dropped.
+  static constexpr const char* kEnds[] = {"\n", "\r\n", "\r", "\r\n\n"};
+  const std::string eol = kEnds[rng() % 4];
   std::size_t line_left = 0;
   while (c.text.size() < size) {
     if (line_left == 0) {
-      if (!c.text.empty()) c.text.push_back('\n');
+      if (!c.text.empty()) c.text += eol;
       line_left = line_kind == 0 ? 80 + rng() % 40 : line_kind == 1 ? rng() % 20 : rng() % 3000;
       continue;
     }
@@ -107,6 +110,48 @@ TEST(LinePhraseSearch, AgreesWithTheOldReadingOnRandomFiles) {
   EXPECT_LT(hits, kCases * 4 / 5);
 }
 
+// A phrase of one byte (no letter) is looked for with memchr, and a DOS
+// file's pieces that do not hold it keep their LFs: the columns before a hit
+// must still count without them, however the pieces fall.
+TEST(LinePhraseSearch, OneByteInDosFilesWithStrayLfs) {
+  std::mt19937 rng(31);
+  int hits = 0;
+  constexpr int kCases = 2000;
+  for (int i = 0; i < kCases; ++i) {
+    // Lines of 80 to 140 characters, LFs strewn among them and now and then
+    // a long run of them: the LFs carried between pieces decide the column.
+    std::string text = "x\r\n";
+    const std::size_t size = 50 + rng() % 3000;
+    std::size_t left = 0;
+    while (text.size() < size) {
+      if (left == 0) {
+        text += rng() % 2 ? "\r\n" : "\r";
+        left = 80 + rng() % 60;
+      }
+      const std::size_t r = rng() % 1000;
+      if (r < 5) {
+        text.append(1 + rng() % 300, '\n');
+      } else if (r < 200) {
+        text += '\n';
+      } else {
+        text += r < 203 ? '#' : "ab "[r % 3];
+        --left;
+      }
+    }
+    const bool want = test::LineByLineHolds(text, "#");
+    hits += want;
+    LinePhraseSearch search("#");
+    ASSERT_EQ(SearchInRandomPieces(search, text, rng), want) << "case " << i;
+    const std::size_t part = 1 + rng() % 200;
+    bool found = false;
+    for (std::size_t begin = 0; begin < text.size() && !found; begin += part)
+      found = search.SearchTextPart(text, begin, begin + part);
+    ASSERT_EQ(found, want) << "parts of " << part << ", case " << i;
+  }
+  EXPECT_GT(hits, kCases / 5);
+  EXPECT_LT(hits, kCases * 4 / 5);
+}
+
 TEST(LinePhraseSearch, LongLinesAcrossPieces) {
   // A line longer than a whole piece, the phrase before and after its 100th
   // character, and lines that begin in the bytes carried between pieces.
@@ -138,13 +183,10 @@ TEST(LinePhraseSearch, PhrasesThatCannotBeFound) {
   const struct {
     std::string phrase;
     bool possible;
-  } cases[] = {{"", false},
-               {"A\nB", false},
-               {"lower", false},
-               {std::string(101, 'A'), false},
-               {"A", true},
-               {"\r", true},
-               {std::string(100, 'A'), true},
+  } cases[] = {{"", false},      {"A\nB", false},
+               {"lower", false}, {std::string(101, 'A'), false},
+               {"A", true},      {"\r", false},  // a CR is never part of a line
+               {"A\rB", false},  {std::string(100, 'A'), true},
                {"\xe1", true}};
   for (const auto& c : cases) {
     EXPECT_EQ(LinePhraseSearch(c.phrase).Possible(), c.possible) << c.phrase.size();

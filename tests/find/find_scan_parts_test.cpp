@@ -57,19 +57,28 @@ class Gate {
 
 // Lines of a few letters around the 100-character limit, so that hits,
 // near misses and matches past the limit fall on every side of a part's
-// edge.
+// edge; the lines end in LF, CR LF or CR, and lone CRs and LFs (now and then
+// a long run of them) stand inside them.
 std::string RandomText(std::mt19937& rng, std::size_t size) {
-  static constexpr char kLetters[] = "abcABC \r";
+  static constexpr char kLetters[] = "abcABC \r\n";
+  static constexpr const char* kEnds[] = {"\n", "\r\n", "\r"};
+  const std::string eol = kEnds[rng() % 3];
+  const bool strays = rng() % 2;
   std::string text;
   const int kind = static_cast<int>(rng() % 3);
   std::size_t left = 0;
   while (text.size() < size) {
     if (left == 0) {
-      if (!text.empty()) text.push_back('\n');
+      if (!text.empty()) text += eol;
       left = kind == 0 ? 90 + rng() % 20 : kind == 1 ? rng() % 30 : rng() % 400;
       continue;
     }
-    text.push_back(kLetters[rng() % (sizeof kLetters - 1)]);
+    const std::size_t letter = rng() % (sizeof kLetters - (strays ? 1 : 3));
+    if (strays && rng() % 200 == 0) {
+      text.append(1 + rng() % 600, rng() % 4 ? '\n' : '\r');
+    } else {
+      text.push_back(kLetters[letter]);
+    }
     --left;
   }
   return text;
@@ -85,7 +94,7 @@ std::string RandomPhrase(std::mt19937& rng, const std::string& text) {
   }
   for (char& c : phrase) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c == '\n') c = 'A';
+    if (c == '\n' || c == '\r') c = 'A';
   }
   return phrase;
 }

@@ -1,26 +1,52 @@
 #pragma once
 // The plain reading of a Live Text file that every faster search of Find must
-// agree with: split at every LF, keep the first 100 characters of each line,
-// upper-case a to z, look for the phrase. Shared by the tests and the fuzzer.
+// agree with: bytes split into lines by the rule of script/language.h (as the
+// viewer splits them), the first 100 characters of each line kept, a to z
+// upper-cased, the phrase looked for. Shared by the tests and the fuzzer.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "script/language.h"
 
 namespace talpa::test {
 
-inline bool LineByLineHolds(const std::string& text, const std::string& phrase) {
-  if (phrase.empty()) return false;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t lf = text.find('\n', start);
-    std::string line = text.substr(start, (lf == std::string::npos ? text.size() : lf) - start);
-    if (line.size() > 100) line.resize(100);
-    for (char& c : line) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+// Takes a text piece by piece, in order from its start.
+class LineByLineReader {
+ public:
+  explicit LineByLineReader(std::string phrase) : phrase_(std::move(phrase)) {}
+  // True once a finished line holds the phrase.
+  bool Take(std::string_view bytes) {
+    for (const char c : bytes) {
+      switch (splitter_.Take(static_cast<uint8_t>(c))) {
+        case LineByte::kPart:
+          if (line_.size() < 100) line_.push_back(c >= 'a' && c <= 'z' ? c - 32 : c);
+          break;
+        case LineByte::kDropped:
+          break;
+        case LineByte::kEnd:
+          if (Holds()) return true;
+          line_.clear();
+          break;
+      }
     }
-    if (line.find(phrase) != std::string::npos) return true;
-    if (lf == std::string::npos) return false;
-    start = lf + 1;
+    return false;
   }
+  // The last line, ended by the end of the text.
+  bool Finish() const { return Holds(); }
+
+ private:
+  bool Holds() const { return !phrase_.empty() && line_.find(phrase_) != std::string::npos; }
+
+  std::string phrase_;
+  LineSplitter splitter_;
+  std::string line_;
+};
+
+inline bool LineByLineHolds(const std::string& text, const std::string& phrase) {
+  LineByLineReader reader(phrase);
+  return reader.Take(text) || reader.Finish();
 }
 
 }  // namespace talpa::test

@@ -1,7 +1,9 @@
 // The reading of a Live Text file that Find used before its single-pass
 // search, kept as the reference that the search must agree with: blocks of
-// 6000 bytes, each upper-cased, searched line by line with the start of a
-// line carried across blocks.
+// 6000 bytes read through the presentation's own files, each upper-cased,
+// searched line by line with the start of a line carried across blocks.
+// Lines split by the rule of script/language.h: at an LF only once the file
+// is known as a Unix file, a DOS file's LFs dropped.
 #include "find/reference_scan.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "platform/presentation/dos_file.h"
 #include "platform/presentation/presentation_root.h"
+#include "script/language.h"
 
 namespace talpa::test {
 
@@ -27,6 +30,18 @@ void UpperCaseInPlace(uint8_t* bytes, std::size_t n) {
     const uint8_t c = bytes[i];
     bytes[i] = static_cast<uint8_t>(c ^ ((static_cast<uint8_t>(c - 'a') < 26u) << 5));
   }
+}
+
+// The block with each line end as one LF and the bytes the rule drops left
+// out, so that the reading below splits at LF alone; returns its new length.
+std::size_t EndLinesWithLf(LineSplitter& splitter, uint8_t* bytes, std::size_t n) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const LineByte kind = splitter.Take(bytes[i]);
+    if (kind == LineByte::kDropped) continue;
+    bytes[kept++] = kind == LineByte::kEnd ? kLineFeed : bytes[i];
+  }
+  return kept;
 }
 
 // How often a letter stands in ordinary text, in tenths of a percent; other
@@ -111,9 +126,11 @@ bool ReferenceScanLiveTextFile(std::string_view file_name, std::string_view uppe
   // 100 characters at most), and whether such a line is open.
   std::string carry;
   bool line_open = false;
+  LineSplitter splitter;
   for (;;) {
-    const std::size_t n = file.Read(block.data(), block.size());
+    std::size_t n = file.Read(block.data(), block.size());
     if (n == 0) break;
+    n = EndLinesWithLf(splitter, block.data(), n);
     UpperCaseInPlace(block.data(), n);
     const uint8_t* p = block.data();
     const uint8_t* end = p + n;

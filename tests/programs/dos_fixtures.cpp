@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "support/test_session.h"
 
@@ -87,19 +88,38 @@ std::string EndlessCom() {
   return "org 100h\nforever:\n  jmp forever\n";
 }
 
-int ProcessesMentioning(const std::string& text) {
-  int count = 0;
+std::string PrintingCom(const std::string& text) {
+  return "org 100h\n  mov ah, 09h\n  mov dx, text\n  int 21h\n  mov ax, 4C00h\n  int 21h\n"
+         "text db '" +
+         text + "', 13, 10, '$'\n";
+}
+
+namespace {
+
+std::vector<int> ProcessesWith(const std::string& text) {
+  std::vector<int> pids;
   DIR* proc = ::opendir("/proc");
-  if (!proc) return 0;
+  if (!proc) return pids;
   while (const dirent* e = ::readdir(proc)) {
     if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
     std::ifstream in(std::string("/proc/") + e->d_name + "/cmdline", std::ios::binary);
     std::stringstream all;
     all << in.rdbuf();
-    if (all.str().find(text) != std::string::npos) ++count;
+    if (all.str().find(text) != std::string::npos) pids.push_back(std::atoi(e->d_name));
   }
   ::closedir(proc);
-  return count;
+  return pids;
+}
+
+}  // namespace
+
+int ProcessesMentioning(const std::string& text) {
+  return static_cast<int>(ProcessesWith(text).size());
+}
+
+int ProcessMentioning(const std::string& text) {
+  const std::vector<int> pids = ProcessesWith(text);
+  return pids.empty() ? -1 : pids.front();
 }
 
 }  // namespace talpa::test

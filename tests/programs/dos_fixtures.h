@@ -18,8 +18,12 @@ std::string TailWriterCom(const std::string& file);
 std::string TailWriterExe(const std::string& file);
 // A .COM that never ends.
 std::string EndlessCom();
+// A .COM that prints `text` (no `$` in it) and a line end on its standard output.
+std::string PrintingCom(const std::string& text);
 
 // The processes whose command line holds `text` (emulators of one test).
 int ProcessesMentioning(const std::string& text);
+// The first such process; -1 when there is none.
+int ProcessMentioning(const std::string& text);
 
 }  // namespace talpa::test

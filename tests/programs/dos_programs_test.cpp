@@ -1,6 +1,7 @@
 // DOS programs run in the user's DOS emulator: assembled here, started by
 // the player from scripts, their files looked at afterwards.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -92,6 +93,32 @@ TEST_F(DosPrograms, RunInTheEmulatorAndTheScriptGoesOnInItsMode) {
   }
 }
 
+// The tail goes to the emulator's shell as written and is read as the DOS
+// shell read it, as a presentation written for DOS expects: redirection is
+// the shell's, a `%` the program's.
+TEST_F(DosPrograms, TheTailAsTheDosShellReadIt) {
+  ASSERT_TRUE(Assemble(PrintingCom("said"), show_ + "/SAY.COM"));
+  const auto r = Play({}, "s SAY.COM > SAID.TXT\r\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Made("SAID.TXT"), "said\r\n");
+  EXPECT_EQ(Log(), "SAY.COM\t> SAID.TXT\t0\n");
+  // A `%` is no batch file's: the program and the batch file get it as written.
+  struct Case {
+    const char* line;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"s MK.COM a %1 b %PATH% 100% %% c", " a %1 b %PATH% 100% %% c"},
+      {"s GO.BAT %1 50%", " %1 and 50%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::filesystem::remove(show_ + "/OUT.TXT");
+    ASSERT_EQ(Play({}, std::string(c.line) + "\r\n").exit_code, 0);
+    EXPECT_EQ(Made("OUT.TXT"), c.tail);
+  }
+}
+
 TEST_F(DosPrograms, WithoutAnEmulatorInvalidFormatAndOneLine) {
   for (const char* which : {"none", "/nonexistent/dosbox"}) {
     SCOPED_TRACE(which);
@@ -165,9 +192,17 @@ TEST_F(DosPrograms, AnExportStartsNoneAndMarksTheScreensThatWould) {
   EXPECT_FALSE(std::filesystem::exists(show_ + "/OUT.TXT"));
   EXPECT_FALSE(std::filesystem::exists(show_ + "/EXE.TXT"));
   const std::string html = ReadFile(dir_ + "/out/index.html");
-  EXPECT_NE(html.find("1. MK.COM entry (starts MK.COM)</figcaption>"), std::string::npos) << html;
-  EXPECT_NE(html.find("2. B.SCR (starts MK.EXE, GO.BAT)</figcaption>"), std::string::npos) << html;
-  EXPECT_NE(html.find("3. C.SCR</figcaption>"), std::string::npos) << html;
+  // Each screen's caption, whatever else it holds, ends with what it starts.
+  const auto caption = [&html](const std::string& start) {
+    const std::size_t at = html.find("<figcaption>" + start);
+    if (at == std::string::npos) return std::string("(none)");
+    const std::size_t end = html.find("</figcaption>", at);
+    return end == std::string::npos ? std::string("(unended)") : html.substr(at, end - at);
+  };
+  EXPECT_TRUE(caption("1. MK.COM entry").ends_with(" (starts MK.COM)")) << html;
+  EXPECT_TRUE(caption("2. B.SCR").ends_with(" (starts MK.EXE, GO.BAT)")) << html;
+  EXPECT_EQ(caption("3. C.SCR").find("starts"), std::string::npos) << html;
+  EXPECT_NE(caption("3. C.SCR"), "(none)") << html;
 }
 
 TEST_F(DosPrograms, InsideAZipTheyRunOnAnExtractedCopy) {
@@ -204,6 +239,28 @@ TEST_F(DosPrograms, InsideAZipTheyRunOnAnExtractedCopy) {
   EXPECT_FALSE(std::filesystem::exists(folder)) << "the copy is gone with the run";
 }
 
+// A script in a folder of the archive: that folder is the current
+// directory, and its program is found there.
+TEST_F(DosPrograms, InsideAZipFromAScriptInAFolder) {
+  WriteFile(show_ + "/SUB/B.SCR", "s DEEP.COM hi\r\nO2\r\n");
+  ASSERT_EQ(
+      RunCommand("/usr/bin/env", {"zip", "-q", "-r", dir_ + "/SHOW.ZIP", "."}, show_).exit_code, 0);
+  // The real emulator, and afterwards what the program left on C:.
+  MakeScript(dir_ + "/emulator",
+             "#!/bin/sh\ndosbox \"$@\"\n"
+             "folder=$(sed -n 's/^mount c \"\\(.*\\)\"$/\\1/p' \"$2\")\n"
+             "(cd \"$folder\" && find . -name OUT.TXT) > " +
+                 dir_ + "/made.txt\n");
+  const auto r =
+      RunCommand("/usr/bin/env",
+                 {"TMPDIR=" + tmp_, TALPA_BINARY, "--headless", "--dos-emulator",
+                  dir_ + "/emulator", "--exec-log", dir_ + "/exec.log", "SHOW.ZIP/SUB/B.SCR"},
+                 dir_);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir_ + "/exec.log"), "DEEP.COM\thi\t0\n");
+  EXPECT_EQ(ReadFile(dir_ + "/made.txt"), "./SUB/OUT.TXT\n") << "the program ran in SUB";
+}
+
 TEST_F(DosPrograms, NothingOutsideThePresentationsFolder) {
   ASSERT_TRUE(Assemble(TailWriterCom("OUT.TXT"), dir_ + "/AWAY.COM"));
   ASSERT_EQ(::symlink((dir_ + "/AWAY.COM").c_str(), (show_ + "/LINKED.COM").c_str()), 0);
@@ -220,12 +277,61 @@ TEST_F(DosPrograms, NothingOutsideThePresentationsFolder) {
   EXPECT_NE(r.err.find("link leading outside"), std::string::npos) << r.err;
 }
 
+// A tree too large to look through is refused for what it is, not as a link.
+TEST_F(DosPrograms, ATreeTooLargeToLookThroughIsRefusedSayingSo) {
+  const std::string many = show_ + "/MANY";
+  ::mkdir(many.c_str(), 0755);
+  for (int i = 0; i <= 200000; ++i) {
+    const int fd = ::open((many + "/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  const auto r = Play({}, "s MK.COM a\r\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Log(), "MK.COM\ta\t5\n");
+  EXPECT_FALSE(std::filesystem::exists(show_ + "/OUT.TXT"));
+  EXPECT_EQ(r.err,
+            "talpa: MK.COM: not started: the presentation's folder holds more than 200,000 files "
+            "and folders, too many to look through for links leading outside it, so it is not "
+            "given to the DOS emulator\n");
+  std::filesystem::remove_all(many);
+}
+
 TEST_F(DosPrograms, AnEndlessProgramEndsWithMaxTime) {
   const auto r = Play({"--keys", "", "--max-time", "1500"}, "s LOOP.COM\r\nS880 100\r\n");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.err.find("--max-time"), std::string::npos) << r.err;
   EXPECT_EQ(ProcessesMentioning(tmp_ + "/talpa-"), 0) << "the emulator outlived the run";
   EXPECT_EQ(Log(), "") << "the run ended while the program ran";
+}
+
+// Even a player killed outright, which can end nothing itself, leaves no
+// emulator behind.
+TEST_F(DosPrograms, AnEndlessProgramEndsWhenThePlayerIsKilled) {
+  std::vector<std::string> storage = Command({}, "s LOOP.COM\r\n");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(show_.c_str()) != 0) ::_exit(127);
+    std::vector<char*> argv;
+    std::string env = "/usr/bin/env";  // which becomes the player, its pid kept
+    argv.push_back(env.data());
+    for (auto& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ProcessesMentioning(tmp_ + "/talpa-") == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(ProcessesMentioning(tmp_ + "/talpa-"), 1);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  const auto gone_by = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ProcessesMentioning(tmp_ + "/talpa-") != 0 && std::chrono::steady_clock::now() < gone_by)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ProcessesMentioning(tmp_ + "/talpa-"), 0) << "the emulator outlived the player";
 }
 
 TEST_F(DosPrograms, AnEndlessProgramEndsWithTheRunOnSigterm) {

@@ -241,7 +241,11 @@ TEST(PictureColours, InfoTellsWhatAndWhere) {
       "interlace: no\n"
       "frames: 1\n"
       "shown in modes: 0 (cut to 640 x 200), 3 (cut to 640 x 200), 4 (cut to 640 x 350), "
-      "6 (cut to 640 x 480), 7 (cut to 320 x 200), 8 (cut to 320 x 480), 9 (cut to 640 x 480)\n");
+      "6 (cut to 640 x 480), 7 (cut to 320 x 200), 8 (cut to 320 x 480), 9 (cut to 640 x 480)\n"
+      // Shorter than four of those screens, its palette repaints the rest of them.
+      "hint: WIDE.PCX (700 x 300) brings its own palette, which repaints the screens of modes "
+      "4, 6, 8, 9 around it: colour 1 (blue) becomes #010203 (15 of colours 0-15 change); "
+      "`talpa-picture to-pcx --palette ega` keeps them, and Hy keeps the screen's palette\n");
   std::vector<uint8_t> cut = tools::EncodePcx(img, 256);
   cut.resize(cut.size() / 2);
   ASSERT_TRUE(tools::WriteBytes(dir + "/CUT.PCX", cut));

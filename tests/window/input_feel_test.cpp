@@ -169,14 +169,16 @@ TEST_F(InputFeel, CloseButtonEndsTheRunAsQuitDoes) {
 }
 
 TEST_F(InputFeel, NothingToPlayIsAMessageBoxWhenStandardErrorGoesNowhere) {
+  // A list named that is not there (with none named, the chooser opens:
+  // chooser_window_test.cpp).
   const std::string where = std::filesystem::canonical(dir_).string();
   const std::string line =
-      "talpa: no talpa.cfg in " + where + " (give a list, a screen or a folder)\n";
+      "talpa: no nosuch.cfg in " + where + " (give a list, a screen or a folder)\n";
   for (const bool wm : {false, true}) {
     Desk desk(1024, 768, wm);
     ASSERT_TRUE(desk.ok()) << Desktop(wm);
     // As from a launcher: standard error to a file. The box waits for its OK.
-    WindowRun run(desk.x(), {}, dir_);
+    WindowRun run(desk.x(), {"nosuch.cfg"}, dir_);
     XClient::Window box = 0;
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -193,7 +195,7 @@ TEST_F(InputFeel, NothingToPlayIsAMessageBoxWhenStandardErrorGoesNowhere) {
     EXPECT_EQ(run.err(), line) << Desktop(wm);
 
     // From a shell, the line on the terminal is all: no box, the run ends.
-    WindowRun shell(desk.x(), {}, dir_, {}, true);
+    WindowRun shell(desk.x(), {"nosuch.cfg"}, dir_, {}, true);
     EXPECT_EQ(shell.Wait(kEndMs), 0) << Desktop(wm) << ": " << shell.err();
     std::string said = shell.err();
     std::erase(said, '\r');  // the terminal's line ends

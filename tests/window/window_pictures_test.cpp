@@ -119,7 +119,7 @@ uint32_t Be32(const std::string& s, std::size_t at) {
   return v;
 }
 
-TEST_F(WindowPictures, ScreenshotGoesToThePicturesFolderWithItsAspect) {
+TEST_F(WindowPictures, ScreenshotGoesToThePicturesFolderAsTheWindowShowsIt) {
   const std::string show = dir_ + "/Spring Show";
   std::filesystem::create_directories(show);
   WriteFile(show + "/ONE.SCR", "O2\rRF0 0 639 349\r");
@@ -166,14 +166,12 @@ TEST_F(WindowPictures, ScreenshotGoesToThePicturesFolderWithItsAspect) {
     for (const std::string& name : c.written) {
       const std::string png = ReadFile(shots + "/" + name);
       ASSERT_FALSE(png.empty()) << c.what << ": no " << name << "; " << run.err();
-      EXPECT_EQ(Be32(png, 16), 640u) << name << ": at the frame's own size";
-      EXPECT_EQ(Be32(png, 20), 350u) << name;
-      const std::size_t phys = png.find("pHYs");
-      ASSERT_NE(phys, std::string::npos) << name;
-      // 640x350 shown 4:3: 48 pixels a unit across for 35 down.
-      EXPECT_EQ(Be32(png, phys + 4), 48u) << name;
-      EXPECT_EQ(Be32(png, phys + 8), 35u) << name;
-      EXPECT_EQ(ReadPng(shots + "/" + name).Rgb(320, 175), (std::array<uint8_t, 3>{0, 0xAA, 0}))
+      // As the window shows it: 640x350 at 4:3 in the first window, 640x480
+      // (other sizes: screenshot_window_test.cpp).
+      EXPECT_EQ(Be32(png, 16), 640u) << name << ": as the window shows it";
+      EXPECT_EQ(Be32(png, 20), 480u) << name;
+      EXPECT_EQ(png.find("pHYs"), std::string::npos) << name;
+      EXPECT_EQ(ReadPng(shots + "/" + name).Rgb(320, 240), (std::array<uint8_t, 3>{0, 0xAA, 0}))
           << name << ": the screen shown";
     }
     if (c.written.empty()) {

@@ -147,8 +147,11 @@ TEST_F(XError, LeavesNoExtractionFolderBehind) {
     // The place inside an archive is kept in the state folder.
     std::vector<std::string> kept;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(state + "/talpa", ec))
+    for (const auto& e : std::filesystem::directory_iterator(state + "/talpa", ec)) {
+      // Beside it the recent list, which names the archive.
+      if (e.path().filename() == "recent") continue;
       kept.push_back(ReadFile(e.path().string()));
+    }
     EXPECT_EQ(kept, std::vector<std::string>{"2\r\n"}) << Desktop(wm);
   }
 }

@@ -124,6 +124,9 @@ WindowRun::WindowRun(const XvfbServer& x, const std::vector<std::string>& args,
   std::vector<std::pair<std::string, std::string>> all = env;
   if (const char* lsan = std::getenv("LSAN_OPTIONS"); lsan && *lsan)
     all.insert(all.begin(), {"LSAN_OPTIONS", std::string(lsan) + ":print_suppressions=0"});
+  // A run in a window keeps a recent list in the state folder: the tests'
+  // runs keep theirs apart from the user's (set first, so a test may name its own).
+  all.insert(all.begin(), {"XDG_STATE_HOME", dir + "/state"});
   pid_ = Spawn(argv, out_path_, err_target, cwd, x.display(), all);
 }
 

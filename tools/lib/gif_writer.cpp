@@ -2,7 +2,11 @@
 
 #include <gif_lib.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "lib/tool_io.h"
 
 namespace talpa::tools {
 
@@ -15,6 +19,14 @@ struct GifCloser {
   }
 };
 
+// giflib's writer: the bytes gather in memory, and the file is written the
+// way every other picture is (giflib's own file opening gives mode 0600).
+int Gather(GifFileType* gif, const GifByteType* bytes, int n) {
+  auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+  out->insert(out->end(), bytes, bytes + n);
+  return n;
+}
+
 }  // namespace
 
 bool WriteGif(const IndexedImage& image, const std::string& path, std::string& error) {
@@ -26,9 +38,10 @@ bool WriteGif(const IndexedImage& image, const std::string& path, std::string& e
     colours[i] = GifColorType{image.palette[i].r, image.palette[i].g, image.palette[i].b};
   }
   int status = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileName(path.c_str(), false, &status));
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, Gather, &status));
   if (!gif) {
-    error = "cannot write " + path;
+    error = "out of memory";
     return false;
   }
   ColorMapObject* map = GifMakeMapObject(entries, colours.data());
@@ -48,8 +61,14 @@ bool WriteGif(const IndexedImage& image, const std::string& path, std::string& e
     ok = EGifPutLine(gif.get(), row.data(), image.width) == GIF_OK;
   }
   GifFreeMapObject(map);
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  // Closing writes the trailer.
+  int closed = 0;
+  ok = EGifCloseFile(gif.release(), &closed) == GIF_OK && ok;
+  if (!ok || !WriteBytes(path, bytes)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace talpa::tools

@@ -95,6 +95,7 @@ std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text
 
 bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& s) {
   if (!s || s->Empty()) return false;
+  StopReadingAloud(p);  // the presentation's own sound comes first
   const uint64_t start = NowMs(p);
   StartSound(p, s, start);
   const bool interruptible = !p.audio.uninterruptible;
@@ -131,6 +132,28 @@ bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& s)
   return stopped;
 }
 
+void ReadAloud(Platform& p, const std::string& utf8) {
+  if (!p.audio.read_aloud) return;
+  StopReadingAloud(p);
+  const std::shared_ptr<const sound::Sound> spoken = SpokenText(p, utf8);
+  if (!spoken || spoken->Empty()) return;
+  const uint64_t now = NowMs(p);
+  StartSound(p, spoken, now);
+  p.audio.reading_until_ms = now + static_cast<uint64_t>(std::ceil(spoken->DurationMs()));
+}
+
+void StopReadingAloud(Platform& p) {
+  if (p.audio.reading_until_ms == 0) return;
+  const uint64_t now = NowMs(p);
+  if (now < p.audio.reading_until_ms) StopSounds(p, now);
+  p.audio.reading_until_ms = 0;
+}
+
+void SetReadAloud(Platform& p, bool on) {
+  if (!on) StopReadingAloud(p);
+  p.audio.read_aloud = on;
+}
+
 std::string VolumeNote(int volume, bool muted) {
   return muted ? "muted" : "volume " + std::to_string(volume) + "%";
 }
@@ -160,11 +183,13 @@ bool EndScreenTrack(Platform& p, const std::string& path) {
   const double length = std::min(static_cast<double>(NowMs(p) - a.screen_start_ms) + 10.0,
                                  static_cast<double>(kScreenTrackLimitMs));
   const bool ok = a.screen_track->Finish(length, a.screen_sounded);
+  const bool tried = a.screen_track->FileTried();
   a.screen_track.reset();
   if (!a.screen_sounded || !ok) {
-    // What an earlier export left goes too. Looked at first: a removal locks
-    // the folder, which the picture writers are filling meanwhile.
-    if (os::NameTaken(path)) os::RemoveFile(path);
+    // Only a file of this track: the caller cleared what an earlier run left
+    // once, and a look into the folder for each screen costs (under Wine, a
+    // scan of a folder the picture writers are filling).
+    if (tried) os::RemoveFile(path);
     return false;
   }
   return true;

@@ -37,6 +37,14 @@ std::shared_ptr<const sound::Sound> SpeakText(Platform& p, std::string_view text
 // or until --linger ends a scripted run. True when input stopped it.
 bool PlaySoundAndWait(Platform& p, const std::shared_ptr<const sound::Sound>& sound);
 
+// --read-aloud: `utf8` spoken from now on, in place of what was being read,
+// without waiting; nothing while reading aloud is off.
+void ReadAloud(Platform& p, const std::string& utf8);
+// Ends what is being read aloud at once (a key was pressed).
+void StopReadingAloud(Platform& p);
+// The window's key: reading aloud on or off.
+void SetReadAloud(Platform& p, bool on);
+
 // --volume / --mute and the window's keys: for the device and the tracks.
 void SetAudioVolume(Platform& p, int volume, bool muted);
 // The note the window title shows for a volume.
@@ -44,7 +52,8 @@ std::string VolumeNote(int volume, bool muted);
 
 // --export: a track for one screen, written to `path` if the screen sounds.
 void BeginScreenTrack(Platform& p, const std::string& path);
-// Completes the screen's track; false when nothing sounded (no file is left).
+// Completes the screen's track; false when nothing sounded (it leaves no file;
+// one an earlier run left at `path` is the caller's to clear).
 bool EndScreenTrack(Platform& p, const std::string& path);
 
 }  // namespace talpa

@@ -25,6 +25,9 @@ struct AudioState {
   // Sounds play whole, whatever input comes (an export answers every wait
   // with keys of its own).
   bool uninterruptible = false;
+  // --read-aloud: the screens' words spoken; a key ends what is being read.
+  bool read_aloud = false;
+  uint64_t reading_until_ms = 0;
 };
 
 }  // namespace talpa

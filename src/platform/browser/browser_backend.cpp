@@ -298,6 +298,9 @@ void WebBackend::Pump(InputDevices& devices) {
       if (devices.mouse.present) devices.mouse.buttons = static_cast<uint8_t>(f[2] & 7);
     } else if (type == 3) {
       redraw_ = true;
+    } else if (type == 4) {
+      // The wheel's notches (a finger's swipe on a touch screen too).
+      if (devices.mouse.present) devices.mouse.wheel_notches += f[0];
     }
   }
 }

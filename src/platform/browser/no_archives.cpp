@@ -18,4 +18,16 @@ Result<std::string> ArchiveExtractor::Extract(const ArchiveEntry&, const std::st
   return Fail("a page reads no archives");
 }
 
+struct ArchiveExtractor::Background {};
+
+ArchiveExtractor::~ArchiveExtractor() = default;
+
+Result<FileToRead> ArchiveExtractor::ExtractAhead(const ArchiveEntry&, const std::string&) {
+  return Fail("a page reads no archives");
+}
+
+uint64_t ArchiveExtractor::ExtractedBytes() {
+  return extracted_bytes_;
+}
+
 }  // namespace talpa

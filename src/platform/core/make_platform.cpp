@@ -27,6 +27,7 @@ std::unique_ptr<Platform> MakeWith(const PlatformConfig& config, std::unique_ptr
   p->sound_log.Open(config.sound_log_path);
   p->exec_log.Open(config.exec_log_path);
   p->audio.volume = config.volume;
+  p->audio.read_aloud = config.read_aloud;
   p->audio.muted = config.muted;
   p->backend->SetVolume(config.volume, config.muted, 0);
   p->backend->Attach(*p);

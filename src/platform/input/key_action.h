@@ -20,7 +20,8 @@ struct KeyAction {
     kScreenshot,
     kToggleMute,
     kVolumeDown,
-    kVolumeUp
+    kVolumeUp,
+    kToggleReadAloud
   };
   Kind kind = Kind::kNone;
   uint8_t code = 0;  // the character or the scan code

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio.h"
 #include "platform/backend.h"
 #include "platform/input/scripted_delivery.h"
 #include "platform/platform.h"
@@ -34,6 +35,7 @@ uint8_t ReadKeyByte(Platform& p) {
     if (!bytes.empty()) {
       const uint8_t b = bytes.front();
       bytes.pop_front();
+      StopReadingAloud(p);
       return b;
     }
     PresentIfChanged(p);

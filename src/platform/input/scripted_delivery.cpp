@@ -130,6 +130,7 @@ void PumpBackend(Platform& p) {
   const MouseDevice before = p.devices.mouse;
   p.backend->Pump(p.devices);
   if (const auto v = p.backend->TakeVolumeChange()) SetAudioVolume(p, v->volume, v->muted);
+  if (const auto r = p.backend->TakeReadAloudChange()) SetReadAloud(p, *r);
   const MouseDevice& after = p.devices.mouse;
   if (p.devices.keyboard.bytes.size() > keys_before || after.x != before.x || after.y != before.y ||
       after.buttons != before.buttons) {

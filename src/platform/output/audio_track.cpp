@@ -24,6 +24,7 @@ std::unique_ptr<AudioTrack> AudioTrack::CreateOnSound(const std::string& path) {
 
 bool AudioTrack::Open() {
   waiting_ = false;
+  file_tried_ = true;
   // A track that cannot be made is left out, as that of a screen that sounds nothing.
   writer_ = WavWriter::Create(path_, sound::kMixRate).value_or(nullptr);
   if (!writer_) return false;

@@ -32,9 +32,13 @@ class AudioTrack {
   // Writes up to `end_ms` and completes the file; false on a write error.
   // Without `keep`, no file need be made (the caller removes one that was).
   bool Finish(double end_ms, bool keep = true);
+  // Its file was made, or its making tried (what is left of it is the caller's
+  // to remove); false: the track never touched the folder.
+  bool FileTried() const { return file_tried_; }
 
  private:
-  explicit AudioTrack(std::unique_ptr<WavWriter> writer) : writer_(std::move(writer)) {}
+  explicit AudioTrack(std::unique_ptr<WavWriter> writer)
+      : writer_(std::move(writer)), file_tried_(true) {}
   explicit AudioTrack(std::string path) : path_(std::move(path)), waiting_(true) {}
   // Makes the file of a CreateOnSound track, with the silence mixed so far.
   bool Open();
@@ -42,7 +46,8 @@ class AudioTrack {
   sound::Mixer mixer_;
   std::unique_ptr<WavWriter> writer_;
   std::string path_;
-  bool waiting_ = false;        // CreateOnSound: the file is not made yet
+  bool waiting_ = false;  // CreateOnSound: the file is not made yet
+  bool file_tried_ = false;
   uint64_t silent_frames_ = 0;  // mixed while waiting, all silence
   uint64_t written_frames_ = 0;
   std::vector<float> buffer_;

@@ -1,5 +1,5 @@
 #pragma once
-// Snapshots and screenshots of the frame as PNG files.
+// Snapshots of the frame as PNG files (screenshots: platform/output/screenshot.h).
 
 #include <cstddef>
 #include <optional>
@@ -19,11 +19,6 @@ class PresentationRoot;
 // The file appears whole or not at all (a temporary name beside it, then a
 // rename).
 bool WriteSnapshot(const VideoMemory& video, const std::string& path);
-// A screenshot: as WriteSnapshot, with a pHYs chunk giving the mode's pixel
-// aspect so viewers that honour it show the picture undistorted; with `scale`
-// above 0, instead resampled to square pixels at `scale` times the frame's
-// height (nearest: the palette stays). False when it cannot be written.
-bool WriteScreenshot(const VideoMemory& video, const std::string& path, int scale);
 // WriteSnapshot for a file the options asked for: a failure gives one line on
 // stderr and marks the run failed.
 void WriteRequestedSnapshot(Platform& p, const VideoMemory& video, const std::string& path);

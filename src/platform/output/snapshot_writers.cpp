@@ -6,8 +6,10 @@
 
 namespace talpa {
 
-SnapshotWriters::SnapshotWriters(unsigned threads)
-    : max_queued_(2 * std::max(threads, 1u)), in_line_(threads == 0 || !ThreadsAvailable()) {
+SnapshotWriters::SnapshotWriters(unsigned threads, Durability durability)
+    : max_queued_(2 * std::max(threads, 1u)),
+      in_line_(threads == 0 || !ThreadsAvailable()),
+      durability_(durability) {
   if (in_line_) return;
   threads_.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Worker(); });
@@ -30,7 +32,7 @@ void SnapshotWriters::Write(const VideoMemory& video, std::string path) {
     return;
   }
   if (in_line_) {
-    if (!WriteSnapshotImage(*image, path)) failed_.push_back(std::move(path));
+    if (!in_line_encoder_.Write(*image, path, {}, durability_)) failed_.push_back(std::move(path));
     return;
   }
   // Bounded, so that a slow disk does not pile frames up in memory.
@@ -48,6 +50,7 @@ std::vector<std::string> SnapshotWriters::Finish() {
 }
 
 void SnapshotWriters::Worker() {
+  SnapshotEncoder encoder;
   std::unique_lock lock(mutex_);
   for (;;) {
     // Queued files are written before the end.
@@ -58,7 +61,7 @@ void SnapshotWriters::Worker() {
     ++busy_;
     lock.unlock();
     progress_.notify_all();
-    const bool written = WriteSnapshotImage(job.image, job.path);
+    const bool written = encoder.Write(job.image, job.path, {}, durability_);
     lock.lock();
     --busy_;
     if (!written) failed_.push_back(std::move(job.path));

@@ -16,7 +16,7 @@ namespace talpa {
 class SnapshotWriters {
  public:
   // No threads (or a build without them): each file is written in Write.
-  explicit SnapshotWriters(unsigned threads);
+  SnapshotWriters(unsigned threads, Durability durability);
   SnapshotWriters(const SnapshotWriters&) = delete;
   SnapshotWriters& operator=(const SnapshotWriters&) = delete;
   ~SnapshotWriters();
@@ -38,6 +38,8 @@ class SnapshotWriters {
 
   const std::size_t max_queued_;
   const bool in_line_;
+  const Durability durability_;
+  SnapshotEncoder in_line_encoder_;
   std::mutex mutex_;
   std::condition_variable work_;      // a job queued, or the end
   std::condition_variable progress_;  // a job taken or finished

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/os/os.h"
+#include "platform/presentation/growing_file.h"
 
 namespace talpa {
 
@@ -23,11 +24,17 @@ class DosFile {
   // The same through a presentation root, for readers that have no platform
   // (--check, the tools).
   bool Open(PresentationRoot& root, std::string_view dos_name);
+  // As Open, for a reader that pages through a large file (the Live Text
+  // viewer): an archive's entry opens while it is still being extracted, and
+  // a read waits for the bytes it wants.
+  bool OpenAhead(Platform& p, std::string_view dos_name);
+  bool OpenAhead(PresentationRoot& root, std::string_view dos_name);
   // A host path found already (the resume file in the state folder).
   bool OpenPath(const std::string& path);
   void Close() {
     file_.reset();
     read_ahead_.reset();
+    growing_.reset();
   }
   bool IsOpen() const { return file_ != nullptr; }
   // Size in bytes at the time of the call; 0 when closed.
@@ -43,6 +50,11 @@ class DosFile {
   // one it would allocate itself. Outlives the stream.
   std::unique_ptr<char[]> read_ahead_;
   os::File file_;
+  // While the file is still being written: how far, its size when whole,
+  // and where we read.
+  std::shared_ptr<GrowingFile> growing_;
+  int64_t whole_size_ = 0;
+  uint64_t at_ = 0;
 };
 
 }  // namespace talpa

@@ -46,7 +46,31 @@ FolderRoot::FolderRoot(std::string folder_abs, std::string fallback_dir)
   writable_ = os::CanWriteFolder(folder_abs_);
 }
 
+void FolderRoot::Refresh() {
+  listings_.Refresh();
+  const std::lock_guard<std::mutex> lock(held_mutex_);
+  held_.clear();
+}
+
+void FolderRoot::HoldStill() {
+  const std::lock_guard<std::mutex> lock(held_mutex_);
+  holding_still_ = true;
+}
+
 std::string FolderRoot::Resolve(std::string_view dos_name) const {
+  {
+    const std::lock_guard<std::mutex> lock(held_mutex_);
+    if (!holding_still_) return ResolveAnew(dos_name);
+    const auto found = held_.find(std::string(dos_name));
+    if (found != held_.end()) return found->second.path;
+  }
+  std::string path = ResolveAnew(dos_name);
+  const std::lock_guard<std::mutex> lock(held_mutex_);
+  held_.try_emplace(std::string(dos_name), Held{path, std::nullopt});
+  return path;
+}
+
+std::string FolderRoot::ResolveAnew(std::string_view dos_name) const {
   std::string path = ResolveDosPath(dos_name, listings_);
   if (fallback_dir_.empty() || dos_name.empty() || IsAbsoluteDosName(dos_name) ||
       PathExists(path)) {
@@ -57,7 +81,17 @@ std::string FolderRoot::Resolve(std::string_view dos_name) const {
 }
 
 PresentationRoot::Found FolderRoot::Lookup(std::string_view dos_name) const {
-  return KindOf(Resolve(dos_name));
+  const std::string path = Resolve(dos_name);
+  {
+    const std::lock_guard<std::mutex> lock(held_mutex_);
+    if (!holding_still_) return KindOf(path);
+    const auto held = held_.find(std::string(dos_name));
+    if (held != held_.end() && held->second.kind) return *held->second.kind;
+  }
+  const Found kind = KindOf(path);
+  const std::lock_guard<std::mutex> lock(held_mutex_);
+  held_[std::string(dos_name)] = Held{path, kind};
+  return kind;
 }
 
 std::optional<std::string> FolderRoot::PathToRead(std::string_view dos_name) {
@@ -118,6 +152,13 @@ std::optional<std::string> ArchiveRoot::PathToRead(std::string_view dos_name) {
 
 std::optional<std::string> ArchiveRoot::PathToReadHere(std::string_view dos_name) {
   return Extract(index_.Lookup(current_, dos_name));
+}
+
+std::optional<FileToRead> ArchiveRoot::PathToReadAhead(std::string_view dos_name) {
+  const ArchiveIndex::NodeId id = Find(dos_name);
+  const ArchiveEntry* entry = index_.EntryOf(id);
+  if (!entry) return std::nullopt;
+  return extractor_.ExtractAhead(*entry, index_.PathOf(id)).Optional();
 }
 
 std::optional<std::string> ArchiveRoot::Extract(ArchiveIndex::NodeId id) {

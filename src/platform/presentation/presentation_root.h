@@ -4,14 +4,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/presentation/archive_extract.h"
 #include "platform/presentation/archive_index.h"
 #include "platform/presentation/folder_index.h"
+#include "platform/presentation/growing_file.h"
 
 namespace talpa {
 
@@ -28,6 +31,13 @@ class PresentationRoot {
   // The same in the presentation's own folder alone, without the second
   // lookup (the resume file belongs to one presentation).
   virtual std::optional<std::string> PathToReadHere(std::string_view dos_name) = 0;
+  // As PathToRead, for a reader that pages through a large file: an
+  // archive's entry may still be being extracted while it is read.
+  virtual std::optional<FileToRead> PathToReadAhead(std::string_view dos_name) {
+    std::optional<std::string> path = PathToRead(dos_name);
+    if (!path) return std::nullopt;
+    return FileToRead{std::move(*path), nullptr, -1};
+  }
   // The host path a file of that name is written to; nothing where nothing
   // may be written (inside an archive). Once written, Refresh.
   virtual std::optional<std::string> PathToWrite(std::string_view dos_name) const = 0;
@@ -35,6 +45,10 @@ class PresentationRoot {
   // it as it is now. (Other changes, a program's too, show in the folders'
   // stamps: platform/presentation/folder_index.h.)
   virtual void Refresh() {}
+  // From now on only the run's own writes (each followed by a Refresh) change
+  // the presentation, as in an export, which starts no program: each name is
+  // then resolved once, not looked for in the folders at each use.
+  virtual void HoldStill() {}
   // The absolute host path a DOS name leads to in the presentation's folder,
   // for what the user is shown (the window's title), without reading
   // anything; nothing inside an archive, whose entries have none.
@@ -85,15 +99,25 @@ class FolderRoot : public PresentationRoot {
   }
   std::vector<std::string> PlaceFiles() const override;
   const std::string& fallback_dir() const { return fallback_dir_; }
-  void Refresh() override { listings_.Refresh(); }
+  void Refresh() override;
+  void HoldStill() override;
 
  private:
   std::string Resolve(std::string_view dos_name) const;
+  std::string ResolveAnew(std::string_view dos_name) const;
   std::string folder_abs_;
   std::string fallback_dir_;
   bool writable_;
   // Every name is matched through it, so that a missing one lists no folder.
   mutable FolderIndex listings_;
+  // HoldStill: what each name was found to be, until a Refresh.
+  struct Held {
+    std::string path;
+    std::optional<Found> kind;
+  };
+  mutable std::mutex held_mutex_;
+  bool holding_still_ = false;
+  mutable std::unordered_map<std::string, Held> held_;
 };
 
 // The inside of an archive, read-only; `current` is the folder inside that
@@ -106,6 +130,7 @@ class ArchiveRoot : public PresentationRoot {
   Found Lookup(std::string_view dos_name) const override;
   std::optional<std::string> PathToRead(std::string_view dos_name) override;
   std::optional<std::string> PathToReadHere(std::string_view dos_name) override;
+  std::optional<FileToRead> PathToReadAhead(std::string_view dos_name) override;
   std::optional<std::string> PathToWrite(std::string_view) const override { return std::nullopt; }
   bool ProgramsAllowed() const override { return false; }
   bool ResumeInStateFolder() const override { return true; }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/os/child_process.h"
+#include "platform/os/dos_emulator_places.h"
 #include "platform/os/os.h"
 #include "platform/os/private_temp_dir.h"
 #include "platform/platform.h"
@@ -23,7 +24,8 @@ fs::path HostPath(const std::string& utf8) {
 
 // The tree below `top`, every file the archive's extraction gives (a file
 // over the cap, or damaged, is left out). Files are linked where they lie on
-// one file system, else copied.
+// one file system and the links can go while the player reads the files,
+// else copied.
 bool CopyTree(PresentationRoot& root, const std::string& top) {
   std::error_code ec;
   for (const std::string& place : root.PlaceFiles()) {
@@ -32,8 +34,8 @@ bool CopyTree(PresentationRoot& root, const std::string& top) {
     const fs::path to = HostPath(top + "/" + place);
     fs::create_directories(to.parent_path(), ec);
     if (ec) return false;
-    fs::create_hard_link(HostPath(*extracted), to, ec);
-    if (ec) {
+    if (os::CopiesMayBeLinks()) fs::create_hard_link(HostPath(*extracted), to, ec);
+    if (!os::CopiesMayBeLinks() || ec) {
       ec.clear();
       fs::copy_file(HostPath(*extracted), to, ec);
       if (ec) return false;

@@ -34,9 +34,13 @@ std::optional<std::string> FindDosEmulator(const PlatformConfig& config) {
   const std::string& which = config.dos_emulator;
   if (which == "none" || which.empty()) return std::nullopt;
   if (which != "auto") {
-    if (which.find_first_of("/\\") != std::string::npos)
+    if (which.find_first_of(os::IsPathSeparator('\\') ? "/\\" : "/") != std::string::npos)
       return os::IsExecutableFile(which) ? std::optional(which) : std::nullopt;
-    return OnPath(which);
+    if (auto found = OnPath(which)) return found;
+    // Windows' own search adds the extension a bare name lacks.
+    if (!os::ProgramsWithoutExtension() && which.find('.') == std::string::npos)
+      return OnPath(which + ".exe");
+    return std::nullopt;
   }
   for (const std::string& name : os::DosEmulatorNames()) {
     if (auto found = OnPath(name)) return found;
@@ -50,9 +54,17 @@ std::optional<std::string> FindDosEmulator(const PlatformConfig& config) {
 }
 
 std::string DosCommandTail(std::string_view tail) {
-  std::string out(tail);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  std::string out;
+  for (const char c : tail) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      out += ' ';
+    } else if (c == '%') {
+      // The commands run as a batch file, which would read %1 and %PATH%;
+      // the DOS shell's own command line left them as written.
+      out += "%%";
+    } else {
+      out += c;
+    }
   }
   return out;
 }

@@ -32,8 +32,8 @@ struct DosRun {
 // Fails when a folder cannot be named to the emulator.
 Result<std::string> DosEmulatorConfiguration(const DosRun& run, std::string_view user_settings);
 
-// A command tail as the emulator's shell may take it: one line, no control
-// characters.
+// A command line as the emulator's shell may take it among its start-up
+// commands: one line, no control characters, `%` as written.
 std::string DosCommandTail(std::string_view tail);
 
 }  // namespace talpa

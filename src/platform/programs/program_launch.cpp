@@ -30,6 +30,13 @@ std::string DosPath(std::string_view relative) {
   return out;
 }
 
+// A path as the system's own programs write it: an emulator of Windows
+// reads its arguments and its configuration with `\` between names.
+std::string NativePath(std::string path) {
+  if (os::IsPathSeparator('\\')) path = DosPath(path);
+  return path;
+}
+
 }  // namespace
 
 void TellRefusalOnce(Platform& p, std::string_view name, std::string_view why) {
@@ -66,26 +73,43 @@ std::vector<std::string> SplitTail(std::string_view tail) {
   return words;
 }
 
-bool TreeHasLinkLeadingOut(const std::string& folder) {
+TreeVerdict CheckTreeForEmulator(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::recursive_directory_iterator it(fs::path(std::u8string(folder.begin(), folder.end())),
                                       fs::directory_options::none, ec);
-  if (ec) return true;
+  if (ec) return TreeVerdict::kUnreadable;
   std::size_t seen = 0;
   for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (ec || ++seen > kMostTreeEntries) return true;
-    if (!it->is_symlink(ec)) continue;
-    const fs::path target = fs::canonical(it->path(), ec);
-    if (ec) {
-      ec.clear();  // a dangling link reaches nothing
-      continue;
-    }
-    const std::u8string utf8 = target.generic_u8string();
-    const std::string t(utf8.begin(), utf8.end());
-    if (t != folder && !os::IsInsideFolder(folder, t)) return true;
+    if (ec) return TreeVerdict::kUnreadable;
+    if (++seen > kMostTreeEntries) return TreeVerdict::kTooLarge;
+    if (!os::IsLink(*it)) continue;
+    it.disable_recursion_pending();  // the link's target is judged whole, by its name
+    const std::u8string utf8 = it->path().u8string();
+    const auto target = os::CanonicalPath(std::string(utf8.begin(), utf8.end()));
+    if (!target) continue;  // a dangling link reaches nothing
+    if (!os::SamePath(*target, folder) && !os::IsInsideFolder(folder, *target))
+      return TreeVerdict::kLinkLeadsOut;
   }
-  return false;
+  return ec ? TreeVerdict::kUnreadable : TreeVerdict::kSafe;
+}
+
+std::string TreeRefusal(TreeVerdict verdict) {
+  switch (verdict) {
+    case TreeVerdict::kSafe:
+      break;
+    case TreeVerdict::kLinkLeadsOut:
+      return "the presentation's folder holds a link leading outside it, so it is not given to "
+             "the DOS emulator";
+    case TreeVerdict::kTooLarge:
+      static_assert(kMostTreeEntries == 200000, "the line below names it");
+      return "the presentation's folder holds more than 200,000 files and folders, too many to "
+             "look through for links leading outside it, so it is not given to the DOS emulator";
+    case TreeVerdict::kUnreadable:
+      return "a part of the presentation's folder cannot be read, so it cannot be told that no "
+             "link there leads outside it, and it is not given to the DOS emulator";
+  }
+  return "";
 }
 
 int RunInDosEmulator(Platform& p, const std::string& folder, const std::string& location,
@@ -100,24 +124,37 @@ int RunInDosEmulator(Platform& p, const std::string& folder, const std::string& 
     }
     return dos_error::kInvalidFormat;
   }
-  if (TreeHasLinkLeadingOut(folder)) {
-    TellRefusalOnce(p, shown,
-                    "the presentation's folder holds a link leading outside it, so it is not "
-                    "given to the DOS emulator");
+  if (const TreeVerdict tree = CheckTreeForEmulator(folder); tree != TreeVerdict::kSafe) {
+    TellRefusalOnce(p, shown, TreeRefusal(tree));
     return dos_error::kAccessDenied;
   }
   DosRun run;
-  run.c_folder = folder;
+  const auto c_folder = os::PathForEmulator(NativePath(folder));
+  if (!c_folder) {
+    TellRefusalOnce(p, shown, "its folder's name cannot be given to the DOS emulator");
+    return dos_error::kAccessDenied;
+  }
+  run.c_folder = *c_folder;
   run.headless = p.config.headless || p.display_failed;
   run.fullscreen = p.config.fullscreen;
   run.current_dir = current_dir;
   std::string program;
   if (os::IsInsideFolder(folder, location)) {
-    const std::size_t from = folder.size() + (folder.back() == '/' ? 0 : 1);
+    const std::size_t from = folder.size() + (os::IsPathSeparator(folder.back()) ? 0 : 1);
     program = DosPath(std::string_view(location).substr(from));
+    // From C:'s root, wherever the current directory is.
+    if (!current_dir.empty()) program = "\\" + program;
   } else {
-    const std::size_t slash = location.rfind('/');
-    run.d_folder = location.substr(0, slash);
+    // Found along PATH (--programs path): its own folder is D:.
+    const std::size_t slash = location.find_last_of(os::IsPathSeparator('\\') ? "/\\" : "/");
+    std::string d_folder = location.substr(0, slash);
+    if (d_folder.empty() || d_folder.back() == ':') d_folder += location[slash];
+    const auto told = os::PathForEmulator(NativePath(d_folder));
+    if (!told) {
+      TellRefusalOnce(p, shown, "its folder's name cannot be given to the DOS emulator");
+      return dos_error::kAccessDenied;
+    }
+    run.d_folder = *told;
     program = "D:\\" + location.substr(slash + 1);
   }
   run.command = (batch ? "CALL " : "") + program + (tail.empty() ? "" : " " + std::string(tail));
@@ -151,8 +188,9 @@ int RunInDosEmulator(Platform& p, const std::string& folder, const std::string& 
   if (run.headless)
     options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
   os::ChildProcess child;
-  const int code =
-      child.StartPath(*emulator, {"-conf", dir->path() + "/" + kConfigurationName}, options);
+  const auto conf_path = os::PathForEmulator(NativePath(dir->path() + "/" + kConfigurationName));
+  int code = dos_error::kGeneralFailure;
+  if (conf_path) code = child.StartPath(*emulator, {"-conf", *conf_path}, options);
   if (code == dos_error::kNone) WaitForChild(p, child);
   dir->RemoveNewFile(kConfigurationName);
   return code;

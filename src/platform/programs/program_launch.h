@@ -40,9 +40,17 @@ int RunFromArchive(Platform& p, const std::string& wanted, std::string_view args
 // The opened host program started with the tail split on blanks, no shell.
 int RunHostProgram(Platform& p, const os::ProgramFile& file, std::string_view tail);
 
-// A symbolic link somewhere in the folder's tree leads outside it (or the
-// tree is too large to tell).
-bool TreeHasLinkLeadingOut(const std::string& folder);
+// Whether the folder's tree may be given to the emulator, which follows
+// every link in it.
+enum class TreeVerdict {
+  kSafe,
+  kLinkLeadsOut,  // a symbolic link (on Windows also a junction) leads outside it
+  kTooLarge,      // more entries than are looked through before each start
+  kUnreadable,    // a part of it cannot be listed, so it cannot be told
+};
+TreeVerdict CheckTreeForEmulator(const std::string& folder);
+// Why a start was refused for `verdict`, for the user; "" for kSafe.
+std::string TreeRefusal(TreeVerdict verdict);
 
 std::vector<std::string> SplitTail(std::string_view tail);
 

@@ -270,8 +270,9 @@ ProgramOutlook JudgeProgram(const PlatformConfig& config, const std::string& sec
   } else if (o.dos && !emulator) {
     o.what = "not started: no DOS emulator was found (DOS error 11)";
     o.dos_without_emulator = true;
-  } else if (o.dos && TreeHasLinkLeadingOut(*folder)) {
-    o.what = "not started: the folder holds a link leading outside it";
+  } else if (const TreeVerdict tree = o.dos ? CheckTreeForEmulator(*folder) : TreeVerdict::kSafe;
+             tree != TreeVerdict::kSafe) {
+    o.what = "not started: " + TreeRefusal(tree);
   } else {
     o.runs = true;
     o.what = o.dos ? "runs in the DOS emulator" : "runs";

@@ -19,7 +19,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/os.h"
 #include "platform/os/window_system.h"
-#include "platform/output/snapshot.h"
+#include "platform/output/screenshot.h"
 #include "platform/platform.h"
 #include "platform/window/window_audio.h"
 #include "platform/window/window_keys.h"
@@ -59,6 +59,7 @@ class WindowBackend final : public Backend {
   bool Open(const std::string& title) override;
   void SetTitle(const std::string& title) override {
     title_ = title;
+    NameScreenshots();
     ShowTitle();
   }
   uint64_t NowMs() override { return NowUs() / 1000; }
@@ -80,6 +81,11 @@ class WindowBackend final : public Backend {
     auto v = volume_change_;
     volume_change_.reset();
     return v;
+  }
+  std::optional<bool> TakeReadAloudChange() override {
+    auto r = read_aloud_change_;
+    read_aloud_change_.reset();
+    return r;
   }
   void SetMouseCursor(bool visible, int x, int y) override {
     const DriverCursor c{visible, x, y};
@@ -126,6 +132,8 @@ class WindowBackend final : public Backend {
   void ShowNote(std::string text);
   void DrawNote();
   void SaveScreenshot(const VideoMemory& video);
+  // The screenshots' names follow the title's presentation.
+  void NameScreenshots();
   void TraceFirstFrame(uint64_t now_us);
   // The texture to stretch onto the viewport, after the filter's prescale.
   SDL_Texture* Prescaled(Size frame);
@@ -136,6 +144,8 @@ class WindowBackend final : public Backend {
   bool muted_ = false;
   bool volume_noted_ = false;
   std::optional<Volume> volume_change_;
+  bool read_aloud_ = options_.read_aloud;  // Ctrl+R
+  std::optional<bool> read_aloud_change_;
   Clock::time_point start_;
   WindowAudio audio_;
   bool video_subsystem_ = false;
@@ -185,12 +195,7 @@ class WindowBackend final : public Backend {
 
 bool WindowBackend::Open(const std::string& title) {
   title_ = title.empty() ? "TALPA" : title;
-  // "show - TALPA": the screenshots are named "show-0001.png".
-  const std::size_t dash = title_.rfind(" - TALPA");
-  if (dash != std::string::npos && dash > 0) name_ = title_.substr(0, dash);
-  for (char& c : name_) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
-  }
+  NameScreenshots();
   // The frame is small and changes rarely: the software renderer straight to
   // the X server starts in a few ms, where a GL context costs ~80 ms (far more
   // without a GPU). SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
@@ -258,6 +263,16 @@ bool WindowBackend::Open(const std::string& title) {
   SDL_RenderClear(renderer_.get());
   SDL_RenderPresent(renderer_.get());
   return true;
+}
+
+void WindowBackend::NameScreenshots() {
+  // "show - TALPA": the screenshots are named "show-0001.png".
+  name_ = "talpa";
+  const std::size_t dash = title_.rfind(" - TALPA");
+  if (dash != std::string::npos && dash > 0) name_ = title_.substr(0, dash);
+  for (char& c : name_) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32) c = '_';
+  }
 }
 
 void WindowBackend::CloseWindow() {
@@ -528,6 +543,13 @@ void WindowBackend::HandleKey(const SDL_KeyboardEvent& key, InputDevices& device
     case KeyAction::Kind::kVolumeUp:
       StepVolume(kVolumeStep, false);
       break;
+    case KeyAction::Kind::kToggleReadAloud:
+      if (!key.repeat) {
+        read_aloud_ = !read_aloud_;
+        read_aloud_change_ = read_aloud_;
+        ShowNote(NoteText(read_aloud_ ? "Reading aloud" : "Not reading aloud"));
+      }
+      break;
     case KeyAction::Kind::kNone:
       break;
   }
@@ -677,7 +699,9 @@ void WindowBackend::SaveScreenshot(const VideoMemory& video) {
   } else if (path.empty()) {
     notice = "no free screenshot name in " + folder;
     note = "No screenshot: no free name left";
-  } else if (WriteScreenshot(video, path, options_.screenshot_scale)) {
+  } else if (WriteScreenshot(
+                 video, path,
+                 {options_.screenshot_scale, {viewport_.w, viewport_.h}, options_.square_pixels})) {
     notice = "screenshot saved as " + path;
     note = "Screenshot saved: " + file;
   } else {

@@ -51,6 +51,7 @@ KeyAction TranslateKeyDown(SDL_Scancode sc, uint16_t mod) {
   // The volume keys of the players people know; they never reach the presentation.
   if (ctrl && !alt) {
     if (sc == SDL_SCANCODE_U) return {KeyAction::Kind::kToggleMute, 0};
+    if (sc == SDL_SCANCODE_R) return {KeyAction::Kind::kToggleReadAloud, 0};
     if (sc == SDL_SCANCODE_MINUS || sc == SDL_SCANCODE_KP_MINUS)
       return {KeyAction::Kind::kVolumeDown, 0};
     if (sc == SDL_SCANCODE_EQUALS || sc == SDL_SCANCODE_KP_PLUS)

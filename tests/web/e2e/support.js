@@ -115,6 +115,44 @@ async function serve(dir) {
   return { url: `http://127.0.0.1:${port}/`, close: () => server.kill() };
 }
 
+// A static server on 127.0.0.1 that answers Range requests (one range) and
+// logs every request: {method, path, range, bytes} in `log`.
+async function serveWithRanges(dir) {
+  const http = require('node:http');
+  const log = [];
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    const file = path.join(dir, decodeURIComponent(url.pathname));
+    const entry = { method: req.method, path: url.pathname, range: req.headers.range || '', bytes: 0 };
+    log.push(entry);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const size = fs.statSync(file).size;
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                      'Accept-Ranges': 'bytes', 'Cache-Control': 'no-store' };
+    const m = /^bytes=(\d+)-(\d*)$/.exec(entry.range);
+    let from = 0, to = size - 1, status = 200;
+    if (m) {
+      from = Number(m[1]);
+      to = m[2] ? Math.min(Number(m[2]), size - 1) : size - 1;
+      status = 206;
+      headers['Content-Range'] = `bytes ${from}-${to}/${size}`;
+    }
+    headers['Content-Length'] = String(Math.max(0, to - from + 1));
+    res.writeHead(status, headers);
+    if (req.method === 'HEAD' || to < from) { res.end(); return; }
+    entry.bytes = to - from + 1;
+    fs.createReadStream(file, { start: from, end: to }).pipe(res);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, log,
+           close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
     for (const dir of (process.env.PATH || '').split(':')) {
@@ -204,6 +242,6 @@ function soundingRuns(samples, gap = 2400) {
 
 module.exports = {
   wavSamples, soundingRuns,
-  root, talpa, talpaWeb, runtime, tempDir, copyOfDemo, runNative, readIndexedPng,
-  frameDifference, serve, findChromium, launchBrowser, waitIdle, pageFrame, withQuery,
+  root, talpa, talpaWeb, runtime, webBuild, tempDir, copyOfDemo, runNative, readIndexedPng,
+  frameDifference, serve, serveWithRanges, findChromium, launchBrowser, waitIdle, pageFrame, withQuery,
 };

@@ -12,4 +12,8 @@ bool ThreadsAvailable() {
   return false;
 }
 
+unsigned FileWriterThreads() {
+  return 0;
+}
+
 }  // namespace talpa

@@ -23,4 +23,8 @@ bool ThreadsAvailable() {
   return true;
 }
 
+unsigned FileWriterThreads() {
+  return UsableCores() - 1;
+}
+
 }  // namespace talpa

@@ -6,6 +6,12 @@
 
 #include <cerrno>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#define TALPA_MAP_FILES 1
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#endif
+
 namespace talpa {
 
 bool BulkFile::OpenPath(const std::string& path) {
@@ -52,6 +58,67 @@ std::size_t BulkFile::ReadAt(uint8_t* out, std::size_t n, uint64_t offset) {
     got += static_cast<std::size_t>(r);
   }
   return got;
+}
+
+#if defined(TALPA_MAP_FILES)
+
+namespace {
+
+// Below this a read costs no more than setting up a mapping.
+constexpr uint64_t kMapBytes = 128 * 1024;
+
+// File systems on fixed disks or in memory. On a removable disc or stick, or
+// over a network, a read error or another machine's change is likelier, and
+// that kills a process reading a mapping where read() merely fails.
+bool MappingIsSafe(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<uint64_t>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0xCA451A4E:  // bcachefs
+    case 0x2FC12FC1:  // zfs
+    case 0x01021994:  // tmpfs
+    case 0x794C7630:  // overlayfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+MappedFile BulkFile::Map() const {
+  // A 32-bit address space holds no file of GBs.
+  if (fd_ < 0 || sizeof(void*) < 8 || size_ < kMapBytes || !MappingIsSafe(fd_)) return {};
+  const auto size = static_cast<std::size_t>(size_);
+  void* at = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd_, 0);
+  if (at == MAP_FAILED) return {};
+  ::madvise(at, size, MADV_SEQUENTIAL);
+  return MappedFile(static_cast<const uint8_t*>(at), size);
+}
+
+void MappedFile::Unmap() {
+  if (bytes_) ::munmap(const_cast<uint8_t*>(bytes_), size_);
+  bytes_ = nullptr;
+  size_ = 0;
+}
+
+#else
+
+MappedFile BulkFile::Map() const {
+  return {};
+}
+
+void MappedFile::Unmap() {}
+
+#endif
+
+bool BulkFile::StillHolds(uint64_t bytes) const {
+  struct stat st {};
+  return fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) >= bytes;
 }
 
 }  // namespace talpa

@@ -22,4 +22,17 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+bool IsLink(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  return entry.is_symlink(ec);  // the listing's own type: no call per entry
+}
+
+bool CopiesMayBeLinks() {
+  return true;
+}
+
+std::optional<std::string> PathForEmulator(const std::string& path) {
+  return path;
+}
+
 }  // namespace talpa::os

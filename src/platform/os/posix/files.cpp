@@ -191,10 +191,11 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, Durability durability) {
   const Result<os::FileBeside> temp = os::CreateFileBeside(path);
   if (!temp) return false;
-  const bool written = os::WriteAll(temp->fd, bytes) && ::fsync(temp->fd) == 0;
+  const bool written =
+      os::WriteAll(temp->fd, bytes) && (durability == Durability::kQuick || ::fsync(temp->fd) == 0);
   const bool closed = ::close(temp->fd) == 0;
   if (!written || !closed || std::rename(temp->path.c_str(), path.c_str()) != 0) {
     std::remove(temp->path.c_str());

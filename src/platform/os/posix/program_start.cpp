@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -76,8 +79,18 @@ Prepared Prepare(const std::string& program, const std::vector<std::string>& arg
 
 // Runs in the child: the group, the streams, the signals the player set
 // aside, then the program. Returns only when the exec failed.
-void InChild(const Prepared& prepared, const ChildOptions& options, int file_fd, const char* path) {
-  if (options.own_group) ::setpgid(0, 0);
+void InChild(const Prepared& prepared, const ChildOptions& options, int file_fd, const char* path,
+             [[maybe_unused]] pid_t parent) {
+  if (options.own_group) {
+    ::setpgid(0, 0);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // A player killed outright, which ends nothing itself, still takes the
+    // emulator with it (the thread that forks waits for the child). SIGKILL,
+    // since an emulator loses a SIGTERM that comes while it starts.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+#endif
+  }
   if (options.quiet) {
     const int null_fd = ::open("/dev/null", O_RDWR);
     if (null_fd >= 0) {
@@ -110,6 +123,7 @@ int Spawn(const std::string& program, int file_fd, const std::vector<std::string
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return DosCodeForErrno(errno);
   std::fflush(nullptr);  // the child's output follows ours
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     const int err = errno;
@@ -119,7 +133,7 @@ int Spawn(const std::string& program, int file_fd, const std::vector<std::string
   }
   if (pid == 0) {
     ::close(report[0]);
-    InChild(prepared, options, file_fd, program.c_str());
+    InChild(prepared, options, file_fd, program.c_str(), parent);
     const int err = errno;
     [[maybe_unused]] const ssize_t n = ::write(report[1], &err, sizeof err);
     ::_exit(127);

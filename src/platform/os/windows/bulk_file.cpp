@@ -25,12 +25,14 @@ bool BulkFile::OpenPath(const std::string& path) {
     return false;
   }
   fd_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
   return true;
 }
 
 void BulkFile::Close() {
   if (fd_ >= 0) _close(fd_);
   fd_ = -1;
+  size_ = 0;
 }
 
 std::size_t BulkFile::Read(uint8_t* out, std::size_t n) {
@@ -53,6 +55,18 @@ std::size_t BulkFile::ReadAt(uint8_t* out, std::size_t n, uint64_t offset) {
     got = Read(out, n);
   if (before >= 0) _lseeki64(fd_, before, SEEK_SET);
   return got;
+}
+
+// Reading only: Find's parts are read with the system's own read-ahead.
+MappedFile BulkFile::Map() const {
+  return {};
+}
+
+void MappedFile::Unmap() {}
+
+bool BulkFile::StillHolds(uint64_t bytes) const {
+  struct _stat64 st {};
+  return fd_ >= 0 && _fstat64(fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) >= bytes;
 }
 
 }  // namespace talpa

@@ -23,4 +23,10 @@ bool ThreadsAvailable() {
   return true;
 }
 
+unsigned FileWriterThreads() {
+  constexpr unsigned kMost = 3;
+  const unsigned others = UsableCores() - 1;
+  return others < kMost ? others : kMost;
+}
+
 }  // namespace talpa

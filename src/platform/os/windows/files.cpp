@@ -333,7 +333,7 @@ bool IsRegularFile(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && !IsDeviceName(path);
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, Durability durability) {
   HANDLE h = INVALID_HANDLE_VALUE;
   std::wstring temp;
   if (IsDeviceName(path)) return false;
@@ -352,10 +352,11 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     ok = WriteFile(h, bytes.data(), chunk, &written, nullptr) && written > 0;
     bytes.remove_prefix(written);
   }
-  ok = ok && FlushFileBuffers(h);
+  const bool synced = durability == Durability::kSynced;
+  ok = ok && (!synced || FlushFileBuffers(h));
   ok = CloseHandle(h) && ok;
   ok = ok && MoveFileExW(temp.c_str(), WidePath(path).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                         MOVEFILE_REPLACE_EXISTING | (synced ? MOVEFILE_WRITE_THROUGH : 0));
   if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }

@@ -112,6 +112,27 @@ std::wstring EnvironmentBlock(const std::vector<std::pair<std::string, std::stri
   return block;
 }
 
+// Asks the top-level windows of process `pid` to close; false when it has none.
+bool AskWindowsToClose(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    bool found = false;
+  } search{pid};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->pid && IsWindowVisible(window)) {
+          PostMessageW(window, WM_CLOSE, 0, 0);
+          s->found = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 }  // namespace
 
 ProgramFile& ProgramFile::operator=(ProgramFile&& other) noexcept {
@@ -244,6 +265,9 @@ int ChildProcess::StartPath(const std::string& path, const std::vector<std::stri
   PROCESS_INFORMATION process{};
   DWORD flags = (inherit ? EXTENDED_STARTUPINFO_PRESENT : 0) | CREATE_SUSPENDED;
   if (!environment.empty()) flags |= CREATE_UNICODE_ENVIRONMENT;
+  // Its output goes nowhere: no console window of its own either (an
+  // emulator's status window).
+  if (options.quiet) flags |= CREATE_NO_WINDOW;
   const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, inherit,
                                       flags, environment.empty() ? nullptr : environment.data(),
                                       nullptr, &info.StartupInfo, &process);
@@ -253,7 +277,12 @@ int ChildProcess::StartPath(const std::string& path, const std::vector<std::stri
     if (job) CloseHandle(job);
     return DosCodeForError(error);
   }
-  if (job) AssignProcessToJobObject(job, process.hProcess);
+  if (job && !AssignProcessToJobObject(job, process.hProcess)) {
+    // A job of ours that may not hold it (an old Windows inside a job of
+    // its own): ended as one process, not by an empty job.
+    CloseHandle(job);
+    job = nullptr;
+  }
   ResumeThread(process.hThread);
   CloseHandle(process.hThread);
   process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
@@ -277,6 +306,10 @@ bool ChildProcess::WaitMs(uint32_t ms) {
 
 void ChildProcess::End() {
   if (process_ == -1) return;
+  // A moment to go quietly (an emulator gives the display back), as SIGTERM
+  // gives on POSIX, then for certain.
+  const DWORD pid = GetProcessId(reinterpret_cast<HANDLE>(process_));
+  if (pid != 0 && AskWindowsToClose(pid) && WaitMs(200)) return;
   if (group_) {
     TerminateJobObject(reinterpret_cast<HANDLE>(group_), 1);
   } else {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/os/os.h"
+#include "platform/os/windows/ansi_path.h"
 #include "platform/os/windows/utf16.h"
 
 namespace talpa::os {
@@ -46,41 +47,10 @@ bool HasVoiceData(const std::wstring& folder) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// `folder` in the ANSI code page, when each character has its own there and
-// the synthesiser's buffer holds it.
-std::optional<std::string> AnsiForm(const std::wstring& folder) {
-  if (folder.empty()) return std::nullopt;
-  const int wide = static_cast<int>(folder.size());
-  const bool utf8 = GetACP() == CP_UTF8;  // which takes neither flag nor default
-  BOOL lossy = FALSE;
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  BOOL* lost = utf8 ? nullptr : &lossy;
-  const int n = WideCharToMultiByte(CP_ACP, flags, folder.data(), wide, nullptr, 0, nullptr, lost);
-  if (n <= 0 || lossy || static_cast<std::size_t>(n) > kMaxFolderBytes) return std::nullopt;
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, flags, folder.data(), wide, out.data(), n, nullptr, lost);
-  if (lossy) return std::nullopt;
-  return out;
-}
-
 std::optional<std::string> ShortForm(const std::wstring& folder) {
-  // A long folder is only reachable with the \\?\ prefix, which the short
-  // form, short enough for the ANSI calls, does without.
-  const std::wstring reachable = WidePath(Narrow(folder));
-  const DWORD n = GetShortPathNameW(reachable.c_str(), nullptr, 0);
-  if (n == 0) return std::nullopt;
-  std::wstring out(n, L'\0');
-  const DWORD m = GetShortPathNameW(reachable.c_str(), out.data(), n);
-  if (m == 0 || m >= n) return std::nullopt;
-  out.resize(m);
-  if (out.starts_with(L"\\\\?\\UNC\\")) {
-    out = L"\\" + out.substr(7);
-  } else if (out.starts_with(L"\\\\?\\")) {
-    out = out.substr(4);
-  }
-  auto ansi = AnsiForm(out);
-  // Short names are not unique everywhere (Wine hashes them): the form must
-  // reach the data through the same narrow call the synthesiser makes.
+  auto ansi = ShortAnsiForm(folder, kMaxFolderBytes);
+  // The form must reach the data through the same narrow call the
+  // synthesiser makes.
   if (!ansi) return std::nullopt;
   const std::string phontab = *ansi + "\\espeak-ng-data\\phontab";
   if (GetFileAttributesA(phontab.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
@@ -88,7 +58,7 @@ std::optional<std::string> ShortForm(const std::wstring& folder) {
 }
 
 std::optional<std::string> Openable(const std::wstring& folder) {
-  if (auto ansi = AnsiForm(folder)) return ansi;
+  if (auto ansi = AnsiForm(folder, kMaxFolderBytes)) return ansi;
   return ShortForm(folder);
 }
 
