@@ -90,19 +90,20 @@ CPUS=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | awk -F- '{ if (NF == 2) f
 NCPUS=$(echo "$CPUS" | wc -l)
 LOADS=${TALPA_BENCH_LOAD:-"0 $(( NCPUS > 15 ? 13 : NCPUS > 2 ? NCPUS - 2 : 0 ))"}
 [ "$LOADS" = auto ] && LOADS=$(( NCPUS > 2 ? NCPUS - 2 : 0 ))
-LOAD_PIDS=
-stop_load() {
-  [ -n "$LOAD_PIDS" ] && kill $LOAD_PIDS 2>/dev/null || true
-  LOAD_PIDS=
-}
 TMP=$(mktemp -d)
+# The loops start inside a pipeline's subshell: their ids go to a file, so
+# that the exit trap, in the main shell, still ends them.
+stop_load() {
+  [ -s "$TMP/load_pids" ] && kill $(cat "$TMP/load_pids") 2>/dev/null || true
+  : > "$TMP/load_pids"
+}
 trap 'stop_load; rm -rf "$TMP"' EXIT
 trap 'exit 1' INT TERM
 start_load() {
   i=0
   while [ $i -lt "$1" ]; do
     sh -c 'while :; do :; done' &
-    LOAD_PIDS="$LOAD_PIDS $!"
+    echo $! >> "$TMP/load_pids"
     i=$((i + 1))
   done
 }

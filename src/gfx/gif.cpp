@@ -22,7 +22,7 @@ picture::Verdict GfxShowGifBytes(Gfx& g, std::span<const uint8_t> file, int flag
   const int left = (here ? GfxGetX(g) : 0) + f.left;
   const int top = (here ? GfxGetY(g) : 0) + f.top;
   picture::RowsReached reached;
-  const picture::Verdict verdict = reader.ReadRows([&](int y, std::span<const uint8_t> pixels) {
+  picture::Verdict verdict = reader.ReadRows([&](int y, std::span<const uint8_t> pixels) {
     picture::PutRow(g, left, top + y, pixels);
     reached.Row(left, top + y, pixels.size());
   });

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace talpa::gif {
@@ -17,6 +18,16 @@ namespace {
 using picture::PaletteKind;
 using picture::Refusal;
 using picture::Verdict;
+
+// Storage the decoder overwrites, not cleared first (the page's older
+// standard library lacks make_unique_for_overwrite).
+std::unique_ptr<uint8_t[]> Uncleared(std::size_t size) {
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+  return std::make_unique_for_overwrite<uint8_t[]>(size);
+#else
+  return std::unique_ptr<uint8_t[]>(new uint8_t[size]);
+#endif
+}
 
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int wanted) {
   auto* reader = static_cast<GifReader*>(gif->UserData);
@@ -185,7 +196,7 @@ Verdict GifReader::ReadRows(const RowSink& row) {
   const auto w = static_cast<std::size_t>(frame_.width);
   // Not cleared: only the rows the decoder completed are handed on.
   const std::size_t size = w * static_cast<std::size_t>(frame_.height);
-  const auto pixels = std::make_unique_for_overwrite<uint8_t[]>(size);
+  const auto pixels = Uncleared(size);
   const LzwResult lzw = DecodeLzw(data, min_code_size_, std::span<uint8_t>(pixels.get(), size));
   const int complete = static_cast<int>(lzw.pixels / w);
 

@@ -21,7 +21,7 @@ picture::Verdict GfxShowPcxBytes(Gfx& g, std::span<const uint8_t> file, int flag
   const int left = here ? GfxGetX(g) : h.x0;
   const int top = here ? GfxGetY(g) : h.y0;
   picture::RowsReached reached;
-  const picture::Verdict verdict =
+  picture::Verdict verdict =
       pcx::DecodeRows(file, h, colours.raster_end, [&](int y, std::span<const uint8_t> pixels) {
         picture::PutRow(g, left, top + y, pixels);
         reached.Row(left, top + y, pixels.size());

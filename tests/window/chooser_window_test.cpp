@@ -122,12 +122,12 @@ TEST_F(ChooserWindow, WhatAWindowPlaysIsOfferedNextTime) {
       desk.x(), root_, [&](const RgbImage& s) { return ShowsPicture(s, shown, chooser, 5); },
       kAppearMs))
       << "the chooser never showed";
-  const auto [sx, sy] = ScreenPoint(shown, kEga, 200, chooser::RowTop(1) + chooser::kRowHeight / 2);
+  const auto point = ScreenPoint(shown, kEga, 200, chooser::RowTop(1) + chooser::kRowHeight / 2);
   ASSERT_TRUE(WaitForScreen(
       desk.x(), root_,
       [&](const RgbImage& s) {
         if (ShowsPicture(s, shown, played, 5)) return true;
-        desk.xc().Click(sx, sy, 30);
+        desk.xc().Click(point.first, point.second, 30);
         return false;
       },
       kAppearMs))

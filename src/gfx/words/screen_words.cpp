@@ -39,7 +39,7 @@ bool Utf8SaysSomething(std::string_view utf8) {
   return false;
 }
 
-std::string Trimmed(std::string s) {
+std::string Trimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   const std::size_t last = s.find_last_not_of(' ');
