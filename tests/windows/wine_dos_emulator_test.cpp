@@ -159,6 +159,30 @@ TEST_F(WineDos, ProgramsRunInTheEmulatorWithTheirConfiguration) {
   EXPECT_TRUE(conf.ends_with("MK.COM a>b \"q r\" %%1 ^x\nexit\n")) << conf;
 }
 
+// A folder whose name the ANSI code page cannot hold is mounted by its short
+// form, which an emulator reading its configuration through the narrow calls
+// opens (Wine's code page is 1252, as on most Western Windows systems).
+TEST_F(WineDos, AFolderOutsideTheAnsiCodePageIsMountedByItsShortForm) {
+  // On C: of the prefix, in a folder whose name needs no short form: Wine
+  // hashes short names, and in a folder as full as /tmp two of them collide.
+  std::string base = build_ + "/wineprefix/drive_c/twXXXXXX";
+  ASSERT_NE(::mkdtemp(base.data()), nullptr);
+  const struct Removed {
+    std::string folder;
+    ~Removed() { fs::remove_all(folder); }
+  } removed{base};
+  const std::string show = base + "/Pr\u00e4sentation \u58f0\u97f3";
+  fs::create_directories(show);
+  WriteFile(show + "/MK.COM", "\xb4\x4c\xcd\x21");
+  WriteFile(show + "/A.SCR", "s MK.COM hi\r\n");
+  std::vector<std::string> args = WithEmulator({"--headless", "--exec-log", "exec.log"});
+  args.push_back("A.SCR");
+  const RunResult r = RunWine(args, show);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(show + "/exec.log"), "MK.COM\thi\t0\n") << r.err;
+  EXPECT_EQ(WithoutCr(ReadFile(show + "/RAN.TXT")), "MK.COM hi\n") << Recorded("conf.txt");
+}
+
 // No emulator: error 11 and one line saying what to install; one is found
 // by its usual names along PATH and in its usual install folder.
 TEST_F(WineDos, TheEmulatorIsFoundOrNamedOnce) {

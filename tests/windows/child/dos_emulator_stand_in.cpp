@@ -23,10 +23,12 @@ std::string Utf8(const std::wstring& wide) {
   return out;
 }
 
-std::wstring Wide(const std::string& utf8) {
-  const int len = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+// The configuration's folders as DOSBox 0.74 reads them: in the ANSI code
+// page, through the narrow calls.
+std::wstring FromAnsi(const std::string& text) {
+  const int len = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
   std::wstring out(static_cast<std::size_t>(len > 0 ? len - 1 : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(), len);
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), len);
   return out;
 }
 
@@ -116,9 +118,9 @@ int main() {
     Forever();
   }
   if (!c_folder.empty()) {
-    std::wstring folder = Wide(c_folder);
+    std::wstring folder = FromAnsi(c_folder);
     if (folder.back() != L'\\') folder += L'\\';
-    if (!below.empty()) folder += Wide(below) + L"\\";
+    if (!below.empty()) folder += FromAnsi(below) + L"\\";
     WriteAll(folder + L"RAN.TXT", command + "\n");
   }
   LocalFree(args);
