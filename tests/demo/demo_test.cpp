@@ -18,14 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CopyOfDemo(const std::string& tag) {
-  const std::string dir = MakeTempDir(tag) + "/demo";
-  fs::copy(fs::path(TALPA_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
-  // A run of the demo in the source folder leaves its resume file there.
-  fs::remove(dir + "/resume");
-  return dir;
-}
-
 // The entries of a screen list as the player reads them: lines ending at CR,
 // LF skipped, empty lines taking no entry.
 std::vector<std::string> ListEntries(const std::string& path) {

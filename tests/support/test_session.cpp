@@ -76,6 +76,14 @@ std::string MakeTempDir(const std::string& tag) {
   return tmpl;
 }
 
+std::string CopyOfDemo(const std::string& tag) {
+  const std::string dir = MakeTempDir(tag) + "/demo";
+  std::filesystem::copy(std::filesystem::path(TALPA_SOURCE_DIR) / "demo", dir,
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove(dir + "/resume");
+  return dir;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary);
   f << bytes;

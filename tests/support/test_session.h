@@ -29,6 +29,9 @@ std::string ToolPath(const std::string& name);
 
 // A fresh empty directory under the test temp dir, removed by the caller or left for inspection.
 std::string MakeTempDir(const std::string& tag);
+// A copy of the bundled demo in a fresh temp dir (its folder "demo"), without
+// the resume file a run in the source folder leaves.
+std::string CopyOfDemo(const std::string& tag);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

@@ -124,9 +124,19 @@ class Wine : public testing::Test {
   }
   void TearDown() override {
     ::unsetenv("XDG_STATE_HOME");
+    for (const std::string& folder : folders_on_c_) std::filesystem::remove_all(folder);
     if (dir_.empty()) return;
     std::filesystem::remove_all(dir_);
     for (const std::string& f : WindowsResumeFiles()) std::filesystem::remove(f);
+  }
+  // A fresh folder on C: of the prefix whose own name needs no short form:
+  // Wine makes short names by hashing, and in a folder as full as /tmp two of
+  // them collide, when its GetShortPathNameW gives up. Removed after the test.
+  std::string FolderOnC() {
+    std::string folder = build_ + "/wineprefix/drive_c/twXXXXXX";
+    if (!::mkdtemp(folder.data())) return {};
+    folders_on_c_.push_back(folder);
+    return folder;
   }
   // The resume files in %LOCALAPPDATA%\TALPA of the prefix.
   static std::vector<std::string> WindowsResumeFiles() {
@@ -172,6 +182,7 @@ class Wine : public testing::Test {
   static inline std::string build_, wine_, timeout_;
   static inline bool ready_ = false;
   std::string dir_;
+  std::vector<std::string> folders_on_c_;
 };
 
 }  // namespace talpa::test

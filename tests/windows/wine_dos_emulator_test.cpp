@@ -163,14 +163,8 @@ TEST_F(WineDos, ProgramsRunInTheEmulatorWithTheirConfiguration) {
 // form, which an emulator reading its configuration through the narrow calls
 // opens (Wine's code page is 1252, as on most Western Windows systems).
 TEST_F(WineDos, AFolderOutsideTheAnsiCodePageIsMountedByItsShortForm) {
-  // On C: of the prefix, in a folder whose name needs no short form: Wine
-  // hashes short names, and in a folder as full as /tmp two of them collide.
-  std::string base = build_ + "/wineprefix/drive_c/twXXXXXX";
-  ASSERT_NE(::mkdtemp(base.data()), nullptr);
-  const struct Removed {
-    std::string folder;
-    ~Removed() { fs::remove_all(folder); }
-  } removed{base};
+  const std::string base = FolderOnC();
+  ASSERT_FALSE(base.empty());
   const std::string show = base + "/Pr\u00e4sentation \u58f0\u97f3";
   fs::create_directories(show);
   WriteFile(show + "/MK.COM", "\xb4\x4c\xcd\x21");

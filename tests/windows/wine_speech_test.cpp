@@ -3,7 +3,6 @@
 // voice data found beside the program wherever it was unpacked.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,15 +132,9 @@ TEST_F(Wine, VoiceDataFoundBesideTheProgram) {
   };
   remove_copies();
 
-  // On C: of the prefix, in a folder whose name needs no short form: Wine
-  // makes short names by hashing, and in a folder as full as /tmp two of them
-  // collide, when its GetShortPathNameW gives up and the data is copied.
-  std::string base = build_ + "/wineprefix/drive_c/twXXXXXX";
-  ASSERT_NE(::mkdtemp(base.data()), nullptr);
-  const struct Removed {
-    std::string folder;
-    ~Removed() { fs::remove_all(folder); }
-  } removed{base};
+  // Where short names cannot collide (else the data would be copied).
+  const std::string base = FolderOnC();
+  ASSERT_FALSE(base.empty());
   std::string deep = base + "/deep";
   for (int i = 0; i < 26; ++i) deep += "/d1234567";
   struct Place {

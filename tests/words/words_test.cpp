@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CopyOfDemo(const std::string& tag) {
-  const std::string dir = MakeTempDir(tag) + "/demo";
-  fs::copy(fs::path(TALPA_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
-  fs::remove(dir + "/resume");
-  return dir;
-}
-
 // A script of DOS lines.
 std::string Dos(const std::vector<std::string>& lines) {
   std::string out;
