@@ -4,8 +4,8 @@ mergeInto(LibraryManager.library, {
   talpa_js_open: function(backend, title) {
     Module.page.open(backend, UTF8ToString(title));
   },
-  talpa_js_set_title: function(title) {
-    Module.page.setTitle(UTF8ToString(title));
+  talpa_js_set_title: function(title, name) {
+    Module.page.setTitle(UTF8ToString(title), UTF8ToString(name));
   },
   talpa_js_present: function(rgba, width, height, shownWidth) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
@@ -78,6 +78,12 @@ mergeInto(LibraryManager.library, {
   },
   talpa_js_display_action: function(action) {
     Module.page.displayAction(action);
+  },
+  talpa_js_words: function(what, text) {
+    Module.page.words(what, UTF8ToString(text));
+  },
+  talpa_js_note: function(text) {
+    Module.page.note(UTF8ToString(text));
   },
   talpa_js_close: function() {
     Module.page.closed();

@@ -10,6 +10,8 @@
   const overlay = document.getElementById('overlay');
   const overlayButton = document.getElementById('overlay-button');
   const notice = document.getElementById('notice');
+  const note = document.getElementById('note');
+  const words = document.getElementById('words');
   const printLink = document.getElementById('printout');
   const context2d = canvas.getContext('2d', { alpha: false });
   const storageKey = 'talpa:' + (manifest.id || location.pathname) + ':';
@@ -22,6 +24,7 @@
   const kMount = manifest.mount || '/presentation';
   const kHome = manifest.home || kMount;
   const kShortestPressMs = 40;
+  const kNoteMs = 1500;  // as long as the window shows its note
 
   // --- the packed presentation ---
   function decodeBase64(text) {
@@ -315,6 +318,8 @@
     return {
       open: function (backend, title) { run.backend = backend; setTitle(title); },
       setTitle: setTitle,
+      words: function (what, text) { showWords(words, what, text); },
+      note: showNote,
       present: function (bytes, width, height, shownWidth) {
         if (canvas.width !== width || canvas.height !== height) {
           canvas.width = width;
@@ -376,7 +381,38 @@
     };
   }
 
-  function setTitle(title) { document.title = title; }
+  function setTitle(title, name) {
+    document.title = title;
+    if (name) canvas.setAttribute('aria-label', name);
+  }
+
+  // The live region holds the screen's words, then the highlighted item and
+  // the waiting prompt as parts of their own: with aria-atomic off, a screen
+  // reader reads only the part that changed.
+  function showWords(region, what, text) {
+    const part = region.querySelector(['.screen-words', '.highlight', '.prompt'][what]);
+    if (!part) return;
+    if (what === 0) {
+      region.querySelector('.highlight').textContent = '';
+      region.querySelector('.prompt').textContent = '';
+    }
+    part.replaceChildren(...text.split('\n').filter(Boolean).map(function (line) {
+      const d = document.createElement('div');
+      d.textContent = line;
+      return d;
+    }));
+  }
+
+  // Over the picture's corner, as the window's note; never in the frame.
+  let noteTimer = 0;
+  function showNote(text) {
+    note.textContent = text;
+    note.style.left = canvas.offsetLeft + 8 + 'px';
+    note.style.top = canvas.offsetTop + 8 + 'px';
+    note.hidden = false;
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(function () { note.hidden = true; }, kNoteMs);
+  }
 
   // The frame keeps the mode's shape (4:3 for the PC's modes), as large as
   // fits, with whole-multiple heights where that costs little.
@@ -405,6 +441,7 @@
       a.href = URL.createObjectURL(blob);
       a.download = 'talpa-screenshot.png';
       a.click();
+      showNote('Screenshot saved: ' + a.download);
     });
   }
 

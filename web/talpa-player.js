@@ -14,6 +14,7 @@
   const kSoundLog = '/tmp/sound.log';
   const kAudioTrack = '/tmp/audio.wav';
   const kShortestPressMs = 40;
+  const kNoteMs = 1500;  // as long as the window shows its note
   const kDefaultList = 'talpa.cfg';
   // An archive on the server larger than this is read in ranges where the
   // server allows; a smaller one comes whole, in one request.
@@ -504,6 +505,11 @@
                    color: #ddd; background: rgba(40, 40, 60, 0.85); border: 1px solid #667;
                    border-radius: 4px; touch-action: manipulation; }
     .keys input { position: absolute; opacity: 0; width: 1px; height: 1px; left: 0; bottom: 0; }
+    .visually-hidden { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0;
+                       overflow: hidden; clip: rect(0 0 0 0); clip-path: inset(50%);
+                       white-space: nowrap; border: 0; }
+    .note { position: absolute; padding: 3px 6px; color: #fff; background: rgba(0, 0, 0, 0.7);
+            font: 16px/1.2 ui-monospace, monospace; pointer-events: none; white-space: pre; }
     .tools { position: absolute; top: 2px; right: 2px; display: flex; gap: 4px; opacity: 0.25; }
     .tools:hover, .tools:focus-within { opacity: 1; }
     .tools button, .tools a { font: inherit; font-size: 12px; color: #ccc; background: #222;
@@ -518,7 +524,10 @@
       super();
       const shadow = this.attachShadow({ mode: 'open' });
       shadow.innerHTML = `<style>${kStyle}</style>
-        <div class="stage"><canvas width="640" height="400"></canvas></div>
+        <div class="stage"><canvas width="640" height="400" role="img" aria-label="TALPA presentation"></canvas></div>
+        <div class="note" hidden></div>
+        <div class="words visually-hidden" role="status" aria-live="polite" aria-atomic="false">
+          <div class="screen-words"></div><div class="highlight"></div><div class="prompt"></div></div>
         <div class="overlay" hidden><button type="button"></button><div class="notice" hidden></div></div>
         <div class="keys" hidden></div>
         <div class="tools"><a class="printout" download="printout.txt" hidden>Printout</a>
@@ -531,6 +540,9 @@
       this.notice = this.overlay.querySelector('.notice');
       this.keyBar = shadow.querySelector('.keys');
       this.printLink = shadow.querySelector('.printout');
+      this.note = shadow.querySelector('.note');
+      this.noteTimer = 0;
+      this.words = shadow.querySelector('.words');
       this.run = null;
       this.place = null;  // {tree, mount, first, home, id}
       this.nextModule = null;
@@ -699,7 +711,12 @@
       const self = this;
       return {
         open: function (backend) { self.run.backend = backend; },
-        setTitle: function (title) { self.title = title; },
+        setTitle: function (title, name) {
+          self.title = title;
+          if (name) self.canvas.setAttribute('aria-label', name);
+        },
+        words: function (what, text) { self.showWords(what, text); },
+        note: function (text) { self.showNote(text); },
         present: function (bytes, width, height, shownWidth) { self.present(bytes, width, height, shownWidth); },
         nextEvent: function () { return self.nextEvent(); },
         wait: function (ms, wakeUp) {
@@ -947,12 +964,41 @@
       else if (this.requestFullscreen) this.requestFullscreen().catch(function () {});
     }
     saveScreenshot() {
+      const self = this;
       this.canvas.toBlob(function (blob) {
         const a = document.createElement('a');
         a.href = URL.createObjectURL(blob);
         a.download = 'talpa-screenshot.png';
         a.click();
+        self.showNote('Screenshot saved: ' + a.download);
       });
+    }
+
+    // The live region holds the screen's words, then the highlighted item and
+    // the waiting prompt as parts of their own: with aria-atomic off, a screen
+    // reader reads only the part that changed.
+    showWords(what, text) {
+      const part = this.words.querySelector(['.screen-words', '.highlight', '.prompt'][what]);
+      if (!part) return;
+      if (what === 0) {
+        this.words.querySelector('.highlight').textContent = '';
+        this.words.querySelector('.prompt').textContent = '';
+      }
+      part.replaceChildren(...text.split('\n').filter(Boolean).map(function (line) {
+        const d = document.createElement('div');
+        d.textContent = line;
+        return d;
+      }));
+    }
+
+    // Over the picture's corner, as the window's note; never in the frame.
+    showNote(text) {
+      this.note.textContent = text;
+      this.note.style.left = this.canvas.offsetLeft + 8 + 'px';
+      this.note.style.top = this.canvas.offsetTop + 8 + 'px';
+      this.note.hidden = false;
+      clearTimeout(this.noteTimer);
+      this.noteTimer = setTimeout(() => { this.note.hidden = true; }, kNoteMs);
     }
 
     // --- sound ---

@@ -54,6 +54,12 @@ class Backend {
   // Reading aloud turned on or off with the window's key since the last call.
   virtual std::optional<bool> TakeReadAloudChange() { return std::nullopt; }
 
+  // The words on the screen for a backend that hands them on (the page's live
+  // region): the screen's once drawn, the menu's highlighted item as it
+  // moves, the prompt as it waits. UTF-8, a line each.
+  enum class Words : uint8_t { kScreen, kHighlight, kPrompt };
+  virtual void ShowWords(Words /*what*/, const std::string& /*utf8*/) {}
+
   // The mouse driver's own cursor (drawn over the frame, never into it).
   virtual void SetMouseCursor(bool visible, int x, int y) = 0;
   // Moves the real pointer, if the backend has one.

@@ -2,6 +2,7 @@
 
 #include "livetext/live_text.h"
 #include "platform/audio/audio.h"
+#include "platform/backend.h"
 #include "puzzle/tile_puzzle.h"
 
 namespace talpa {
@@ -42,12 +43,15 @@ Session::Session(std::unique_ptr<Platform> p, const Options& options)
     if (transcript) transcript->ScreenDrawn(gfx.words);
     // An export's tracks hold the presentation's sound alone.
     if (!script.exporting && platform.audio.read_aloud) ReadAloud(platform, SpokenWords(gfx.words));
+    platform.backend->ShowWords(Backend::Words::kScreen, gfx.words.Lines());
   };
   heard.highlight = [this](std::string_view item) {
     if (!script.exporting) ReadAloud(platform, std::string(item));
+    platform.backend->ShowWords(Backend::Words::kHighlight, std::string(item));
   };
   heard.prompt = [this](std::string_view prompt) {
     if (!script.exporting) ReadAloud(platform, std::string(prompt));
+    platform.backend->ShowWords(Backend::Words::kPrompt, std::string(prompt));
   };
   heard.input = [this](std::string_view what) {
     if (transcript) transcript->Input(what);

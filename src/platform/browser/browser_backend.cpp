@@ -24,7 +24,9 @@
 
 extern "C" {
 void talpa_js_open(void* backend, const char* title);
-void talpa_js_set_title(const char* title);
+// The title with its notices, and the presentation's name alone (the
+// canvas's label).
+void talpa_js_set_title(const char* title, const char* name);
 void talpa_js_present(const uint8_t* rgba, int width, int height, double shown_width);
 // 0: no event; 1: a key press (fields[0] modifiers, key and code as text);
 // 2: the pointer (fields[0..1] canvas pixels x 256, fields[2] buttons,
@@ -37,6 +39,10 @@ void talpa_js_wait(double ms);
 void talpa_js_audio_wake();
 void talpa_js_pointer_hidden(int hidden);
 void talpa_js_display_action(int action);  // 1 full screen, 2 screenshot
+// The screen's words for the page's live region (Backend::Words, UTF-8).
+void talpa_js_words(int what, const char* utf8);
+// A short note over the picture, as the window shows (UTF-8).
+void talpa_js_note(const char* utf8);
 void talpa_js_close();
 }
 
@@ -120,6 +126,9 @@ class WebBackend final : public Backend {
     talpa_js_close();
   }
   void Attach(const Platform& p) override { platform_ = &p; }
+  void ShowWords(Words what, const std::string& utf8) override {
+    talpa_js_words(static_cast<int>(what), utf8.c_str());
+  }
 
   // The test hooks.
   const int32_t* Frame();
@@ -153,7 +162,7 @@ class WebBackend final : public Backend {
     const std::string base = title_.empty() ? "TALPA" : title_;
     const std::string shown =
         volume_noted_ ? base + " [" + VolumeNote(volume_, muted_) + "]" : base;
-    talpa_js_set_title(shown.c_str());
+    talpa_js_set_title(shown.c_str(), base.c_str());
   }
 
   double start_ms_;
@@ -329,6 +338,9 @@ void WebBackend::StepVolume(int delta, bool toggle_mute) {
   volume_change_ = Volume{volume, muted};
   volume_noted_ = true;
   ShowTitle();
+  // The window's words, without its bar of block characters.
+  const std::string note = muted ? std::string("Muted") : "Volume " + std::to_string(volume) + "%";
+  talpa_js_note(note.c_str());
 }
 
 const float* WebBackend::RenderAudio(int frames) {
