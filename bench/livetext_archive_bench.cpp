@@ -27,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/video_mode.h"
@@ -45,7 +46,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Run(std::vector<std::string> args, const std::string& dir) {
+// Starts `args` (searched on PATH) in `dir`, its output dropped; 0 when it
+// could not start.
+pid_t Spawn(std::vector<std::string> args, const std::string& dir) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -59,7 +62,12 @@ bool Run(std::vector<std::string> args, const std::string& dir) {
   const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   fs::current_path(cwd);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  return rc == 0 ? pid : 0;
+}
+
+bool Run(std::vector<std::string> args, const std::string& dir) {
+  const pid_t pid = Spawn(std::move(args), dir);
+  if (pid == 0) return false;
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -71,23 +79,10 @@ struct RunTime {
 
 // A whole run of the player on `screen`, from `dir`.
 RunTime PlayerRun(const std::string& screen, const std::string& dir) {
-  std::vector<std::string> args{TALPA_BINARY, "--headless", "--linger", "0", screen};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const std::string cwd = fs::current_path().string();
-  fs::current_path(dir);
   const auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  fs::current_path(cwd);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = Spawn({TALPA_BINARY, "--headless", "--linger", "0", screen}, dir);
   RunTime t;
-  if (rc != 0) return t;
+  if (pid == 0) return t;
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);

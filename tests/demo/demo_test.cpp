@@ -123,13 +123,7 @@ TEST(Demo, TitleScreenIsNotBlank) {
 TEST(Demo, ViewerReachesTheLastScreenWithTheMenuKeys) {
   const std::string dir = CopyOfDemo("demo-walk");
   // N through the list; the hot-spot menu waits for a spot: Leave (STOP).
-  std::string keys;
-  for (int i = 0; i < 11; ++i) keys += "n";
-  keys += "xxn";              // the voice screen: a key skips the chime, one the speech, then on
-  keys += "<click 300 240>";  // Leave: back to the menu box
-  keys += "nn<Esc>";          // the jump, then the Live Text window, closed with Esc
-  keys += "n <Esc>y";         // the puzzle: a key to start, Esc and yes to give up
-  keys += "nqy";              // the end, and quit
+  const std::string keys = DemoWalkKeys();
   const RunResult run = RunTalpa({"--headless", "--keys", keys}, dir);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(ReadFile(dir + "/resume"), "17\r\n");

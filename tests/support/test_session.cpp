@@ -84,6 +84,17 @@ std::string CopyOfDemo(const std::string& tag) {
   return dir;
 }
 
+std::string DemoWalkKeys() {
+  std::string keys;
+  for (int i = 0; i < 11; ++i) keys += "n";
+  keys += "xxn";              // the voice screen: a key skips the chime, one the speech, then on
+  keys += "<click 300 240>";  // Leave: back to the menu box
+  keys += "nn<Esc>";          // the jump, then the Live Text window, closed with Esc
+  keys += "n <Esc>y";         // the puzzle: a key to start, Esc and yes to give up
+  keys += "nqy";              // the end, and quit
+  return keys;
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary);
   f << bytes;

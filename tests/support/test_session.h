@@ -32,6 +32,10 @@ std::string MakeTempDir(const std::string& tag);
 // A copy of the bundled demo in a fresh temp dir (its folder "demo"), without
 // the resume file a run in the source folder leaves.
 std::string CopyOfDemo(const std::string& tag);
+// Keys that walk the demo from its first screen to the end: every screen,
+// the voice screen's chime and speech skipped, the hot spot Leave, the Live
+// Text window and the puzzle given up, then quit.
+std::string DemoWalkKeys();
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

@@ -283,13 +283,7 @@ TEST(MenuHighlight, TheItemUnderThePointerIsToldAsItMoves) {
 
 TEST(DemoWords, TheDemosWalkGivesTheExpectedTranscript) {
   const std::string dir = CopyOfDemo("words-demo-walk");
-  std::string keys;
-  for (int i = 0; i < 11; ++i) keys += "n";
-  keys += "xxn";              // the voice screen: a key skips the chime, one the speech, then on
-  keys += "<click 300 240>";  // Leave: back to the menu box
-  keys += "nn<Esc>";          // the jump, then the Live Text window, closed with Esc
-  keys += "n <Esc>y";         // the puzzle: a key to start, Esc and yes to give up
-  keys += "nqy";              // the end, and quit
+  const std::string keys = DemoWalkKeys();
   const RunResult run = RunTalpa({"--headless", "--transcript", "walk.txt", "--keys", keys}, dir);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(ReadFile(dir + "/walk.txt"),

@@ -6,7 +6,6 @@ const assert = require('node:assert');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawnSync } = require('node:child_process');
 const s = require('./support');
 
 const N11 = 'n'.repeat(11);
@@ -19,10 +18,7 @@ const kPadBytes = 24 << 20;
 
 let browser, server, site;
 
-function run(cmd, args, cwd) {
-  const r = spawnSync(cmd, args, { cwd, encoding: 'utf8' });
-  assert.strictEqual(r.status, 0, cmd + ': ' + r.stderr);
-}
+const run = s.runTool;
 
 before(async () => {
   // The page as talpa-web --player writes it (what make web leaves in player/).

@@ -31,6 +31,13 @@ function runNative(args, cwd) {
   return r;
 }
 
+// Any command in `cwd`; throws unless it ends with status 0.
+function runTool(cmd, args, cwd) {
+  const r = spawnSync(cmd, args, { cwd, encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(cmd + ': status ' + r.status + '\n' + r.stderr);
+  return r;
+}
+
 // An 8-bit indexed PNG (what --snapshot writes) as {width, height, indices, palette}.
 function readIndexedPng(file) {
   const bytes = fs.readFileSync(file);
@@ -242,6 +249,6 @@ function soundingRuns(samples, gap = 2400) {
 
 module.exports = {
   wavSamples, soundingRuns,
-  root, talpa, talpaWeb, runtime, webBuild, tempDir, copyOfDemo, runNative, readIndexedPng,
+  root, talpa, talpaWeb, runtime, webBuild, tempDir, copyOfDemo, runNative, runTool, readIndexedPng,
   frameDifference, serve, serveWithRanges, findChromium, launchBrowser, waitIdle, pageFrame, withQuery,
 };

@@ -7,17 +7,13 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { spawnSync } = require('node:child_process');
 const s = require('./support');
 
 const MENU_ITEMS = ['Help', 'Back', 'Next', 'Move', 'Res', 'Auto', 'Goto', 'Find', 'Quit'];
 
 let browser, server, site;
 
-function run(cmd, args, cwd) {
-  const r = spawnSync(cmd, args, { cwd, encoding: 'utf8' });
-  assert.strictEqual(r.status, 0, cmd + ': ' + r.stderr);
-}
+const run = s.runTool;
 
 before(async () => {
   site = s.tempDir('words');
